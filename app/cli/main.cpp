@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts(ARENHOLD_VERSION);
+  return 0;
+}

@@ -1,0 +1,177 @@
+#include "engine/log/log.h"
+
+#include <spdlog/sinks/ansicolor_sink.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return spdlog::level::debug;
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Critical: return spdlog::level::critical;
+  }
+  return spdlog::level::info;
+}
+
+LogLevel FromSpd(spdlog::level::level_enum level) {
+  switch (level) {
+    case spdlog::level::trace:
+    case spdlog::level::debug: return LogLevel::Debug;
+    case spdlog::level::warn: return LogLevel::Warning;
+    case spdlog::level::err: return LogLevel::Error;
+    case spdlog::level::critical: return LogLevel::Critical;
+    default: return LogLevel::Info;
+  }
+}
+
+// Everything the logger owns. Built on first use so that logging from static initialisers works.
+struct LogState {
+  std::shared_ptr<spdlog::sinks::dist_sink_mt> fanout = std::make_shared<spdlog::sinks::dist_sink_mt>();
+  std::shared_ptr<spdlog::sinks::ansicolor_stderr_sink_mt> console =
+      std::make_shared<spdlog::sinks::ansicolor_stderr_sink_mt>();
+  std::shared_ptr<spdlog::sinks::sink> file;
+  std::shared_ptr<spdlog::logger> logger = std::make_shared<spdlog::logger>("arenhold", fanout);
+  std::mutex secretsMutex;
+  std::vector<std::string> secrets;
+
+  LogState() {
+    console->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
+    console->set_level(spdlog::level::info);
+    fanout->add_sink(console);
+    logger->set_level(spdlog::level::debug);
+    logger->flush_on(spdlog::level::warn);
+  }
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+std::string_view ToString(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Critical: return "critical";
+  }
+  return "info";
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+  LogState& state = State();
+  std::string masked;
+  {
+    std::lock_guard lock(state.secretsMutex);
+    if (!state.secrets.empty()) {
+      masked.assign(text);
+      for (const std::string& secret : state.secrets) {
+        for (size_t at = masked.find(secret); at != std::string::npos; at = masked.find(secret, at + 3))
+          masked.replace(at, secret.size(), "***");
+      }
+      text = masked;
+    }
+  }
+  state.logger->log(ToSpd(level), spdlog::string_view_t(text.data(), text.size()));
+}
+
+void Log::SetConsole(bool on, LogLevel minimum) {
+  State().console->set_level(on ? ToSpd(minimum) : spdlog::level::off);
+}
+
+void Log::OpenFile(const std::filesystem::path& folder) {
+  LogState& state = State();
+  CloseFile();
+  try {
+    std::filesystem::create_directories(folder);
+    auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>((folder / "arenhold.log").string(),
+                                                                      1024 * 1024, 3);
+    file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l %v");
+    state.file = file;
+    state.fanout->add_sink(file);
+  } catch (const std::exception& e) {
+    Log::Warning("[LOG] Cannot open the log file in {}: {}", folder.string(), e.what());
+  }
+}
+
+void Log::CloseFile() {
+  LogState& state = State();
+  if (!state.file) return;
+  state.file->flush();
+  state.fanout->remove_sink(state.file);
+  state.file.reset();
+}
+
+void Log::AddSecret(std::string_view secret) {
+  if (secret.empty()) return;
+  LogState& state = State();
+  std::lock_guard lock(state.secretsMutex);
+  if (std::find(state.secrets.begin(), state.secrets.end(), secret) == state.secrets.end())
+    state.secrets.emplace_back(secret);
+}
+
+void Log::ClearSecrets() {
+  LogState& state = State();
+  std::lock_guard lock(state.secretsMutex);
+  state.secrets.clear();
+}
+
+struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
+  std::vector<LogLine> lines;
+  size_t taken = 0;
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    lines.push_back({FromSpd(msg.level), std::string(msg.payload.data(), msg.payload.size())});
+  }
+  void flush_() override {}
+
+ public:
+  std::mutex& Mutex() { return mutex_; }
+};
+
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) { State().fanout->add_sink(sink_); }
+
+LogCapture::~LogCapture() { State().fanout->remove_sink(sink_); }
+
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard lock(sink_->Mutex());
+  return sink_->lines;
+}
+
+std::vector<LogLine> LogCapture::Take() {
+  std::lock_guard lock(sink_->Mutex());
+  std::vector<LogLine> fresh(sink_->lines.begin() + static_cast<std::ptrdiff_t>(sink_->taken), sink_->lines.end());
+  sink_->taken = sink_->lines.size();
+  return fresh;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+size_t LogCapture::Count(std::string_view fragment) const {
+  std::lock_guard lock(sink_->Mutex());
+  return static_cast<size_t>(std::count_if(sink_->lines.begin(), sink_->lines.end(), [&](const LogLine& l) {
+    return l.text.find(fragment) != std::string::npos;
+  }));
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(sink_->Mutex());
+  sink_->lines.clear();
+  sink_->taken = 0;
+}
+
+}  // namespace engine

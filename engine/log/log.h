@@ -1,0 +1,84 @@
+#pragma once
+// The game's log: plain lines with the game's bracketed tags ("[REMOTE CONFIG] Config loaded").
+// One process-wide logger fans out to the console, a rotating file in the data folder and, in tests,
+// memory sinks. Registered secrets are masked before any sink sees a line.
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error, Critical };
+
+std::string_view ToString(LogLevel level);
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Write(LogLevel level, std::string_view text);
+
+  template <typename... A>
+  static void Debug(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+  }
+  template <typename... A>
+  static void Info(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+  }
+  template <typename... A>
+  static void Warning(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+  }
+  template <typename... A>
+  static void Error(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+  }
+  template <typename... A>
+  static void Critical(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Critical, fmt::format(f, std::forward<A>(a)...));
+  }
+
+  // Console output (stderr). On by default; tests and the driver switch it off to keep output clean.
+  static void SetConsole(bool on, LogLevel minimum = LogLevel::Info);
+  // A rotating file (1 MiB x 3) in `folder`, named arenhold.log. Failure to open is reported once on the
+  // console and otherwise ignored: a game without a log file still plays.
+  static void OpenFile(const std::filesystem::path& folder);
+  static void CloseFile();
+
+  // Values that must never appear in a log line (API key, signing secret, tokens). Each occurrence is
+  // replaced with "***". Empty values are ignored.
+  static void AddSecret(std::string_view secret);
+  static void ClearSecrets();
+};
+
+// Collects every line written while it lives. Tests read it; the headless driver's `log` command too.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<LogLine> Lines() const;
+  // The lines since the last Take(), removing them.
+  std::vector<LogLine> Take();
+  bool Contains(std::string_view fragment) const;
+  size_t Count(std::string_view fragment) const;
+  void Clear();
+
+  struct Sink;
+
+ private:
+  std::shared_ptr<Sink> sink_;
+};
+
+}  // namespace engine
