@@ -14,11 +14,16 @@ namespace {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
-    case LogLevel::Critical: return spdlog::level::critical;
+    case LogLevel::Debug:
+      return spdlog::level::debug;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
+    case LogLevel::Critical:
+      return spdlog::level::critical;
   }
   return spdlog::level::info;
 }
@@ -26,11 +31,16 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 LogLevel FromSpd(spdlog::level::level_enum level) {
   switch (level) {
     case spdlog::level::trace:
-    case spdlog::level::debug: return LogLevel::Debug;
-    case spdlog::level::warn: return LogLevel::Warning;
-    case spdlog::level::err: return LogLevel::Error;
-    case spdlog::level::critical: return LogLevel::Critical;
-    default: return LogLevel::Info;
+    case spdlog::level::debug:
+      return LogLevel::Debug;
+    case spdlog::level::warn:
+      return LogLevel::Warning;
+    case spdlog::level::err:
+      return LogLevel::Error;
+    case spdlog::level::critical:
+      return LogLevel::Critical;
+    default:
+      return LogLevel::Info;
   }
 }
 
@@ -62,11 +72,16 @@ LogState& State() {
 
 std::string_view ToString(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Critical: return "critical";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Critical:
+      return "critical";
   }
   return "info";
 }
@@ -98,7 +113,7 @@ void Log::OpenFile(const std::filesystem::path& folder) {
   try {
     std::filesystem::create_directories(folder);
     auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>((folder / "arenhold.log").string(),
-                                                                      1024 * 1024, 3);
+                                                                       1024 * 1024, 3);
     file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l %v");
     state.file = file;
     state.fanout->add_sink(file);
@@ -143,9 +158,13 @@ struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
   std::mutex& Mutex() { return mutex_; }
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) { State().fanout->add_sink(sink_); }
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+  State().fanout->add_sink(sink_);
+}
 
-LogCapture::~LogCapture() { State().fanout->remove_sink(sink_); }
+LogCapture::~LogCapture() {
+  State().fanout->remove_sink(sink_);
+}
 
 std::vector<LogLine> LogCapture::Lines() const {
   std::lock_guard lock(sink_->Mutex());
@@ -154,12 +173,15 @@ std::vector<LogLine> LogCapture::Lines() const {
 
 std::vector<LogLine> LogCapture::Take() {
   std::lock_guard lock(sink_->Mutex());
-  std::vector<LogLine> fresh(sink_->lines.begin() + static_cast<std::ptrdiff_t>(sink_->taken), sink_->lines.end());
+  std::vector<LogLine> fresh(sink_->lines.begin() + static_cast<std::ptrdiff_t>(sink_->taken),
+                             sink_->lines.end());
   sink_->taken = sink_->lines.size();
   return fresh;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+  return Count(fragment) > 0;
+}
 
 size_t LogCapture::Count(std::string_view fragment) const {
   std::lock_guard lock(sink_->Mutex());

@@ -1,0 +1,282 @@
+#include "engine/loop/engine.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+#include "engine/net/http.h"
+#include "engine/store/pref_store.h"
+
+namespace engine {
+
+Engine::Engine(uint64_t seed) : random_(seed), persistentRoot_(std::make_unique<Node>("Persistent", *this)) {}
+
+Engine::~Engine() {
+  // Free the trees while the scheduler still exists: behaviours stop their routines as they go.
+  quitting_ = true;
+  if (scene_) DestroyTree(std::move(scene_->root_));
+  DestroyTree(std::move(persistentRoot_));
+  scene_.reset();
+}
+
+void Engine::Frame(double dt, double realDt) {
+  inFrame_ = true;
+
+  // 1. Time first, so every step of the frame sees the same clock.
+  clock_.Advance(dt, realDt);
+  routines_.SetTime(clock_.frameCount, clock_.time, clock_.realTime);
+
+  // 2. Web answers, before input and logic, so their handlers' effects are visible to this whole frame.
+  if (http_) http_->Poll();
+
+  // 3. Input, before the updates that read the state it changes (a tap is seen by this frame's Update).
+  inputScratch_.swap(input_);
+  for (auto& input : inputScratch_) input();
+  inputScratch_.clear();
+
+  // 4. Per-frame logic, in creation order. Behaviours made during this step first update next frame.
+  FlushAwake();
+  StartPending();
+  const size_t count = behaviours_.size();
+  const auto fdt = static_cast<float>(dt);
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && !b->destroyed_ && b->isActiveAndEnabled()) b->Update(fdt);
+  }
+
+  // 5. Routines and delayed calls, after Update, so a wait that ends this frame sees this frame's logic.
+  routines_.Tick();
+
+  // 6. Animators, after logic has set their triggers; clip events raised here act within the frame.
+  onAnimate_.Raise(fdt);
+
+  // 7. Late work that must see everything above (trailing bars, camera shake), then scene changes and
+  //    frees, then one store commit for everything the frame wrote.
+  const size_t lateCount = behaviours_.size();
+  for (size_t i = 0; i < lateCount; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && !b->destroyed_ && b->isActiveAndEnabled()) b->LateUpdate(fdt);
+  }
+  onLateWork_.Raise(fdt);
+  inFrame_ = false;
+  if (pendingScene_ >= 0) DoLoadScene(std::exchange(pendingScene_, -1));
+  FreeDestroyed();
+  if (prefs_) prefs_->Save();
+
+  // 8. Drawing belongs to the desktop shell, which calls this function and then renders.
+}
+
+void Engine::RunFrames(uint64_t frames) {
+  for (uint64_t i = 0; i < frames && !quitting_; ++i) Step();
+}
+
+void Engine::RunSeconds(double seconds) {
+  const double end = clock_.time + seconds - RoutineScheduler::kTimeTolerance;
+  while (clock_.time < end && !quitting_) Step();
+}
+
+void Engine::RegisterScene(int index, std::string name, SceneBuilder build) {
+  sceneTable_[index] = SceneEntry{std::move(name), std::move(build)};
+}
+
+void Engine::LoadScene(int index) {
+  if (!sceneTable_.contains(index)) {
+    Log::Error("[ENGINE] No scene with index {}", index);
+    return;
+  }
+  if (inFrame_ || building_ > 0) {
+    pendingScene_ = index;
+  } else {
+    DoLoadScene(index);
+  }
+}
+
+void Engine::DoLoadScene(int index) {
+  const SceneEntry& entry = sceneTable_.at(index);
+  if (scene_) {
+    scene_->root().Destroy();
+    FreeDestroyed();
+  }
+  scene_ = std::make_unique<Scene>(index, entry.name, *this);
+  ++building_;
+  entry.build(*scene_);
+  --building_;
+  // The builder has handed every reference; now every Awake, then every Start, then frames.
+  FlushAwake();
+  StartPending();
+  FreeDestroyed();
+}
+
+void Engine::DontDestroyOnLoad(Node& node) {
+  Node* top = &node;
+  while (top->parent() && top->parent() != &scene_->root() && top->parent() != persistentRoot_.get())
+    top = top->parent();
+  top->SetParent(*persistentRoot_);
+}
+
+Node& Engine::CreateNode(std::string name) {
+  Node& parent = scene_ ? scene_->root() : *persistentRoot_;
+  return parent.AddChild(std::move(name));
+}
+
+Node* Engine::Find(std::string_view nameOrPath) const {
+  if (scene_) {
+    if (Node* n = scene_->root().Find(nameOrPath)) return n;
+  }
+  return persistentRoot_ ? persistentRoot_->Find(nameOrPath) : nullptr;
+}
+
+void Engine::Register(Behaviour& behaviour) {
+  behaviours_.push_back(&behaviour);
+  pendingAwake_.push_back(&behaviour);
+  // Outside a scene build a new behaviour wakes at once, as code that creates one expects.
+  if (building_ == 0) FlushAwake();
+}
+
+void Engine::FlushAwake() {
+  if (building_ > 0 || pendingAwake_.empty()) return;
+  // Awake may create behaviours (or destroy itself); walk by index and keep the ones still asleep.
+  std::vector<Behaviour*> batch;
+  batch.swap(pendingAwake_);
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Behaviour* b = batch[i];
+    if (b->destroyed_) continue;
+    if (!b->node().activeInHierarchy()) {
+      pendingAwake_.push_back(b);
+      continue;
+    }
+    b->awoken_ = true;
+    b->Awake();
+    if (!b->destroyed_) Enable(*b);
+  }
+  if (!inFrame_) FreeDestroyed();
+}
+
+void Engine::StartPending() {
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->awoken_ && !b->started_ && !b->destroyed_ && b->isActiveAndEnabled()) {
+      b->started_ = true;
+      b->Start();
+    }
+  }
+}
+
+void Engine::Enable(Behaviour& b) {
+  if (!b.awoken_ || b.enabledCalled_ || b.destroyed_ || !b.isActiveAndEnabled()) return;
+  b.enabledCalled_ = true;
+  b.OnEnable();
+}
+
+void Engine::Disable(Behaviour& b) {
+  if (!b.enabledCalled_) return;
+  b.enabledCalled_ = false;
+  b.OnDisable();
+}
+
+void Engine::Kill(Behaviour& b) {
+  if (b.destroyed_) return;
+  Disable(b);
+  b.destroyed_ = true;
+  routines_.StopAll(&b);
+  routines_.CancelInvoke(&b);
+  b.subscriptions_.clear();
+}
+
+void Engine::Destroyed(Node& node) {
+  if (node.destroyed_) return;
+  // Mark the whole subtree now, so nothing of it runs again, even later in this frame.
+  std::vector<Node*> stack{&node};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    n->destroyed_ = true;
+    for (const auto& c : n->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) Kill(*b);
+    }
+    for (const auto& child : n->children_) stack.push_back(child.get());
+  }
+  destroyedNodes_.push_back(&node);
+  if (!inFrame_ && building_ == 0 && !quitting_) FreeDestroyed();
+}
+
+void Engine::FreeDestroyed() {
+  while (!destroyedNodes_.empty()) {
+    Node* node = destroyedNodes_.back();
+    destroyedNodes_.pop_back();
+    if (Node* parent = node->parent_) {
+      auto& siblings = parent->children_;
+      auto it =
+          std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == node; });
+      if (it == siblings.end()) continue;  // already freed with an ancestor
+      std::unique_ptr<Node> owned = std::move(*it);
+      siblings.erase(it);
+      DestroyTree(std::move(owned));
+    } else if (scene_ && node == scene_->root_.get()) {
+      DestroyTree(std::move(scene_->root_));
+      scene_->root_ = std::make_unique<Node>(scene_->name_, *this);
+    }
+  }
+}
+
+void Engine::DestroyTree(std::unique_ptr<Node> root) {
+  if (!root) return;
+  if (!root->destroyed_) {
+    const bool wasQuitting = std::exchange(quitting_, true);  // no recursive frees while we walk
+    Destroyed(*root);
+    quitting_ = wasQuitting;
+  }
+  // OnDestroy for every behaviour that woke, parents before children, in creation order.
+  std::vector<Node*> order{root.get()};
+  for (size_t i = 0; i < order.size(); ++i) {
+    for (const auto& child : order[i]->children_) order.push_back(child.get());
+  }
+  // Nodes of this tree destroyed on their own earlier are freed with it, not again later.
+  if (!destroyedNodes_.empty()) {
+    std::vector<Node*> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    std::erase_if(destroyedNodes_,
+                  [&](Node* n) { return std::binary_search(sorted.begin(), sorted.end(), n); });
+  }
+  for (Node* n : order) {
+    for (const auto& c : n->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
+    }
+  }
+  std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
+  std::erase_if(pendingAwake_, [](Behaviour* b) { return b->destroyed_; });
+  root.reset();
+}
+
+void Engine::SetFocus(bool hasFocus) {
+  if (hasFocus_ == hasFocus) return;
+  hasFocus_ = hasFocus;
+  for (Behaviour* b : Behaviours()) {
+    if (!b->destroyed_ && b->awoken_ && b->isActiveAndEnabled()) b->OnApplicationFocus(hasFocus);
+  }
+  if (!hasFocus && prefs_) prefs_->Save();
+}
+
+void Engine::Quit() {
+  if (quitting_) return;
+  for (Behaviour* b : Behaviours()) {
+    if (!b->destroyed_ && b->awoken_) b->OnApplicationQuit();
+  }
+  if (prefs_) prefs_->Save();
+  quitting_ = true;
+  if (scene_) DestroyTree(std::move(scene_->root_));
+  DestroyTree(std::move(persistentRoot_));
+  scene_.reset();
+  persistentRoot_ = std::make_unique<Node>("Persistent", *this);
+  if (prefs_) prefs_->Save();
+}
+
+std::vector<Behaviour*> Engine::Behaviours() const {
+  std::vector<Behaviour*> live;
+  live.reserve(behaviours_.size());
+  for (Behaviour* b : behaviours_) {
+    if (!b->destroyed_) live.push_back(b);
+  }
+  return live;
+}
+
+}  // namespace engine

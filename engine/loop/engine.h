@@ -1,0 +1,137 @@
+#pragma once
+// The engine: owns the clock, the active scene and the persistent objects, the routine scheduler and the
+// random source, and runs one frame in a fixed order (Frame). The desktop shell calls Frame with the
+// wall-clock step and then draws; tests and the headless driver call Step with a fixed one.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/event/event.h"
+#include "engine/loop/clock.h"
+#include "engine/random/random.h"
+#include "engine/routine/routine_scheduler.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class Http;
+class PrefStore;
+
+class Engine {
+ public:
+  static constexpr double kDefaultFixedStep = 1.0 / 60.0;
+
+  explicit Engine(uint64_t seed = 0x5eed);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Services. Either may be missing (a test without web access); the engine then skips that step.
+  void SetPrefStore(PrefStore* store) { prefs_ = store; }
+  PrefStore* prefs() const { return prefs_; }
+  void SetHttp(Http* http) { http_ = http; }
+  Http* http() const { return http_; }
+
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Random& random() { return random_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // Scenes by index, built by a builder function that creates the nodes and managers.
+  using SceneBuilder = std::function<void(Scene&)>;
+  void RegisterScene(int index, std::string name, SceneBuilder build);
+  // Outside a frame the scene loads at once; inside one, at the end of that frame, so the frame that
+  // asked finishes on the scene it started with.
+  void LoadScene(int index);
+  Scene* activeScene() const { return scene_.get(); }
+  bool SceneLoadPending() const { return pendingScene_ >= 0; }
+
+  // Objects that survive scene loads live under this root.
+  Node& persistentRoot() { return *persistentRoot_; }
+  void DontDestroyOnLoad(Node& node);
+  // A node made outside any scene build, at the top of the active scene (or of the persistent root when
+  // no scene is loaded yet).
+  Node& CreateNode(std::string name);
+
+  // Looks in the active scene first, then among persistent objects.
+  Node* Find(std::string_view nameOrPath) const;
+
+  // Input reaches buttons in frame step 3: the shell and the driver queue it, the frame delivers it.
+  void QueueInput(std::function<void()> input) { input_.push_back(std::move(input)); }
+
+  // Systems that run in the animation step (6) and the late step (7), such as animators and shakes.
+  Event<float>& OnAnimate() { return onAnimate_; }
+  Event<float>& OnLateWork() { return onLateWork_; }
+
+  // One frame. See the comments in the definition for why each step sits where it does.
+  void Frame(double dt, double realDt);
+  void Step() { Frame(fixedStep_, fixedStep_); }
+  void RunFrames(uint64_t frames);
+  // Runs whole fixed steps until `seconds` of game time have passed.
+  void RunSeconds(double seconds);
+  void SetFixedStep(double step) { fixedStep_ = step; }
+  double fixedStep() const { return fixedStep_; }
+  bool inFrame() const { return inFrame_; }
+
+  // The app gains or loses focus. Losing it commits the store: the app may never come back.
+  void SetFocus(bool hasFocus);
+  bool hasFocus() const { return hasFocus_; }
+  // Ends the run: every behaviour hears OnApplicationQuit, the store is committed, everything destroyed.
+  void Quit();
+
+  // Awake (and OnEnable) for behaviours made since the last flush whose node is active. Runs by itself at
+  // the end of a scene build, on activation and before the update step.
+  void FlushAwake();
+
+  // Behaviours in creation order, live ones only; the driver's dump walks them.
+  std::vector<Behaviour*> Behaviours() const;
+
+ private:
+  friend class Node;
+  friend class Behaviour;
+
+  void Register(Behaviour& behaviour);
+  void Destroyed(Node& node);
+  void StartPending();
+  void Enable(Behaviour& b);
+  void Disable(Behaviour& b);
+  void Kill(Behaviour& b);
+  void FreeDestroyed();
+  void DoLoadScene(int index);
+  void DestroyTree(std::unique_ptr<Node> root);
+
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+  };
+
+  Clock clock_;
+  Random random_;
+  RoutineScheduler routines_;
+  PrefStore* prefs_ = nullptr;
+  Http* http_ = nullptr;
+  std::map<int, SceneEntry> sceneTable_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Node> persistentRoot_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> pendingAwake_;
+  std::vector<Node*> destroyedNodes_;
+  std::vector<std::function<void()>> input_;
+  std::vector<std::function<void()>> inputScratch_;
+  Event<float> onAnimate_;
+  Event<float> onLateWork_;
+  double fixedStep_ = kDefaultFixedStep;
+  int pendingScene_ = -1;
+  int building_ = 0;
+  bool inFrame_ = false;
+  bool hasFocus_ = true;
+  bool quitting_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/scene/node.h"
+
+#include <algorithm>
+
+#include "engine/loop/engine.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+
+Node::Node(std::string name, Engine& engine) : name_(std::move(name)), engine_(&engine) {}
+
+Node::~Node() = default;
+
+bool Node::activeInHierarchy() const {
+  for (const Node* n = this; n; n = n->parent_) {
+    if (!n->active_) return false;
+  }
+  return true;
+}
+
+void Node::SetActive(bool active) {
+  if (active_ == active) return;
+  const bool parentActive = !parent_ || parent_->activeInHierarchy();
+  active_ = active;
+  if (parentActive && !destroyed_) NotifyActiveChanged(active);
+}
+
+void Node::NotifyActiveChanged(bool nowActive) {
+  for (const auto& c : components_) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (nowActive) {
+        engine_->Enable(*b);
+      } else {
+        engine_->Disable(*b);
+        // Deactivating an object stops its routines; its delayed calls keep their time.
+        engine_->routines().StopAll(b);
+      }
+    }
+  }
+  for (const auto& child : children_) {
+    if (child->active_) child->NotifyActiveChanged(nowActive);
+  }
+  if (nowActive) engine_->FlushAwake();
+}
+
+Node& Node::AddChild(std::string name) {
+  children_.push_back(std::make_unique<Node>(std::move(name), *engine_));
+  children_.back()->parent_ = this;
+  return *children_.back();
+}
+
+void Node::SetParent(Node& newParent) {
+  if (&newParent == parent_ || !parent_) return;
+  for (const Node* n = &newParent; n; n = n->parent_) {
+    if (n == this) return;  // would make a cycle
+  }
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
+  std::unique_ptr<Node> self = std::move(*it);
+  siblings.erase(it);
+  parent_ = &newParent;
+  newParent.children_.push_back(std::move(self));
+}
+
+size_t Node::SiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& siblings = parent_->children_;
+  return static_cast<size_t>(
+      std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; }) -
+      siblings.begin());
+}
+
+void Node::Attach(std::unique_ptr<Component> component) {
+  component->node_ = this;
+  Component* raw = component.get();
+  components_.push_back(std::move(component));
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) engine_->Register(*b);
+}
+
+bool Node::MatchesPath(std::string_view nameOrPath) const {
+  const Node* n = this;
+  while (true) {
+    const size_t slash = nameOrPath.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? nameOrPath : nameOrPath.substr(slash + 1);
+    if (!n || n->name_ != last) return false;
+    if (slash == std::string_view::npos) return true;
+    nameOrPath = nameOrPath.substr(0, slash);
+    n = n->parent_;
+  }
+}
+
+Node* Node::Find(std::string_view nameOrPath) {
+  if (destroyed_) return nullptr;
+  if (MatchesPath(nameOrPath)) return this;
+  for (const auto& child : children_) {
+    if (Node* found = child->Find(nameOrPath)) return found;
+  }
+  return nullptr;
+}
+
+std::string Node::Path() const {
+  std::string path = name_;
+  for (const Node* n = parent_; n; n = n->parent_) path = n->name_ + "/" + path;
+  return path;
+}
+
+void Node::Destroy() {
+  engine_->Destroyed(*this);
+}
+
+}  // namespace engine
