@@ -10,6 +10,7 @@
 #include "engine/event/event.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/inspector.h"
 
 namespace engine {
 
@@ -31,6 +32,8 @@ class Behaviour : public Component {
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnApplicationQuit() {}
+  // The state worth seeing in a dump or the debug overlay; managers list their fields here.
+  virtual void Inspect(Inspector& /*inspector*/) const {}
 
   Engine& engine() const;
 
