@@ -106,6 +106,8 @@ class ServerThread {
   explicit ServerThread(httplib::Server& server) : server_(server) {
     // Keeps a test's end quick: a connection the client left open holds a worker this long.
     server_.set_keep_alive_timeout(1);
+    // Otherwise each answer on a reused connection waits 40 ms for the client's delayed ACK.
+    server_.set_tcp_nodelay(true);
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return;
     thread_ = std::thread([this] { server_.listen_after_bind(); });
