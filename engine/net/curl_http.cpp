@@ -208,6 +208,8 @@ HttpResponse Failed(HttpResult result, std::string error) {
 
 }  // namespace
 
+// Everything CurlHttp owns, kept out of its header so that game code including it never sees curl:
+// the multi handle, the transfers on it, and the answers waiting for the next Poll.
 struct CurlHttp::Impl {
   struct Finished {
     HttpRequestId id = 0;
