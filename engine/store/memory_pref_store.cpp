@@ -33,9 +33,13 @@ std::string MemoryPrefStore::GetString(std::string_view key, std::string_view de
   return s ? *s : std::string(defaultValue);
 }
 
-void MemoryPrefStore::SetInt(std::string_view key, int value) { Slot(key) = value; }
+void MemoryPrefStore::SetInt(std::string_view key, int value) {
+  Slot(key) = value;
+}
 
-void MemoryPrefStore::SetFloat(std::string_view key, float value) { Slot(key) = value; }
+void MemoryPrefStore::SetFloat(std::string_view key, float value) {
+  Slot(key) = value;
+}
 
 void MemoryPrefStore::SetString(std::string_view key, std::string_view value) {
   PrefValue& slot = Slot(key);
@@ -47,7 +51,9 @@ void MemoryPrefStore::SetString(std::string_view key, std::string_view value) {
   }
 }
 
-bool MemoryPrefStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool MemoryPrefStore::HasKey(std::string_view key) const {
+  return Find(key) != nullptr;
+}
 
 std::optional<PrefType> MemoryPrefStore::TypeOf(std::string_view key) const {
   const PrefValue* value = Find(key);
@@ -60,7 +66,9 @@ void MemoryPrefStore::DeleteKey(std::string_view key) {
   if (it != values_.end()) values_.erase(it);
 }
 
-void MemoryPrefStore::DeleteAll() { values_.clear(); }
+void MemoryPrefStore::DeleteAll() {
+  values_.clear();
+}
 
 std::vector<PrefEntry> MemoryPrefStore::Entries() const {
   std::vector<PrefEntry> entries;
