@@ -36,7 +36,9 @@ void WalCheckpointer::Request() {
   wake_.notify_one();
 }
 
-int WalCheckpointer::TakeFailure() { return failure_.exchange(0); }
+int WalCheckpointer::TakeFailure() {
+  return failure_.exchange(0);
+}
 
 void WalCheckpointer::Run() {
   std::unique_lock lock(mutex_);
@@ -58,8 +60,13 @@ void WalCheckpointer::Checkpoint() {
   if (!db_) {
     // Opened lazily on this thread: the store has already created and checked the file by now.
     const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-      failure_ = rc;
+    // A connection learns that the file is in WAL mode only when it first reads it; until then a
+    // checkpoint does nothing at all.
+    const int probe =
+        rc == SQLITE_OK ? sqlite3_exec(db_, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr)
+                        : rc;
+    if (probe != SQLITE_OK) {
+      if (probe != SQLITE_BUSY) failure_ = probe;
       sqlite3_close_v2(db_);
       db_ = nullptr;
       return;
