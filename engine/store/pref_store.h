@@ -32,7 +32,9 @@ struct PrefEntry {
 // A stored value. The alternative order matches PrefType, so `index()` is the type.
 using PrefValue = std::variant<int, float, std::string>;
 
-inline PrefType TypeOfValue(const PrefValue& value) { return static_cast<PrefType>(value.index()); }
+inline PrefType TypeOfValue(const PrefValue& value) {
+  return static_cast<PrefType>(value.index());
+}
 PrefEntry MakeEntry(std::string_view key, const PrefValue& value);
 
 // Hashes std::string and std::string_view alike, so maps keyed by std::string can be searched with a
@@ -51,7 +53,8 @@ class PrefStore {
   virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
   virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
 
-  // Writing a key replaces its value and, if it differs, its type.
+  // Writing a key replaces its value and, if it differs, its type. Keys and texts are bytes: a store
+  // hands back exactly what it was given, NULs and invalid UTF-8 included.
   virtual void SetInt(std::string_view key, int value) = 0;
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;

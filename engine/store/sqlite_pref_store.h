@@ -2,6 +2,8 @@
 // The game's preference store: every value lives in memory, and what changed during a frame is written
 // to one SQLite file (WAL journal) in one transaction when the frame ends. A crash loses at most the
 // last frame's writes; a damaged file is moved aside and the game starts a fresh save.
+// Texts and keys are bytes: valid UTF-8 is stored as SQLite TEXT, anything else (a NUL inside, broken
+// UTF-8) as a BLOB, so every value reads back exactly as written. Floats are stored as their bit pattern.
 
 #include <filesystem>
 #include <memory>
@@ -83,7 +85,8 @@ class SqlitePrefStore final : public PrefStore {
   Slot& Write(std::string_view key);
   void MarkDirty(Map::value_type& entry);
   bool Commit(bool fullSync);
-  bool Step(sqlite3_stmt* statement);
+  // SQLITE_OK when the statement ran to its end, else SQLite's code; the statement is reset either way.
+  static int Step(sqlite3_stmt* statement);
   void ReportFailure(int code, std::string_view during);
   static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
@@ -92,8 +95,9 @@ class SqlitePrefStore final : public PrefStore {
   Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
   Map values_;
   std::vector<Map::value_type*> dirty_;
-  bool wipePending_ = false;  // a DeleteAll whose commit failed; the next Save repeats it
-  std::vector<int> reportedFailures_;
+  bool wipePending_ = false;           // a DeleteAll whose commit failed; the next Save repeats it
+  std::vector<int> reportedFailures_;  // commit failures logged since the last good commit
+  bool checkpointFailureReported_ = false;
   std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
