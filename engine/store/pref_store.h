@@ -1,32 +1,76 @@
 #pragma once
-// Placeholder of the store interface; replaced by the store module.
+// The player's saved values: one flat namespace of text keys, each holding an int, a float or a text.
+// Every manager reads and writes through this interface; the game never caches a value of its own, so
+// the store is the single truth for progress. Tests use the in-memory store, the game the SQLite one.
+
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
+
 namespace engine {
+
 enum class PrefType { Int, Float, String };
+
+std::string_view ToString(PrefType type);
+
+// One saved value as the headless driver lists it. Only the member matching `type` is meaningful; the
+// others stay zero or empty.
 struct PrefEntry {
   std::string key;
-  PrefType type;
-  int intValue;
-  float floatValue;
+  PrefType type = PrefType::Int;
+  int intValue = 0;
+  float floatValue = 0.0f;
   std::string stringValue;
+
+  friend bool operator==(const PrefEntry&, const PrefEntry&) = default;
 };
+
+// A stored value. The alternative order matches PrefType, so `index()` is the type.
+using PrefValue = std::variant<int, float, std::string>;
+
+inline PrefType TypeOfValue(const PrefValue& value) {
+  return static_cast<PrefType>(value.index());
+}
+PrefEntry MakeEntry(std::string_view key, const PrefValue& value);
+
+// Hashes std::string and std::string_view alike, so maps keyed by std::string can be searched with a
+// string_view without building a temporary string: reads happen many times per frame.
+struct PrefKeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+};
+
 class PrefStore {
  public:
   virtual ~PrefStore() = default;
+
+  // A key that is absent, or that holds a value of another type, reads as the default.
   virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
   virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
   virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+
+  // Writing a key replaces its value and, if it differs, its type. Keys and texts are bytes: a store
+  // hands back exactly what it was given, NULs and invalid UTF-8 included.
   virtual void SetInt(std::string_view key, int value) = 0;
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
+
   virtual bool HasKey(std::string_view key) const = 0;
   virtual std::optional<PrefType> TypeOf(std::string_view key) const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
+  // The game's full reset: every key goes at once, durably.
   virtual void DeleteAll() = 0;
+
+  // Makes what was written since the last Save durable. The frame loop calls it at the end of every
+  // frame; the shell on focus loss and on quit.
   virtual void Save() {}
+
+  // Every key with its value, sorted by key (byte order of the UTF-8 text).
   virtual std::vector<PrefEntry> Entries() const = 0;
 };
+
 }  // namespace engine

@@ -1,0 +1,529 @@
+#include "engine/store/sqlite_pref_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+
+#include "engine/log/log.h"
+#include "engine/store/wal_checkpointer.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Opening may meet a checkpoint or a log recovery of another connection; wait a little for it. Frames
+// never wait: a busy commit fails at once and the next frame tries again.
+constexpr int kOpenBusyTimeoutMs = 2000;
+// The log is copied back once it holds this many pages (SQLite's own default).
+constexpr int kCheckpointPages = 1000;
+// Past this the checkpoint thread is not keeping up (or is missing); the commit copies the log itself,
+// a one-off hitch that keeps the file from growing without bound.
+constexpr int kInlineCheckpointPages = 8 * kCheckpointPages;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT NOT NULL PRIMARY KEY,"
+    " type INTEGER NOT NULL,"  // PrefType: 0 int, 1 float, 2 text
+    " value"                   // int; float as its 32-bit pattern; text as TEXT or BLOB
+    ") WITHOUT ROWID";
+
+// True for valid UTF-8 without NUL: such bytes are stored as SQLite TEXT, readable with any tool.
+// Everything else is stored as a BLOB so that it still reads back byte for byte.
+bool IsPlainText(std::string_view bytes) {
+  static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead == 0) return false;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    uint32_t point = 0;
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      point = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      point = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+      point = lead & 0x07u;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i < length) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      point = (point << 6) | (next & 0x3Fu);
+    }
+    if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+// Binds without copying: the bytes belong to the store's map and outlive the statement's step.
+int BindBytes(sqlite3_stmt* statement, int index, std::string_view bytes) {
+  // A null pointer would bind SQL NULL, so an empty text needs a real (empty) string.
+  const char* data = bytes.empty() ? "" : bytes.data();
+  const auto size = static_cast<int>(bytes.size());
+  if (IsPlainText(bytes)) return sqlite3_bind_text(statement, index, data, size, SQLITE_STATIC);
+  return sqlite3_bind_blob(statement, index, data, size, SQLITE_STATIC);
+}
+
+std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
+  // Blob first, then the size: asking in this order never converts the value.
+  const void* data = sqlite3_column_blob(statement, column);
+  const int size = sqlite3_column_bytes(statement, column);
+  if (!data || size <= 0) return {};
+  return {static_cast<const char*>(data), static_cast<size_t>(size)};
+}
+
+bool IsTextColumn(sqlite3_stmt* statement, int column) {
+  const int kind = sqlite3_column_type(statement, column);
+  return kind == SQLITE_TEXT || kind == SQLITE_BLOB;
+}
+
+// Reads one row of the table; false for a row no version of the game writes.
+bool ReadRow(sqlite3_stmt* select, std::string_view& key, PrefValue& value) {
+  if (!IsTextColumn(select, 0) || sqlite3_column_type(select, 1) != SQLITE_INTEGER) return false;
+  key = ColumnBytes(select, 0);
+  const sqlite3_int64 type = sqlite3_column_int64(select, 1);
+  const int valueKind = sqlite3_column_type(select, 2);
+  const sqlite3_int64 number = sqlite3_column_int64(select, 2);
+  switch (type) {
+    case static_cast<int>(PrefType::Int):
+      if (valueKind != SQLITE_INTEGER || number < INT_MIN || number > INT_MAX) return false;
+      value = static_cast<int>(number);
+      return true;
+    case static_cast<int>(PrefType::Float):
+      if (valueKind != SQLITE_INTEGER || number < 0 || number > UINT32_MAX) return false;
+      value = std::bit_cast<float>(static_cast<uint32_t>(number));
+      return true;
+    case static_cast<int>(PrefType::String):
+      if (!IsTextColumn(select, 2)) return false;
+      value = std::string(ColumnBytes(select, 2));
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string TimestampNow() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  const size_t length = std::strftime(text, sizeof text, "%Y%m%d-%H%M%SZ", &parts);
+  return {text, length};
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path result = file;
+  result += suffix;
+  return result;
+}
+
+}  // namespace
+
+void SqlitePrefStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::path& file) {
+  std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(file));
+  store->Start();
+  return store;
+}
+
+SqlitePrefStore::SqlitePrefStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+SqlitePrefStore::~SqlitePrefStore() {
+  Save();
+  // The thread's connection goes first, so that closing ours, the last one, copies the log back and
+  // removes it.
+  checkpointer_.reset();
+  Close();
+}
+
+void SqlitePrefStore::Start() {
+  const Attempt first = TryOpen();
+  if (first.outcome == Outcome::Ready) return;
+  if (first.outcome == Outcome::Unavailable) {
+    Log::Error(
+        "[PREFS] Cannot use the preferences file {} ({}); this session keeps preferences in memory only",
+        file_.string(), first.reason);
+    return;
+  }
+  fs::path movedTo;
+  std::string error;
+  if (!MoveAside(movedTo, error)) {
+    Log::Error(
+        "[PREFS] The preferences file {} is unreadable ({}) and cannot be moved aside ({}); this "
+        "session keeps preferences in memory only",
+        file_.string(), first.reason, error);
+    return;
+  }
+  const Attempt fresh = TryOpen();
+  if (fresh.outcome == Outcome::Ready) {
+    Log::Error(
+        "[PREFS] The preferences file {} was unreadable ({}); moved it to {} and started fresh preferences",
+        file_.string(), first.reason, movedTo.string());
+    return;
+  }
+  Log::Error(
+      "[PREFS] The preferences file {} was unreadable ({}); moved it to {}, but a fresh file cannot be used "
+      "either ({}); this session keeps preferences in memory only",
+      file_.string(), first.reason, movedTo.string(), fresh.reason);
+}
+
+SqlitePrefStore::Attempt SqlitePrefStore::TryOpen() {
+  std::error_code ec;
+  const fs::path folder = file_.parent_path();
+  if (!folder.empty()) {
+    fs::create_directories(folder, ec);
+    if (ec) return {Outcome::Unavailable, "cannot create its folder: " + ec.message()};
+  }
+  // Created here rather than by SQLite, which would make it readable by everyone; its log and index
+  // files take the mode of the main file.
+  const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return {Outcome::Unavailable, std::strerror(errno)};
+  ::fchmod(fd, S_IRUSR | S_IWUSR);
+  ::close(fd);
+
+  // Any failure from here on names the file's state in SQLite's words; damage and a foreign layout
+  // make the file unusable, anything else (locks, full disk, I/O) leaves it where it is.
+  const auto fail = [this](int code) {
+    const int primary = code & 0xFF;
+    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+                         primary == SQLITE_ERROR || primary == SQLITE_MISMATCH || primary == SQLITE_SCHEMA;
+    Attempt attempt{damaged ? Outcome::Unusable : Outcome::Unavailable,
+                    db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)};
+    Close();
+    return attempt;
+  };
+
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    Close();
+    return {Outcome::Unavailable, "the file is read-only"};
+  }
+  sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+  // Checked before anything writes to the file, so a file that is moved aside keeps its bytes.
+  {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &raw, nullptr);
+    Statement check(raw);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return fail(rc);
+    const std::string_view verdict = ColumnBytes(check.get(), 0);
+    if (verdict != "ok") {
+      Attempt attempt{Outcome::Unusable, "integrity check: " + std::string(verdict)};
+      check.reset();
+      Close();
+      return attempt;
+    }
+  }
+  rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  // Preparing them also proves that an existing table has the layout this code writes.
+  const auto prepare = [this](const char* sql, Statement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    const int code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement.reset(raw);
+    return code;
+  };
+  const std::pair<const char*, Statement*> statements[] = {
+      {"BEGIN IMMEDIATE", &begin_},
+      {"COMMIT", &commit_},
+      {"ROLLBACK", &rollback_},
+      {"INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", &upsert_},
+      {"DELETE FROM prefs WHERE key = ?1", &erase_},
+      {"DELETE FROM prefs", &eraseAll_},
+  };
+  for (const auto& [sql, statement] : statements) {
+    rc = prepare(sql, *statement);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  // WAL: a commit appends to the log and, with NORMAL, does not sync it; a crash of the game keeps every
+  // commit, a power cut may lose the last few, neither leaves a half-written frame.
+  // A log that grew during a burst of writes is cut back to this size once it has been copied.
+  for (const char* setup :
+       {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=4194304"}) {
+    rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+
+  Attempt loaded = Load();
+  if (loaded.outcome != Outcome::Ready) return loaded;
+
+  sqlite3_busy_timeout(db_, 0);
+  sqlite3_wal_hook(db_, &SqlitePrefStore::OnWalCommit, this);
+  checkpointer_ = WalCheckpointer::Start(file_);
+  return {Outcome::Ready, {}};
+}
+
+SqlitePrefStore::Attempt SqlitePrefStore::Load() {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &raw, nullptr);
+  Statement select(raw);
+  size_t skipped = 0;
+  if (rc == SQLITE_OK) {
+    std::string_view key;
+    PrefValue value;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+      if (!ReadRow(select.get(), key, value)) {
+        ++skipped;
+        continue;
+      }
+      values_.insert_or_assign(std::string(key), Slot{std::move(value)});
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    const int primary = rc & 0xFF;
+    const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
+    Attempt attempt{damaged ? Outcome::Unusable : Outcome::Unavailable, sqlite3_errmsg(db_)};
+    select.reset();
+    values_.clear();
+    Close();
+    return attempt;
+  }
+  if (skipped > 0) {
+    Log::Warning("[PREFS] Ignored {} saved values of an unknown form in {}; they read as their defaults",
+                 skipped, file_.string());
+  }
+  return {Outcome::Ready, {}};
+}
+
+bool SqlitePrefStore::MoveAside(std::filesystem::path& movedTo, std::string& error) const {
+  std::error_code ec;
+  const fs::path base = WithSuffix(file_, ".corrupt-" + TimestampNow());
+  movedTo = base;
+  for (int n = 2; fs::exists(movedTo, ec) || fs::exists(WithSuffix(movedTo, "-wal"), ec); ++n) {
+    if (n > 100) {
+      error = "no free name next to it";
+      return false;
+    }
+    movedTo = WithSuffix(base, "-" + std::to_string(n));
+  }
+  fs::rename(file_, movedTo, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  // The log and its index belong to the damaged file: a fresh file must never replay them, and they
+  // are kept beside it for whoever looks into the damage.
+  for (const char* companion : {"-wal", "-shm"}) {
+    const fs::path from = WithSuffix(file_, companion);
+    if (!fs::exists(from, ec)) continue;
+    fs::rename(from, WithSuffix(movedTo, companion), ec);
+    if (ec) {
+      error = from.filename().string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+void SqlitePrefStore::Close() {
+  for (Statement* statement : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &eraseAll_})
+    statement->reset();
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+const SqlitePrefStore::Slot* SqlitePrefStore::Find(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() || !it->second.present ? nullptr : &it->second;
+}
+
+SqlitePrefStore::Slot& SqlitePrefStore::Write(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) it = values_.emplace(std::string(key), Slot{}).first;
+  it->second.present = true;
+  MarkDirty(*it);
+  return it->second;
+}
+
+void SqlitePrefStore::MarkDirty(Map::value_type& entry) {
+  // Without a file there is nothing to commit, so nothing is queued either.
+  if (!db_ || entry.second.dirty) return;
+  entry.second.dirty = true;
+  dirty_.push_back(&entry);
+}
+
+int SqlitePrefStore::GetInt(std::string_view key, int defaultValue) const {
+  const Slot* slot = Find(key);
+  const int* i = slot ? std::get_if<int>(&slot->value) : nullptr;
+  return i ? *i : defaultValue;
+}
+
+float SqlitePrefStore::GetFloat(std::string_view key, float defaultValue) const {
+  const Slot* slot = Find(key);
+  const float* f = slot ? std::get_if<float>(&slot->value) : nullptr;
+  return f ? *f : defaultValue;
+}
+
+std::string SqlitePrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const Slot* slot = Find(key);
+  const std::string* s = slot ? std::get_if<std::string>(&slot->value) : nullptr;
+  return s ? *s : std::string(defaultValue);
+}
+
+void SqlitePrefStore::SetInt(std::string_view key, int value) {
+  Write(key).value = value;
+}
+
+void SqlitePrefStore::SetFloat(std::string_view key, float value) {
+  Write(key).value = value;
+}
+
+void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
+  Slot& slot = Write(key);
+  // Reuse the old text's buffer: a text rewritten every frame then costs no allocation.
+  if (std::string* s = std::get_if<std::string>(&slot.value)) {
+    s->assign(value);
+  } else {
+    slot.value = std::string(value);
+  }
+}
+
+bool SqlitePrefStore::HasKey(std::string_view key) const {
+  return Find(key) != nullptr;
+}
+
+std::optional<PrefType> SqlitePrefStore::TypeOf(std::string_view key) const {
+  const Slot* slot = Find(key);
+  if (!slot) return std::nullopt;
+  return TypeOfValue(slot->value);
+}
+
+void SqlitePrefStore::DeleteKey(std::string_view key) {
+  const auto it = values_.find(key);
+  if (it == values_.end() || !it->second.present) return;
+  if (!db_) {
+    values_.erase(it);
+    return;
+  }
+  it->second.present = false;
+  MarkDirty(*it);
+}
+
+void SqlitePrefStore::DeleteAll() {
+  dirty_.clear();
+  values_.clear();
+  if (!db_) return;
+  wipePending_ = true;
+  Commit(true);
+}
+
+void SqlitePrefStore::Save() {
+  if (!db_ || (dirty_.empty() && !wipePending_)) return;
+  // A reset that failed earlier is repeated with its full sync.
+  Commit(wipePending_);
+}
+
+std::vector<PrefEntry> SqlitePrefStore::Entries() const {
+  std::vector<PrefEntry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, slot] : values_) {
+    if (slot.present) entries.push_back(MakeEntry(key, slot.value));
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
+  return entries;
+}
+
+bool SqlitePrefStore::Commit(bool fullSync) {
+  // A reset must survive a power cut right after it, so its commit also syncs the log.
+  if (fullSync) sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  int rc = Step(begin_.get());
+  if (rc == SQLITE_OK && wipePending_) rc = Step(eraseAll_.get());
+  for (Map::value_type* entry : dirty_) {
+    if (rc != SQLITE_OK) break;
+    const std::string& key = entry->first;
+    const Slot& slot = entry->second;
+    if (!slot.present) {
+      BindBytes(erase_.get(), 1, key);
+      rc = Step(erase_.get());
+      continue;
+    }
+    sqlite3_stmt* upsert = upsert_.get();
+    BindBytes(upsert, 1, key);
+    sqlite3_bind_int(upsert, 2, static_cast<int>(TypeOfValue(slot.value)));
+    if (const int* i = std::get_if<int>(&slot.value)) sqlite3_bind_int64(upsert, 3, *i);
+    if (const float* f = std::get_if<float>(&slot.value))
+      sqlite3_bind_int64(upsert, 3, std::bit_cast<uint32_t>(*f));
+    if (const std::string* s = std::get_if<std::string>(&slot.value)) BindBytes(upsert, 3, *s);
+    rc = Step(upsert);
+  }
+  if (rc == SQLITE_OK) rc = Step(commit_.get());
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Step(rollback_.get());
+  if (fullSync) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    ReportFailure(rc, fullSync ? "Clearing the preferences in" : "Saving preferences to");
+    return false;
+  }
+
+  wipePending_ = false;
+  for (Map::value_type* entry : dirty_) {
+    entry->second.dirty = false;
+    if (!entry->second.present) values_.erase(values_.find(std::string_view(entry->first)));
+  }
+  dirty_.clear();
+  if (!reportedFailures_.empty()) {
+    reportedFailures_.clear();
+    Log::Info("[PREFS] Saving preferences to {} works again", file_.string());
+  }
+  const int checkpointFailure = checkpointer_ ? checkpointer_->TakeFailure() : 0;
+  if (checkpointFailure != 0 && !checkpointFailureReported_) {
+    // Commits still work; only the log keeps growing until a later copy succeeds.
+    checkpointFailureReported_ = true;
+    Log::Warning("[PREFS] Copying the log back into {} failed ({}); it is tried again as the log grows",
+                 file_.string(), sqlite3_errstr(checkpointFailure));
+  }
+  return true;
+}
+
+int SqlitePrefStore::Step(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+void SqlitePrefStore::ReportFailure(int code, std::string_view during) {
+  // Once per kind of failure: a full disk fails every frame, and one line says it.
+  if (std::find(reportedFailures_.begin(), reportedFailures_.end(), code) != reportedFailures_.end()) return;
+  reportedFailures_.push_back(code);
+  Log::Error("[PREFS] {} {} failed ({}); the next save tries again", during, file_.string(),
+             sqlite3_errstr(code));
+}
+
+int SqlitePrefStore::OnWalCommit(void* self, sqlite3* db, const char* name, int pages) {
+  auto* store = static_cast<SqlitePrefStore*>(self);
+  if (pages < kCheckpointPages) return SQLITE_OK;
+  if (store->checkpointer_ && pages < kInlineCheckpointPages) {
+    store->checkpointer_->Request();
+  } else {
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  return SQLITE_OK;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// The game's preference store: every value lives in memory, and what changed during a frame is written
+// to one SQLite file (WAL journal) in one transaction when the frame ends. A crash loses at most the
+// last frame's writes; a damaged file is moved aside and the game starts a fresh save.
+// Texts and keys are bytes: valid UTF-8 is stored as SQLite TEXT, anything else (a NUL inside, broken
+// UTF-8) as a BLOB, so every value reads back exactly as written. Floats are stored as their bit pattern.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/store/pref_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class WalCheckpointer;
+
+class SqlitePrefStore final : public PrefStore {
+ public:
+  // Never fails: creates the folder and the file (mode 0600) as needed. A file that cannot be used is
+  // moved aside and replaced by a fresh one; if even that is impossible the store keeps its values in
+  // memory only for this session. Each case is one error line in the log.
+  static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& file);
+  // Commits pending writes (the player quit) and closes the file.
+  ~SqlitePrefStore() override;
+  SqlitePrefStore(const SqlitePrefStore&) = delete;
+  SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
+
+  int GetInt(std::string_view key, int defaultValue = 0) const override;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+  void SetInt(std::string_view key, int value) override;
+  void SetFloat(std::string_view key, float value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  bool HasKey(std::string_view key) const override;
+  std::optional<PrefType> TypeOf(std::string_view key) const override;
+  void DeleteKey(std::string_view key) override;
+  // Clears memory and the file at once, in its own fully synced transaction; pending writes are
+  // dropped. It is the game's reset, so it must hold even if the game dies right after.
+  void DeleteAll() override;
+  // Writes the keys changed since the last Save in one transaction. Nothing changed: no SQL at all.
+  // On failure the values stay in memory and stay pending, so the next Save retries.
+  void Save() override;
+  std::vector<PrefEntry> Entries() const override;
+
+  // False when the file could not be used and this session's values live in memory only.
+  bool IsPersistent() const { return db_ != nullptr; }
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  // A value with its place in the frame's commit. A deleted key stays as a tombstone (present false)
+  // until the commit has removed it from the file; then it is erased.
+  struct Slot {
+    PrefValue value;
+    bool present = true;
+    bool dirty = false;
+  };
+  using Map = std::unordered_map<std::string, Slot, PrefKeyHash, std::equal_to<>>;
+
+  struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+  // How an attempt to open the file ended.
+  enum class Outcome { Ready, Unusable, Unavailable };
+  struct Attempt {
+    Outcome outcome;
+    std::string reason;
+  };
+
+  explicit SqlitePrefStore(std::filesystem::path file);
+  void Start();
+  Attempt TryOpen();
+  Attempt Load();
+  bool MoveAside(std::filesystem::path& movedTo, std::string& error) const;
+  void Close();
+
+  const Slot* Find(std::string_view key) const;
+  Slot& Write(std::string_view key);
+  void MarkDirty(Map::value_type& entry);
+  bool Commit(bool fullSync);
+  // SQLITE_OK when the statement ran to its end, else SQLite's code; the statement is reset either way.
+  static int Step(sqlite3_stmt* statement);
+  void ReportFailure(int code, std::string_view during);
+  static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
+  Map values_;
+  std::vector<Map::value_type*> dirty_;
+  bool wipePending_ = false;           // a DeleteAll whose commit failed; the next Save repeats it
+  std::vector<int> reportedFailures_;  // commit failures logged since the last good commit
+  bool checkpointFailureReported_ = false;
+  std::unique_ptr<WalCheckpointer> checkpointer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,442 @@
+// The SQLite store's file: what reaches it and when, how it survives a crash, and what happens when it is
+// damaged or cannot be written. The behaviour shared with the memory store is in pref_store_test.cpp.
+
+#include "engine/store/sqlite_pref_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "engine/store/testing/temp_folder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A second connection to the file: another program looking at it, or the test doing what no game
+// code would.
+class RawDb {
+ public:
+  explicit RawDb(const fs::path& file) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  }
+  ~RawDb() { sqlite3_close_v2(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+
+  int Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+  // The first column of the first row as an integer; -1 when there is no row.
+  int64_t Number(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
+    const int64_t number = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return number;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path WithSuffix(fs::path file, std::string_view suffix) {
+  return file += suffix;
+}
+
+// Ends the process the way a crash ends the game: no destructor runs, nothing is flushed.
+[[noreturn]] void Crash() {
+  raise(SIGKILL);
+  _exit(1);
+}
+
+// Runs `body`, which ends in Crash(), in a child process. True when the child did die that way.
+template <typename Body>
+bool RunUntilCrash(Body body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::vector<fs::path> MovedAside(const fs::path& folder) {
+  std::vector<fs::path> moved;
+  for (const auto& item : fs::directory_iterator(folder)) {
+    const std::string name = item.path().filename().string();
+    if (name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+      moved.push_back(item.path());
+  }
+  return moved;
+}
+
+TEST(SqlitePrefStore, CreatesMissingFoldersAndOwnerOnlyFiles) {
+  TempFolder folder;
+  const fs::path file = folder / "data" / "arenhold" / "prefs.sqlite3";
+  auto store = SqlitePrefStore::Open(file);
+  ASSERT_TRUE(store->IsPersistent());
+  store->SetInt("gold", 1);
+  store->Save();
+  const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    SCOPED_TRACE(suffix);
+    ASSERT_TRUE(fs::exists(WithSuffix(file, suffix)));
+    EXPECT_EQ(fs::status(WithSuffix(file, suffix)).permissions() & fs::perms::all, ownerOnly);
+  }
+  // A file left readable by others, by hand or by an old build, is closed off on the next start.
+  store.reset();
+  fs::permissions(file, ownerOnly | fs::perms::group_read | fs::perms::others_read);
+  store = SqlitePrefStore::Open(file);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, ownerOnly);
+}
+
+TEST(SqlitePrefStore, SaveCommitsToTheFileAndQuitCommitsWhatIsPending) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  auto store = SqlitePrefStore::Open(file);
+  store->SetInt("gold", 10);
+  RawDb reader(file);
+  EXPECT_EQ(reader.Number("SELECT count(*) FROM prefs"), 0) << "nothing reaches the file before Save";
+  store->Save();
+  EXPECT_EQ(reader.Number("SELECT value FROM prefs WHERE key = 'gold'"), 10);
+  store->SetInt("gold", 11);
+  store.reset();
+  EXPECT_EQ(reader.Number("SELECT value FROM prefs WHERE key = 'gold'"), 11);
+  EXPECT_EQ(SqlitePrefStore::Open(file)->GetInt("gold"), 11);
+}
+
+TEST(SqlitePrefStore, CrashLosesOnlyTheWritesSinceTheLastSave) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  ASSERT_TRUE(RunUntilCrash([&] {
+    auto store = SqlitePrefStore::Open(file);
+    store->SetInt("gold", 1);
+    store->SetString("name", "saved");
+    store->Save();
+    store->SetInt("gold", 2);
+    store->SetInt("unsaved", 3);
+    store->DeleteKey("name");
+    Crash();
+  }));
+  auto store = SqlitePrefStore::Open(file);
+  EXPECT_EQ(store->GetInt("gold"), 1);
+  EXPECT_EQ(store->GetString("name"), "saved");
+  EXPECT_FALSE(store->HasKey("unsaved"));
+}
+
+TEST(SqlitePrefStore, DeleteAllReachesTheFileAtOnceAndSurvivesACrash) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  ASSERT_TRUE(RunUntilCrash([&] {
+    auto store = SqlitePrefStore::Open(file);
+    store->SetInt("gold", 1);
+    store->SetString("name", "x");
+    store->Save();
+    store->SetInt("pending", 2);
+    store->DeleteAll();
+    Crash();
+  }));
+  auto store = SqlitePrefStore::Open(file);
+  EXPECT_TRUE(store->Entries().empty());
+
+  store->SetInt("gold", 5);
+  store->Save();
+  RawDb reader(file);
+  ASSERT_EQ(reader.Number("SELECT count(*) FROM prefs"), 1);
+  store->DeleteAll();
+  EXPECT_EQ(reader.Number("SELECT count(*) FROM prefs"), 0) << "a reset needs no Save";
+  store->SetInt("after", 1);
+  store.reset();
+  store = SqlitePrefStore::Open(file);
+  ASSERT_EQ(store->Entries().size(), 1u);
+  EXPECT_EQ(store->GetInt("after"), 1);
+}
+
+// Damage of each kind a save file meets: bytes that were never a database, a database of some other
+// program, a database with a page overwritten.
+struct Damage {
+  const char* name;
+  void (*make)(const fs::path& file);
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) {
+  *out << damage.name;
+}
+
+void MakeGarbage(const fs::path& file) {
+  std::string bytes;
+  std::mt19937 random(7);
+  for (int i = 0; i < 8192; ++i) bytes.push_back(static_cast<char>(random()));
+  WriteBytes(file, bytes);
+}
+
+void MakeForeignLayout(const fs::path& file) {
+  RawDb db(file);
+  db.Exec("CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', x'00')");
+}
+
+void MakeDamagedPage(const fs::path& file) {
+  {
+    auto store = SqlitePrefStore::Open(file);
+    for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+  }
+  std::string bytes = ReadBytes(file);
+  const size_t page = 4096;
+  ASSERT_GT(bytes.size(), 4 * page);
+  std::fill(bytes.begin() + 2 * page, bytes.begin() + 3 * page, '\x5a');
+  WriteBytes(file, bytes);
+}
+
+class SqlitePrefStoreDamage : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(SqlitePrefStoreDamage, FileIsMovedAsideWithOneErrorLineAndAFreshStoreWorks) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  GetParam().make(file);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string damagedBytes = ReadBytes(file);
+
+  LogCapture capture;
+  auto store = SqlitePrefStore::Open(file);
+  const std::vector<LogLine> lines = capture.Take();
+  const std::vector<fs::path> moved = MovedAside(folder.Path());
+  ASSERT_EQ(moved.size(), 1u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, LogLevel::Error);
+  EXPECT_NE(lines[0].text.find(file.string()), std::string::npos) << lines[0].text;
+  EXPECT_NE(lines[0].text.find(moved[0].string()), std::string::npos) << lines[0].text;
+  EXPECT_EQ(ReadBytes(moved[0]), damagedBytes) << "moved aside untouched";
+
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_TRUE(store->Entries().empty());
+  store->SetInt("fresh", 1);
+  store.reset();
+  store = SqlitePrefStore::Open(file);
+  EXPECT_EQ(store->GetInt("fresh"), 1);
+  EXPECT_TRUE(capture.Take().empty()) << "the fresh file opens quietly";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefStoreDamage,
+                         ::testing::Values(Damage{"Garbage", MakeGarbage},
+                                           Damage{"ForeignLayout", MakeForeignLayout},
+                                           Damage{"DamagedPage", MakeDamagedPage}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(SqlitePrefStore, SecondDamagedFileInTheSameSecondGetsItsOwnName) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  for (int i = 0; i < 2; ++i) {
+    WriteBytes(file, "not a database, attempt " + std::to_string(i) + std::string(200, '!'));
+    SqlitePrefStore::Open(file).reset();
+  }
+  // Two files moved aside, whatever the clock did between them; neither overwrote the other.
+  const std::vector<fs::path> moved = MovedAside(folder.Path());
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_NE(ReadBytes(moved[0]), ReadBytes(moved[1]));
+}
+
+// Locations where no file can be written. The store keeps the session in memory and says so once.
+TEST(SqlitePrefStore, UnusableLocationKeepsTheSessionInMemoryWithOneErrorLine) {
+  TempFolder folder;
+  WriteBytes(folder / "plain-file", "x");
+  fs::create_directories(folder / "a-folder");
+  std::vector<fs::path> locations = {folder / "plain-file" / "prefs.sqlite3", folder / "a-folder"};
+  if (geteuid() != 0) {  // permissions do not stop root
+    fs::create_directories(folder / "read-only");
+    fs::permissions(folder / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+    locations.push_back(folder / "read-only" / "prefs.sqlite3");
+    WriteBytes(folder / "read-only-file", "");
+    fs::permissions(folder / "read-only-file", fs::perms::owner_read);
+    locations.push_back(folder / "read-only-file");
+  }
+  for (const fs::path& location : locations) {
+    SCOPED_TRACE(location.string());
+    LogCapture capture;
+    auto store = SqlitePrefStore::Open(location);
+    EXPECT_FALSE(store->IsPersistent());
+    const std::vector<LogLine> lines = capture.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_NE(lines[0].text.find(location.string()), std::string::npos) << lines[0].text;
+
+    store->SetInt("gold", 3);
+    store->Save();
+    EXPECT_EQ(store->GetInt("gold"), 3);
+    store->DeleteAll();
+    store->SetString("name", "n");
+    store.reset();
+    EXPECT_TRUE(capture.Take().empty());
+  }
+  EXPECT_TRUE(MovedAside(folder.Path()).empty()) << "a location it cannot use is not damage";
+  EXPECT_TRUE(fs::is_directory(folder / "a-folder"));
+  std::error_code ec;  // absent when running as root
+  fs::permissions(folder / "read-only", fs::perms::owner_all, ec);
+}
+
+TEST(SqlitePrefStore, FailedSaveKeepsValuesPendingAndALaterSaveCommitsThem) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  auto store = SqlitePrefStore::Open(file);
+  store->SetInt("gold", 1);
+  store->Save();
+
+  RawDb other(file);
+  ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // holds the write lock, as a backup tool might
+  LogCapture capture;
+  store->SetInt("gold", 2);
+  store->SetString("name", "new");
+  store->Save();
+  store->DeleteKey("name");
+  store->SetString("name", "newer");
+  store->Save();
+  const std::vector<LogLine> lines = capture.Take();
+  ASSERT_EQ(lines.size(), 1u) << "one line for a failure that repeats every frame";
+  EXPECT_EQ(lines[0].level, LogLevel::Error);
+  EXPECT_EQ(store->GetInt("gold"), 2);
+  ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
+
+  store->Save();
+  EXPECT_EQ(other.Number("SELECT value FROM prefs WHERE key = 'gold'"), 2);
+  EXPECT_EQ(other.Number("SELECT count(*) FROM prefs WHERE key = 'name' AND value = 'newer'"), 1);
+  EXPECT_EQ(capture.Count("works again"), 1u);
+}
+
+TEST(SqlitePrefStore, RowsOfAnUnknownFormReadAsDefaultsWithOneWarning) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  SqlitePrefStore::Open(file)->SetInt("good", 1);
+  {
+    RawDb db(file);
+    ASSERT_EQ(
+        db.Exec("INSERT INTO prefs VALUES"
+                " ('unknown type', 9, 1), ('int held as text', 0, 'x'), ('int too wide', 0, 1 << 40),"
+                " ('negative float bits', 1, -1), ('float held as real', 1, 1.5), ('text held as int', 2, 5),"
+                " ('null value', 0, NULL)"),
+        SQLITE_OK);
+  }
+  LogCapture capture;
+  auto store = SqlitePrefStore::Open(file);
+  const std::vector<LogLine> lines = capture.Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, LogLevel::Warning);
+  EXPECT_NE(lines[0].text.find(" 7 "), std::string::npos) << lines[0].text;
+  ASSERT_EQ(store->Entries().size(), 1u);
+  EXPECT_EQ(store->GetInt("good"), 1);
+  EXPECT_FALSE(store->HasKey("int held as text"));
+  // Writing such a key replaces the row, so the file heals as the game plays.
+  store->SetInt("int held as text", 4);
+  store.reset();
+  EXPECT_EQ(SqlitePrefStore::Open(file)->GetInt("int held as text"), 4);
+}
+
+TEST(SqlitePrefStore, LogIsCopiedBackIntoTheFileWhileTheGameRuns) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  auto store = SqlitePrefStore::Open(file);
+  // Each frame writes a new page-sized value, so the log passes its copy limit after some 1000 frames.
+  const std::string page(3000, 'p');
+  for (int frame = 0; frame < 1200; ++frame) {
+    store->SetString("k" + std::to_string(frame), page);
+    store->Save();
+  }
+  ASSERT_GT(fs::file_size(WithSuffix(file, "-wal")), 1000u * 4096u);
+  // The copy runs on its own thread; give it time. Until then the database file holds no values.
+  const uintmax_t copied = uintmax_t{1000} * 3000;
+  for (int wait = 0; wait < 500 && fs::file_size(file) < copied; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(fs::file_size(file), copied);
+}
+
+// A child plays frames as fast as it can: frame N writes "frame" = N and values derived from N, commits
+// it, then tells the parent N through a pipe. The parent kills it at a random moment, then opens the
+// store as the next session would.
+void PlayFramesUntilKilled(const fs::path& file, int reportTo) {
+  auto store = SqlitePrefStore::Open(file);
+  if (!store->IsPersistent()) _exit(3);
+  for (int frame = store->GetInt("frame") + 1;; ++frame) {
+    store->SetInt("frame", frame);
+    store->SetInt("gold", frame * 7);
+    store->SetFloat("speed", static_cast<float>(frame) * 0.5f);
+    // Texts of changing length move rows between pages; odd frames add a key that even frames remove.
+    store->SetString("name",
+                     "frame " + std::to_string(frame) + std::string(static_cast<size_t>(frame % 900), '~'));
+    if (frame % 2 != 0) {
+      store->SetInt("odd", frame);
+    } else {
+      store->DeleteKey("odd");
+    }
+    store->Save();
+    if (write(reportTo, &frame, sizeof frame) != sizeof frame) _exit(4);
+  }
+}
+
+TEST(SqlitePrefStoreCrash, KilledAtRandomTheStoreHoldsOneWholeCommittedFrame) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  int lastFrame = 0;
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeEnds[0]);
+      PlayFramesUntilKilled(file, pipeEnds[1]);
+      _exit(0);
+    }
+    close(pipeEnds[1]);
+    // The first report shows the child is playing; the kill then lands anywhere in its frames.
+    int reported = 0;
+    ASSERT_EQ(read(pipeEnds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own with " << WEXITSTATUS(status);
+    for (int frame = 0; read(pipeEnds[0], &frame, sizeof frame) == sizeof frame;) reported = frame;
+    close(pipeEnds[0]);
+
+    auto store = SqlitePrefStore::Open(file);
+    ASSERT_TRUE(store->IsPersistent());
+    const int frame = store->GetInt("frame");
+    EXPECT_GE(frame, reported) << "a frame reported committed was lost";
+    EXPECT_GE(frame, lastFrame);
+    EXPECT_EQ(store->GetInt("gold"), frame * 7);
+    EXPECT_EQ(store->GetFloat("speed"), static_cast<float>(frame) * 0.5f);
+    EXPECT_EQ(store->GetString("name"),
+              "frame " + std::to_string(frame) + std::string(static_cast<size_t>(frame % 900), '~'));
+    EXPECT_EQ(store->HasKey("odd"), frame % 2 != 0);
+    EXPECT_EQ(store->GetInt("odd", -1), frame % 2 != 0 ? frame : -1);
+    EXPECT_EQ(store->Entries().size(), frame % 2 != 0 ? 5u : 4u);
+    lastFrame = frame;
+  }
+}
+
+}  // namespace
+}  // namespace engine
