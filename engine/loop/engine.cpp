@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Engine::Engine(uint64_t seed) : random_(seed), persistentRoot_(std::make_unique<Node>("Persistent", *this)) {}
+Engine::Engine(uint64_t seed) : random_(seed), persistentRoot_(std::make_unique<Node>("Persistent", *this)) {
+  if (current_ == nullptr) current_ = this;
+}
 
 Engine::~Engine() {
   // Free the trees while the scheduler still exists: behaviours stop their routines as they go.
@@ -16,6 +18,7 @@ Engine::~Engine() {
   if (scene_) DestroyTree(std::move(scene_->root_));
   DestroyTree(std::move(persistentRoot_));
   scene_.reset();
+  if (current_ == this) current_ = nullptr;
 }
 
 void Engine::Frame(double dt, double realDt) {
@@ -100,15 +103,18 @@ void Engine::DoLoadScene(int index) {
   ++building_;
   entry.build(*scene_);
   --building_;
-  // The builder has handed every reference; now every Awake, then every Start, then frames.
+  // The builder has handed every reference; now every Awake, then the scene-loaded listeners (which may
+  // rely on every registration), then every Start, then frames.
   FlushAwake();
+  onSceneLoaded_.Raise(*scene_);
   StartPending();
   FreeDestroyed();
 }
 
 void Engine::DontDestroyOnLoad(Node& node) {
   Node* top = &node;
-  while (top->parent() && top->parent() != &scene_->root() && top->parent() != persistentRoot_.get())
+  const Node* sceneRoot = scene_ ? &scene_->root() : nullptr;
+  while (top->parent() && top->parent() != sceneRoot && top->parent() != persistentRoot_.get())
     top = top->parent();
   top->SetParent(*persistentRoot_);
 }
@@ -137,6 +143,9 @@ void Engine::FlushAwake() {
   // Awake may create behaviours (or destroy itself); walk by index and keep the ones still asleep.
   std::vector<Behaviour*> batch;
   batch.swap(pendingAwake_);
+  // A behaviour may destroy itself in Awake (a second copy of a single instance); it is freed after the
+  // batch, never while the walk still holds it.
+  ++deferFree_;
   for (size_t i = 0; i < batch.size(); ++i) {
     Behaviour* b = batch[i];
     if (b->destroyed_) continue;
@@ -148,10 +157,12 @@ void Engine::FlushAwake() {
     b->Awake();
     if (!b->destroyed_) Enable(*b);
   }
+  --deferFree_;
   if (!inFrame_) FreeDestroyed();
 }
 
 void Engine::StartPending() {
+  ++deferFree_;
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b->awoken_ && !b->started_ && !b->destroyed_ && b->isActiveAndEnabled()) {
@@ -159,6 +170,8 @@ void Engine::StartPending() {
       b->Start();
     }
   }
+  --deferFree_;
+  if (!inFrame_) FreeDestroyed();
 }
 
 void Engine::Enable(Behaviour& b) {
@@ -196,7 +209,7 @@ void Engine::Destroyed(Node& node) {
     for (const auto& child : n->children_) stack.push_back(child.get());
   }
   destroyedNodes_.push_back(&node);
-  if (!inFrame_ && building_ == 0 && !quitting_) FreeDestroyed();
+  if (!inFrame_ && building_ == 0 && deferFree_ == 0 && !quitting_) FreeDestroyed();
 }
 
 void Engine::FreeDestroyed() {
@@ -250,17 +263,22 @@ void Engine::DestroyTree(std::unique_ptr<Node> root) {
 void Engine::SetFocus(bool hasFocus) {
   if (hasFocus_ == hasFocus) return;
   hasFocus_ = hasFocus;
+  ++deferFree_;
   for (Behaviour* b : Behaviours()) {
     if (!b->destroyed_ && b->awoken_ && b->isActiveAndEnabled()) b->OnApplicationFocus(hasFocus);
   }
+  --deferFree_;
+  if (!inFrame_) FreeDestroyed();
   if (!hasFocus && prefs_) prefs_->Save();
 }
 
 void Engine::Quit() {
   if (quitting_) return;
+  ++deferFree_;
   for (Behaviour* b : Behaviours()) {
     if (!b->destroyed_ && b->awoken_) b->OnApplicationQuit();
   }
+  --deferFree_;
   if (prefs_) prefs_->Save();
   quitting_ = true;
   if (scene_) DestroyTree(std::move(scene_->root_));

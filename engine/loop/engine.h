@@ -17,9 +17,11 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/text/culture.h"
 
 namespace engine {
 
+class Device;
 class Http;
 class PrefStore;
 
@@ -32,11 +34,21 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Services. Either may be missing (a test without web access); the engine then skips that step.
+  // The engine of this run, for the game's class-wide gateways (saved values, SDK facades) that have no
+  // object to hold it: the first engine made is current until it is destroyed.
+  static Engine* Current() { return current_; }
+
+  // Services. Any may be missing (a test without web access); the engine then skips that step, and
+  // code that needs a missing one logs and does nothing.
   void SetPrefStore(PrefStore* store) { prefs_ = store; }
   PrefStore* prefs() const { return prefs_; }
   void SetHttp(Http* http) { http_ = http; }
   Http* http() const { return http_; }
+  void SetDevice(Device* device) { device_ = device; }
+  Device* device() const { return device_; }
+  // The number culture of the player's system, which saved number texts are written in.
+  void SetCulture(Culture culture) { culture_ = std::move(culture); }
+  const Culture& culture() const { return culture_; }
 
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
@@ -50,6 +62,8 @@ class Engine {
   // asked finishes on the scene it started with.
   void LoadScene(int index);
   Scene* activeScene() const { return scene_.get(); }
+  // After a scene is built and its behaviours awake, before their Start.
+  Event<Scene&>& OnSceneLoaded() { return onSceneLoaded_; }
   bool SceneLoadPending() const { return pendingScene_ >= 0; }
 
   // Objects that survive scene loads live under this root.
@@ -111,11 +125,15 @@ class Engine {
     SceneBuilder build;
   };
 
+  static inline Engine* current_ = nullptr;
+
   Clock clock_;
   Random random_;
   RoutineScheduler routines_;
   PrefStore* prefs_ = nullptr;
   Http* http_ = nullptr;
+  Device* device_ = nullptr;
+  Culture culture_ = Culture::Invariant();
   std::map<int, SceneEntry> sceneTable_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Node> persistentRoot_;
@@ -124,11 +142,13 @@ class Engine {
   std::vector<Node*> destroyedNodes_;
   std::vector<std::function<void()>> input_;
   std::vector<std::function<void()>> inputScratch_;
+  Event<Scene&> onSceneLoaded_;
   Event<float> onAnimate_;
   Event<float> onLateWork_;
   double fixedStep_ = kDefaultFixedStep;
   int pendingScene_ = -1;
   int building_ = 0;
+  int deferFree_ = 0;  // > 0 while a walk over behaviours holds pointers to them
   bool inFrame_ = false;
   bool hasFocus_ = true;
   bool quitting_ = false;
