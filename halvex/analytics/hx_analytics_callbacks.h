@@ -1,0 +1,62 @@
+#pragma once
+// The events of the analytics module: every report of the game and the SDK is raised here once, and
+// each connected service's adapter (and any test) subscribes to what it forwards.
+
+#include <string>
+
+#include "engine/event/event.h"
+#include "halvex/core/hx_module_callbacks.h"
+#include "halvex/core/hx_value.h"
+
+namespace halvex {
+
+enum class LevelStatus { Start = 1, Complete = 2, Fail = 3 };
+enum class AdAction {
+  Clicked = 1,
+  FailedShow = 2,
+  Loaded = 3,
+  Request = 4,
+  RewardReceived = 5,
+  Show = 6,
+  Undefined = 7,
+  Dismissed = 8,
+  Impression = 9
+};
+enum class AdType {
+  Banner = 1,
+  Interstitial = 2,
+  OfferWall = 3,
+  Playable = 4,
+  RewardedVideo = 5,
+  Video = 6,
+  Undefined = 7,
+  AppOpen = 8,
+  MREC = 9
+};
+
+inline constexpr int NO_SCORE = -1;
+
+class HXAnalyticsCallbacks : public HXModuleCallbacks {
+ public:
+  engine::Event<LevelStatus, const std::string&, int> OnSendProgressionEvent01;
+  engine::Event<LevelStatus, const std::string&, const std::string&, int> OnSendProgressionEvent02;
+  engine::Event<LevelStatus, const std::string&, const std::string&, const std::string&, int>
+      OnSendProgressionEvent03;
+  engine::Event<const std::string&, float> OnSendDesignEventSimple;
+  engine::Event<const std::string&, const HXEventFields&, float> OnSendDesignEventDictio;
+  engine::Event<AdAction, AdType, const std::string&, const std::string&> OnSendAdEvent;
+  engine::Event<> OnEventReceived;
+
+  void Clear() override {
+    HXModuleCallbacks::Clear();
+    OnSendProgressionEvent01.Clear();
+    OnSendProgressionEvent02.Clear();
+    OnSendProgressionEvent03.Clear();
+    OnSendDesignEventSimple.Clear();
+    OnSendDesignEventDictio.Clear();
+    OnSendAdEvent.Clear();
+    OnEventReceived.Clear();
+  }
+};
+
+}  // namespace halvex

@@ -1,0 +1,40 @@
+#pragma once
+// The analytics module: raises each report on its callbacks, where the services' adapters pick it up.
+// A receiver that throws is logged as critical and never reaches the game.
+
+#include <string>
+#include <string_view>
+
+#include "halvex/analytics/hx_analytics_callbacks.h"
+#include "halvex/core/hx_module_log.h"
+#include "halvex/core/hx_singleton.h"
+
+namespace halvex {
+
+class HXAnalyticsManager : public HXSingleton<HXAnalyticsManager> {
+ public:
+  static constexpr std::string_view kTypeName = "HXAnalyticsManager";
+  static constexpr std::string_view kEventName = "Analytics";
+
+  HXAnalyticsManager();
+
+  HXAnalyticsCallbacks& Callbacks() { return callbacks_; }
+
+  void SendDesignEventSimple(const std::string& eventId, float value);
+  void SendDesignEventDictio(const std::string& eventId, const HXEventFields& fields, float value);
+  void SendProgressionEvent(LevelStatus status, const std::string& prog01, int score);
+  void SendProgressionEvent(LevelStatus status, const std::string& prog01, const std::string& prog02,
+                            int score);
+  void SendProgressionEvent(LevelStatus status, const std::string& prog01, const std::string& prog02,
+                            const std::string& prog03, int score);
+  void SendAdEvent(AdAction action, AdType type, const std::string& network, const std::string& placement);
+
+ private:
+  template <typename Raise>
+  void Guarded(std::string_view lead, Raise&& raise);
+
+  HXModuleLog log_;
+  HXAnalyticsCallbacks callbacks_;
+};
+
+}  // namespace halvex

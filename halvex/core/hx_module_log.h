@@ -1,0 +1,34 @@
+#pragma once
+// Log lines of one SDK module: "[HX " + event name + "] " before every line, normal lines and errors
+// wrapped in the module's colour (errors in red), written only while the SDK's log switches allow it.
+// Critical lines are always written.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "halvex/core/hx_module_settings.h"
+
+namespace halvex {
+
+class HXModuleLog {
+ public:
+  HXModuleLog(std::string eventName, std::shared_ptr<const HXModuleSettings> settings)
+      : eventName_(std::move(eventName)), settings_(std::move(settings)) {}
+
+  void Log(std::string_view message) const;
+  void LogError(std::string_view message) const;
+  void LogWarning(std::string_view message) const;
+  void LogCritical(std::string_view message) const;
+
+  // The remote "HXLogLevel" is non-zero, or the module's own switch is on and the SDK's level is not None.
+  bool Enabled() const;
+  // Every line of `message` gets the prefix: a multi-line message stays readable in a filtered log.
+  std::string Prefixed(std::string_view message) const;
+
+ private:
+  std::string eventName_;
+  std::shared_ptr<const HXModuleSettings> settings_;
+};
+
+}  // namespace halvex

@@ -1,0 +1,113 @@
+#include "halvex/core/hx_module_settings.h"
+
+#include <map>
+#include <mutex>
+
+#include "engine/content/content_directory.h"
+#include "engine/log/log.h"
+
+namespace halvex {
+namespace {
+
+std::mutex& CacheMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<std::string, std::shared_ptr<const HXModuleSettings>, std::less<>>& Cache() {
+  static std::map<std::string, std::shared_ptr<const HXModuleSettings>, std::less<>> cache;
+  return cache;
+}
+
+uint32_t ParseColor(const std::string& text, uint32_t fallback) {
+  std::string_view hex = text;
+  if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
+  if (hex.size() != 6) return fallback;
+  uint32_t value = 0;
+  for (char c : hex) {
+    value <<= 4;
+    if (c >= '0' && c <= '9')
+      value |= static_cast<uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      value |= static_cast<uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      value |= static_cast<uint32_t>(c - 'A' + 10);
+    else
+      return fallback;
+  }
+  return value;
+}
+
+template <typename T>
+T Member(const nlohmann::ordered_json& object, const char* name, T fallback) {
+  auto it = object.find(name);
+  if (it == object.end()) return fallback;
+  try {
+    return it->get<T>();
+  } catch (const nlohmann::json::exception&) {
+    return fallback;
+  }
+}
+
+std::shared_ptr<const HXModuleSettings> Parse(std::string_view name) {
+  const std::string relative = "halvex/" + std::string(name) + ".json";
+  engine::ContentFile file = engine::ReadContentFile(relative);
+  if (!file.text) {
+    engine::Log::Error("[HX] {}", file.error);
+    return nullptr;
+  }
+  auto json = nlohmann::ordered_json::parse(*file.text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    engine::Log::Error("[HX] settings file {} is not a JSON object", file.path.string());
+    return nullptr;
+  }
+  auto settings = std::make_shared<HXModuleSettings>();
+  if (auto info = json.find("moduleInfo"); info != json.end() && info->is_object()) {
+    HXModuleInfo& m = settings->moduleInfo;
+    m.Id = Member<std::string>(*info, "Id", "");
+    m.Name = Member<std::string>(*info, "Name", "");
+    m.Version = Member<std::string>(*info, "Version", "");
+    m.LogColor = Member<std::string>(*info, "LogColor", "");
+    m.PackageUrl = Member<std::string>(*info, "PackageUrl", "");
+    m.HasIssue = Member<bool>(*info, "HasIssue", false);
+    m.IsDeprecated = Member<bool>(*info, "IsDeprecated", false);
+    m.IsBeta = Member<bool>(*info, "IsBeta", false);
+    m.Plugins = Member<std::vector<std::string>>(*info, "Plugins", {});
+    m.Dependencies = Member<std::vector<std::string>>(*info, "Dependencies", {});
+  }
+  settings->logColor = ParseColor(Member<std::string>(json, "LogColor", ""), 0xFFFFFF);
+  settings->logEnabled = Member<bool>(json, "logEnabled", true);
+  settings->json = std::move(json);
+  return settings;
+}
+
+}  // namespace
+
+std::shared_ptr<const HXModuleSettings> HXModuleSettings::Load(std::string_view name) {
+  std::lock_guard lock(CacheMutex());
+  auto& cache = Cache();
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  auto settings = Parse(name);
+  // A missing asset is cached too: its error line is written once, not on every call.
+  cache.emplace(std::string(name), settings);
+  return settings;
+}
+
+void HXModuleSettings::ClearCache() {
+  std::lock_guard lock(CacheMutex());
+  Cache().clear();
+}
+
+const HXMainSettings& HXMainSettings::Get() {
+  static const HXMainSettings settings = [] {
+    HXMainSettings main;
+    if (auto asset = HXModuleSettings::Load("HXMainSettings")) {
+      main.logLevel = Member<std::string>(asset->json, "LogLevel", "Verbose") == "None" ? LogLevel::None
+                                                                                        : LogLevel::Verbose;
+    }
+    return main;
+  }();
+  return settings;
+}
+
+}  // namespace halvex

@@ -1,0 +1,73 @@
+#pragma once
+// The table of remote values: every key the game or the SDK registered a default for, with its current
+// value (fetched values over cached ones over defaults), and the A/B test the player is in. The typed
+// getters convert with fixed rules and never fail: what does not convert reads as the getter's fallback
+// and is logged.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "halvex/core/hx_module_callbacks.h"
+#include "halvex/core/hx_module_log.h"
+#include "halvex/core/hx_singleton.h"
+#include "halvex/core/hx_value.h"
+#include "halvex/remote_config/hx_ab_test.h"
+
+namespace halvex {
+
+class HXRemoteConfigManager : public HXSingleton<HXRemoteConfigManager> {
+ public:
+  static constexpr std::string_view kTypeName = "HXRemoteConfigManager";
+  static constexpr std::string_view kEventName = "RemoteConfig";
+  static constexpr std::string_view kRemoteConfigKey = "HXRemoteConfig";
+
+  using ValueTable = std::map<std::string, HXValue, std::less<>>;
+
+  // Copies the project's defaults (CustomDefaultValues of the settings asset) into the table and adds
+  // the module's own switch, so getters work from the first moment the manager exists.
+  HXRemoteConfigManager();
+
+  HXModuleCallbacks& Callbacks() { return callbacks_; }
+  const std::optional<HXABTest>& CurrentABTest() const { return currentABTest_; }
+  const ValueTable& ValuesDictionary() const { return values_; }
+
+  void AddDefaultValue(std::string_view key, HXValue value);
+  void OverrideDefaultValue(std::string_view key, HXValue value);
+  void AddDefaultValues(const ValueTable& values);
+
+  // Null when the key is empty or has no entry (the latter logged as an error).
+  const HXValue* GetValueByKey(std::string_view key) const;
+  int GetIntValue(std::string_view key) const;
+  float GetFloat(std::string_view key) const;
+  double GetDoubleValue(std::string_view key) const;
+  bool GetBooleanValue(std::string_view key) const;
+  std::string GetStringValue(std::string_view key) const;
+
+  // A numeric reading for the SDK's own switches, silent when the key is absent.
+  double NumberOr(std::string_view key, double fallback) const;
+
+  // Reports that the remote values are final for this run (once): the game settings copy them then.
+  void ReportInitialized(bool success);
+  // Without a fetching source, the table reports itself final (with failure, as offline) one frame after
+  // start. Tests switch this off to play out a late or missing answer.
+  bool reportWithoutSource = true;
+
+  // Adopts the first manager of the run; a later copy (the title scene built again) destroys itself.
+  void Awake() override { Instance(); }
+  void Start() override;
+  void Inspect(engine::Inspector& inspector) const override;
+
+ private:
+  engine::Routine ReportWithoutSource();
+  const HXValue* Lookup(std::string_view key, std::string_view getter) const;
+
+  HXModuleLog log_;
+  HXModuleCallbacks callbacks_;
+  ValueTable values_;
+  std::optional<HXABTest> currentABTest_;
+  bool reported_ = false;
+};
+
+}  // namespace halvex

@@ -1,0 +1,128 @@
+#include "halvex/remote_config/hx_remote_config.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "engine/text/culture.h"
+
+namespace halvex {
+namespace {
+
+struct RemoteConfigTest : ::testing::Test {
+  engine::Engine engine;
+  engine::LogCapture log;
+};
+
+TEST_F(RemoteConfigTest, ProjectDefaultsHoldEveryGameSetting) {
+  for (const char* key :
+       {"UseBalancing", "ParryWindowDuration", "ParryStaminaPercent", "DailyExtraMissionRewardAmount",
+        "DailyExtraMissionReward", "DailyMissions", "NewProgressionLoop", "WindUpDuration",
+        "DailyRewardAmount", "InputTutorial", "PremiumDailyGems", "ResourceEvents",
+        "UpgradesLevelThresholdSignal", "HighestCostumeWeaponSignal", "HXRemoteConfig"}) {
+    EXPECT_TRUE(HXRemoteConfig::GetValueByKey(key).has_value()) << key;
+  }
+  EXPECT_EQ(HXRemoteConfig::GetIntValue("HXRemoteConfig"), 1);
+  EXPECT_EQ(HXRemoteConfig::GetStringValue("DailyRewardAmount"), "100_200_200_300_500_100_200_300_300_1000");
+  EXPECT_EQ(log.Count("error"), 0u);
+}
+
+TEST_F(RemoteConfigTest, FirstRegistrationWinsAndOverridesNeedAnEntry) {
+  HXRemoteConfig::AddDefaultValue("Speed", 2.0);
+  HXRemoteConfig::AddDefaultValue("Speed", 3.0);
+  EXPECT_TRUE(log.Contains("[HX RemoteConfig] Default value already added to the dictionary: Speed"));
+  EXPECT_EQ(HXRemoteConfig::GetDoubleValue("Speed"), 2.0);
+
+  HXRemoteConfig::OverrideDefaultValue("Speed", 4.0);
+  EXPECT_EQ(HXRemoteConfig::GetDoubleValue("Speed"), 4.0);
+  HXRemoteConfig::OverrideDefaultValue("Missing", 1);
+  EXPECT_TRUE(log.Contains("Can't override default because Missing doesn't exists in the dictionary."));
+  HXRemoteConfig::AddDefaultValue("", 1);
+  EXPECT_TRUE(log.Contains("ValuesDictionary or key is null"));
+  EXPECT_FALSE(HXRemoteConfig::GetValueByKey("Missing").has_value());
+}
+
+TEST_F(RemoteConfigTest, IntegersRoundHalvesToEvenAndFailAsMinusOne) {
+  const struct {
+    HXValue value;
+    int expected;
+  } cases[] = {{2.5, 2},
+               {3.5, 4},
+               {-2.5, -2},
+               {7, 7},
+               {true, 1},
+               {std::string("42"), 42},
+               {std::string(" -8 "), -8},
+               {std::string("2.5"), -1},
+               {std::string("many"), -1},
+               {1e12, -1}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string key = "Int" + std::to_string(n++);
+    HXRemoteConfig::AddDefaultValue(key, c.value);
+    EXPECT_EQ(HXRemoteConfig::GetIntValue(key), c.expected) << ToText(c.value, engine::Culture::Invariant());
+  }
+  log.Clear();
+  EXPECT_EQ(HXRemoteConfig::GetIntValue("NoSuchKey"), -1);
+  EXPECT_EQ(log.Count("NoSuchKey"), 1u);
+}
+
+TEST_F(RemoteConfigTest, BooleansAcceptTextsOneAndTrueOnly) {
+  const struct {
+    HXValue value;
+    bool expected;
+    bool logged;
+  } cases[] = {{std::string("1"), true, false},
+               {std::string("0"), false, false},
+               {std::string("True"), true, false},
+               {std::string("FALSE"), false, false},
+               {std::string("yes"), false, true},
+               {0.0, false, false},
+               {2.0, true, false},
+               {true, true, false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string key = "Bool" + std::to_string(n++);
+    HXRemoteConfig::AddDefaultValue(key, c.value);
+    log.Clear();
+    EXPECT_EQ(HXRemoteConfig::GetBooleanValue(key), c.expected) << key;
+    EXPECT_EQ(log.Contains(key), c.logged) << key;
+  }
+  EXPECT_FALSE(HXRemoteConfig::GetBooleanValue("NoSuchKey"));
+  EXPECT_TRUE(log.Contains("NoSuchKey"));
+}
+
+TEST_F(RemoteConfigTest, FloatsAndDoublesReadThePlayersSeparators) {
+  engine.SetCulture(engine::Culture::FromName("fr-FR"));
+  HXRemoteConfig::AddDefaultValue("Half", std::string("0,5"));
+  HXRemoteConfig::AddDefaultValue("Fetched", 0.25);  // a number from the service, shown the French way
+  HXRemoteConfig::AddDefaultValue("Grouped", std::string("1 000,5"));
+  HXRemoteConfig::AddDefaultValue("Word", std::string("fast"));
+  EXPECT_FLOAT_EQ(HXRemoteConfig::GetFloat("Half"), 0.5f);
+  EXPECT_FLOAT_EQ(HXRemoteConfig::GetFloat("Fetched"), 0.25f);
+  EXPECT_EQ(HXRemoteConfig::GetDoubleValue("Grouped"), 1000.5);
+  EXPECT_EQ(HXRemoteConfig::GetDoubleValue("Half"), 0.5);
+  EXPECT_EQ(HXRemoteConfig::GetFloat("Word"), -1.0f);
+  EXPECT_EQ(HXRemoteConfig::GetDoubleValue("Word"), -1.0);
+
+  engine.SetCulture(engine::Culture::FromName("en-US"));
+  HXRemoteConfig::AddDefaultValue("Dot", std::string("1,000.5"));
+  EXPECT_EQ(HXRemoteConfig::GetDoubleValue("Dot"), 1000.5);
+  EXPECT_FLOAT_EQ(HXRemoteConfig::GetFloat("Dot"), 1000.5f);
+}
+
+TEST_F(RemoteConfigTest, TheTableReportsItselfFinalOneFrameAfterStart) {
+  std::vector<bool> reports;
+  engine::Subscription sub =
+      HXRemoteConfig::Callbacks()->OnInitialized.Subscribe([&](bool success) { reports.push_back(success); });
+  engine.Step();  // the manager created on demand starts in this frame
+  EXPECT_TRUE(reports.empty());
+  engine.Step();
+  EXPECT_EQ(reports, std::vector<bool>{false});
+  engine.RunFrames(5);
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(HXRemoteConfig::GetStringValue("NoSuchKey"), "");
+}
+
+}  // namespace
+}  // namespace halvex
