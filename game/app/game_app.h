@@ -1,0 +1,59 @@
+#pragma once
+// One run of the game, the same for the desktop build, the headless driver and scenario tests: the
+// engine, the preference store, the scenes and the content they need. The caller owns the device (so
+// a driver can move its clock across restarts) and drives the frames.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/loop/engine.h"
+#include "engine/text/culture.h"
+#include "game/content/game_content.h"
+
+namespace engine {
+class Device;
+class PrefStore;
+}  // namespace engine
+
+namespace game {
+
+struct GameOptions {
+  // The folder of the save (prefs.sqlite3); empty keeps the save in memory (tests).
+  std::filesystem::path dataDir;
+  uint64_t seed = 0x5eed;
+  engine::Culture culture = engine::Culture::Invariant();
+  // Remote-configuration defaults replaced before anything reads them (KEY, VALUE as text).
+  std::vector<std::pair<std::string, std::string>> remoteOverrides;
+};
+
+class GameApp {
+ public:
+  // Null with `error` set (naming the file) when content the game cannot start without is missing.
+  static std::unique_ptr<GameApp> Create(const GameOptions& options, engine::Device& device,
+                                         std::string& error);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Shows the title scene; the remote overrides apply as soon as the SDK exists.
+  void Start();
+  // What a tap on the title does once its delay has passed.
+  void LoadGameScene();
+
+  engine::Engine& engine() { return *engine_; }
+  engine::PrefStore& prefs() { return *prefs_; }
+
+ private:
+  GameApp() = default;
+
+  std::unique_ptr<engine::PrefStore> prefs_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::optional<GameContent> content_;
+  GameOptions options_;
+};
+
+}  // namespace game

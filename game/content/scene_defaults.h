@@ -1,0 +1,27 @@
+#pragma once
+// The start values the scenes give their managers (content/scene_defaults.json): the settings that have
+// no default of their own before the remote configuration arrives, and the development switches.
+// Loaded once per run; a missing or malformed file stops start-up with a message naming it.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace game {
+
+class GameConfig;
+class GameManager;
+
+class SceneDefaults {
+ public:
+  // Null and `error` set when the file is missing, not JSON, or holds a value of the wrong kind.
+  static std::optional<SceneDefaults> Load(std::string& error);
+
+  void Apply(GameConfig& config) const;
+  void Apply(GameManager& manager) const;
+
+ private:
+  nlohmann::ordered_json json_;
+};
+
+}  // namespace game

@@ -1,0 +1,169 @@
+#pragma once
+// The one gateway to the player's saved progress: a class-wide property per saved value, each bound to
+// its key, encoding and default, plus the few operations on composed keys. It caches nothing; see
+// SavedValue. Keys other parts keep in the same store (items, signal cues, the SDK) live with them.
+
+#include <string>
+#include <string_view>
+
+#include "engine/device/device.h"
+#include "game/core/saved_value.h"
+
+namespace game {
+
+// The game's languages, in the column order of the localization table.
+enum class GameLanguage {
+  Korean = 0,
+  English = 1,
+  Japanese = 2,
+  Chinese = 3,
+  Russian = 4,
+  Spanish = 5,
+  French = 6,
+  Ukrainian = 7,
+  Vietnamese = 8,
+  Portuguese = 9,
+};
+
+// The font roles of the localization manager, chosen by language.
+enum class GameFontFamily { MapleStory, Japanese, Chinese, RussianUkrainian, Booster };
+
+struct DataCtrl {
+  DataCtrl() = delete;
+
+  // Currencies, level and progress.
+  static inline NumberTextPref Gold{"gold", 0.0};
+  static inline IntPref Gem{"gem", 0};
+  static inline IntPref PlayerLvl{"playerLv", 1};
+  static inline NumberTextPref CurrentExp{"currentExp", 0.0};
+  static inline IntPref CurrentOpponent{"currentOpponent", 0};
+  static inline NumberTextPref DestroyedOpponentSum{"destroyedOpponentSum", 0.0};
+  static inline IntPref PlayTime{"playTime", 0};
+
+  // Player vitals.
+  static inline NumberTextPref PlayerCurrentHp{"playerCurrentHp", 10.0};
+  static inline NumberTextPref PlayerCurrentStamina{"playerCurrentStamina", 10.0};
+
+  // Stat upgrades: value, level and the price of the next level.
+  static inline NumberTextPref PlayerPower{"playerPower", 1.0};
+  static inline IntPref PlayerPowerLv{"playerPowerLv", 1};
+  static inline NumberTextPref PlayerPowerCost{"playerPowerCost", 10.0};
+  static inline FloatPref PlayerCriticalPower{"playerCriticalPower", 1.5f};
+  static inline IntPref PlayerCriticalPowerLv{"playerCriticalPowerLv", 1};
+  static inline NumberTextPref PlayerCriticalPowerCost{"playerCriticalPowerCost", 100.0};
+  static inline IntPref PlayerCriticalProbability{"playerCriticalProbability", 10};
+  static inline IntPref PlayerCriticalProbabilityLv{"playerCriticalProbabilityLv", 1};
+  static inline NumberTextPref PlayerCriticalProbabilityCost{"playerCriticalProbabilityCost", 100.0};
+  static inline FloatPref PlayerSuperCriticalPower{"playerSuperCriticalPower", 1.5f};
+  static inline IntPref PlayerSuperCriticalPowerLv{"playerSuperCriticalPowerLv", 1};
+  static inline NumberTextPref PlayerSuperCriticalPowerCost{"playerSuperCriticalPowerCost", 10.0};
+  static inline IntPref PlayerSuperCriticalProbability{"playerSuperCriticalProbability", 10};
+  static inline IntPref PlayerSuperCriticalProbabilityLv{"playerSuperCriticalProbabilityLv", 1};
+  static inline NumberTextPref PlayerSuperCriticalProbabilityCost{"playerSuperCriticalProbabilityCost", 10.0};
+  static inline NumberTextPref PlayerMaxHp{"playerMaxHp", 10.0};
+  static inline IntPref PlayerMaxHpLv{"playerMaxHpLv", 1};
+  static inline NumberTextPref PlayerMaxHpCost{"playerMaxHpCost", 10.0};
+  static inline NumberTextPref PlayerMaxStamina{"playerMaxStamina", 10.0};
+  static inline IntPref PlayerMaxStaminaLv{"playerMaxStaminaLv", 1};
+  static inline NumberTextPref PlayerMaxStaminaCost{"playerMaxStaminaCost", 10.0};
+  // Ultra critical: only the defaults ever fill the values; the cost is written and never read.
+  static inline FloatPref PlayerUltraCriticalPower{"playerUltraCriticalPower", 1.5f};
+  static inline IntPref PlayerUltraCriticalProbability{"playerUltraCriticalProbability", 10};
+  static inline NumberTextPref PlayerUltraCriticalProbabilityCost{"playerUltraCriticalProbabilityCost", 0.0};
+  // HP restore: carried through the cloud save only.
+  static inline NumberTextPref PlayerRestoreHp{"playerRestoreHp", 1.0};
+  static inline IntPref PlayerRestoreHpLv{"playerRestoreHpLv", 1};
+  static inline NumberTextPref PlayerRestoreHpCost{"playerRestoreHpCost", 10.0};
+
+  // Challenge ladder.
+  static inline IntPref ChallengeLv{"challengeLv", 1};
+  static inline IntPref ChallengeCoolTimeRemain{"challengeCoolTimeRemain", 0};
+
+  // Fever and gold mode.
+  static inline BoolPref IsFever{"isFever", false};
+  static inline FloatPref FeverCount{"feverCount", 0.0f};
+  static inline FloatPref GoldModeCount{"goldModeCount", 0.0f};
+
+  // Gacha and relic refining.
+  static inline IntPref GachaSum{"gachaSum", 0};
+  static inline IntPref WeaponGachaSum{"weaponGachaSum", 0};
+  static inline IntPref CostumeGachaSum{"costumeGachaSum", 0};
+  static inline IntPref RelicGachaSum{"relicGachaSum", 0};
+  static inline IntPref WeaponGachaLv{"weaponGachaLv", 1};
+  static inline IntPref CostumeGachaLv{"costumeGachaLv", 1};
+  static inline IntPref RefineSum{"refineSum", 0};
+
+  // Achievements: the target of each line's next reward.
+  static inline IntPref AchieveLv{"achieveLv", 2};
+  static inline IntPref AchieveChallengeLv{"achieveChallengeLv", 1};
+  static inline IntPref AchievePlayTime{"achievePlayTime", 600};
+  static inline IntPref AchieveGachaSum{"achieveGachaSum", 10};
+  static inline IntPref AchieveAdsSum{"achieveAdsSum", 10};
+  static inline IntPref AchieveRefineSum{"achieveRefineSum", 10};
+  static inline NumberTextPref AchieveDestroyedOpponentSum{"achieveDestroyedOpponentSum", 10.0};
+
+  // Rewarded-ad buffs.
+  static inline IntPref AdsSum{"adsSum", 0};
+  static inline IntPref NbRvWatched{"nbRvWatched", 0};
+  static inline IntPref AdsRandomGemRemainTime{"adsRandomGemRemainTime", 0};
+  static inline IntPref AdsAutoTouchRemainTime{"adsAutoTouchRemainTime", 0};
+  static inline IntPref AdsX2BuffRemainTime{"adsX2BuffRemainTime", 0};
+  static inline IntPref AdsX2GoldExpRemainTime{"adsX2GoldExpRemainTime", 0};
+  static inline IntPref AdsRandomGemFreeCount{"adsRandomGemFreeCount", 1};
+  static inline IntPref AdsAutoFreeCount{"adsAutoFreeCount", 1};
+  static inline IntPref AdsX2BuffFreeCount{"adsX2BuffFreeCount", 1};
+  static inline IntPref AdsX2GoldExpFreeCount{"adsX2GoldExpFreeCount", 1};
+  static inline IntPref AdsGachaWeaponRemainTime{"adsGachaWeaponRemainTime", 0};
+  static inline IntPref AdsGachaCostumeRemainTime{"adsGachaCostumeRemainTime", 0};
+  static inline IntPref AdsGachaRelicRemainTime{"adsGachaRelicRemainTime", 0};
+
+  // Daily reward and daily missions.
+  static inline IntPref DayCheck{"dayCheck", 0};
+  static inline IntPref MonthCheck{"monthCheck", 0};
+  static inline BoolPref RewardReceived{"rewardReceived", false};
+  static inline BoolPref AdsRewardReceived{"adsRewardReceived", false};
+  static inline IntPref DailyRewardGem{"dailyRewardGem", 0};
+  static inline IntPref AttendanceDay{"attendanceDay", 0};
+  static inline TextPref DailyMissionData{"dailyMissionData", ""};
+  static inline DateTextPref LastDailyMissionDate{"lastDailyMissionDate"};
+
+  // Tutorial and opponent behaviour.
+  static inline BoolPref TutorialDone{"tutorialDone", false};
+  static inline IntPref CurrentTutorialStep{"currentTutorialStep", 0};
+  static inline BoolPref OpponentOnlyIdle{"opponentOnlyIdle", false};
+  static inline BoolPref OpponentOnlyAttack{"opponentOnlyAttack", false};
+
+  // Settings, identity and time.
+  static inline FloatPref BGMVolume{"BGMVolume", 1.0f};
+  static inline FloatPref EfxVolume{"EfxVolume", 1.0f};
+  static inline IntPref IsEfx{"isEfx", 1};
+  static inline BoolPref RightHanded{"rightHanded", true};
+  static inline IntPref LanguageId{"Language", -1};
+  static inline IntPref& Language = LanguageId;
+  static inline DateTextPref LastConnexion{"LastConnexion"};
+  static inline DateTextPref LastPlayedDate{"LastPlayedDate"};
+  static inline BoolPref HasRequestedAccountLinking{"HasRequestedAccountLinking", false};
+
+  // The six-digit code of this player, drawn (100000 to 999999) and stored on the first read.
+  static int UserCode();
+  static void SetUserCode(int code);
+
+  // "EnemyRankLevel_" + opponent index: the challenge rank (0 to 3) reached against that opponent.
+  static int EnemyChallengeRankLevel(int opponentId);
+  static void SetEnemyChallengeRankLevel(int opponentId, int rank);
+  // Raises the current opponent's rank by one, up to 3.
+  static void UnlockNextRankLevel();
+
+  // Chooses the first language from the device's, once: nothing happens after a language was stored.
+  static void SetGameLanguage();
+  static GameLanguage LanguageFromDevice(engine::SystemLanguage deviceLanguage);
+
+  // The plain and rich font roles for the current language.
+  static GameFontFamily GameFont();
+  static GameFontFamily GameTmpFont();
+
+ private:
+  static inline IntPref userCode_{"userCode", 0};
+};
+
+}  // namespace game

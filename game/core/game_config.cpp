@@ -1,0 +1,80 @@
+#include "game/core/game_config.h"
+
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/node.h"
+#include "halvex/analytics/hx_analytics.h"
+#include "halvex/remote_config/hx_remote_config.h"
+
+namespace game {
+
+using halvex::HXRemoteConfig;
+
+GameConfig::~GameConfig() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameConfig::Awake() {
+  if (Instance != nullptr && Instance != this) {
+    // A scene loaded again brings a second copy: the first one stays the settings of this run.
+    node().Destroy();
+    return;
+  }
+  Instance = this;
+  engine().DontDestroyOnLoad(node());
+  // The completion is not replayed, so this must be subscribed before the remote module completes.
+  if (halvex::HXModuleCallbacks* callbacks = HXRemoteConfig::Callbacks()) {
+    Listen(callbacks->OnInitialized.Subscribe([this](bool result) { SetupConfigs(result); }));
+  }
+  StartCoroutine(LoadWatchdog());
+}
+
+void GameConfig::SetupConfigs(bool /*result*/) {
+  if (isInit) return;
+  isInit = true;
+  useBalancing = HXRemoteConfig::GetBooleanValue("UseBalancing");
+  parryWindowDuration = HXRemoteConfig::GetFloat("ParryWindowDuration");
+  parryStaminaPercentCost = HXRemoteConfig::GetFloat("ParryStaminaPercent");
+  dailyExtraMissionAmount = HXRemoteConfig::GetIntValue("DailyExtraMissionRewardAmount");
+  dailyExtraMissionReward = HXRemoteConfig::GetIntValue("DailyExtraMissionReward");
+  enableDailyMissions = HXRemoteConfig::GetBooleanValue("DailyMissions");
+  useNewProgressionLoop = HXRemoteConfig::GetBooleanValue("NewProgressionLoop");
+  windUpDuration = HXRemoteConfig::GetFloat("WindUpDuration");
+  dailyRewardAmount = HXRemoteConfig::GetStringValue("DailyRewardAmount");
+  inputTutorial = HXRemoteConfig::GetBooleanValue("InputTutorial");
+  premiumDailyGems = HXRemoteConfig::GetIntValue("PremiumDailyGems");
+  if (premiumDailyGems == 0) premiumDailyGems = 400;
+  resourceEvents = HXRemoteConfig::GetBooleanValue("ResourceEvents");
+  signalUpgradeLevel = HXRemoteConfig::GetIntValue("UpgradesLevelThresholdSignal");
+  signalHighestCostumeWeapon = HXRemoteConfig::GetIntValue("HighestCostumeWeaponSignal");
+  engine::Log::Info("[REMOTE CONFIG] Config loaded");
+  if (OnConfigLoaded.SubscriberCount() > 0) OnConfigLoaded.Raise();
+}
+
+engine::Routine GameConfig::LoadWatchdog() {
+  co_await engine::WaitForSeconds(kWatchdogSeconds);
+  if (isInit) co_return;
+  // The fight buttons wait for the remote values; the player controller (with the combat code) is told
+  // here to open them anyway. The update itself still runs if the values come later.
+  halvex::HXAnalytics::NewDesignEvent("RemoteConfigNotLoaded", 0);
+}
+
+void GameConfig::Inspect(engine::Inspector& inspector) const {
+  inspector.Field("isInit", isInit);
+  inspector.Field("useBalancing", useBalancing);
+  inspector.Field("parryWindowDuration", parryWindowDuration);
+  inspector.Field("parryStaminaPercentCost", parryStaminaPercentCost);
+  inspector.Field("dailyExtraMissionAmount", dailyExtraMissionAmount);
+  inspector.Field("dailyExtraMissionReward", dailyExtraMissionReward);
+  inspector.Field("enableDailyMissions", enableDailyMissions);
+  inspector.Field("useNewProgressionLoop", useNewProgressionLoop);
+  inspector.Field("windUpDuration", windUpDuration);
+  inspector.Field("dailyRewardAmount", dailyRewardAmount);
+  inspector.Field("inputTutorial", inputTutorial);
+  inspector.Field("premiumDailyGems", premiumDailyGems);
+  inspector.Field("resourceEvents", resourceEvents);
+  inspector.Field("signalUpgradeLevel", signalUpgradeLevel);
+  inspector.Field("signalHighestCostumeWeapon", signalHighestCostumeWeapon);
+}
+
+}  // namespace game

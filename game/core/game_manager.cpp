@@ -1,0 +1,90 @@
+#include "game/core/game_manager.h"
+
+#include <algorithm>
+
+#include "engine/device/device.h"
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/node.h"
+#include "engine/store/pref_store.h"
+#include "engine/ui/text.h"
+#include "game/core/data_ctrl.h"
+#include "game/rewards/daily_mission_manager.h"
+
+namespace game {
+
+GameManager::GameManager() {
+  instance = this;
+}
+
+GameManager::~GameManager() {
+  if (instance == this) instance = nullptr;
+}
+
+std::vector<double> GameManager::LvExpSetting(int levels) {
+  std::vector<double> table(static_cast<size_t>(std::max(levels, 0)), 0.0);
+  if (table.size() > 1) table[1] = 50;
+  for (size_t level = 2; level < table.size(); ++level) table[level] = table[level - 1] * 2;
+  return table;
+}
+
+void GameManager::Start() {
+  gameMode = 0;
+  lvExp = LvExpSetting(kMaxPlayerLevel);
+  if (TestText != nullptr) TestText->node().SetActive(isTest);
+  StartCoroutine(PlayTimeRoutine());
+  InitSetting();
+}
+
+engine::Routine GameManager::PlayTimeRoutine() {
+  // The counter lives only as long as the scene: seconds of a scene that ends before the next full
+  // minute do not count towards the mission.
+  for (int seconds = 1;; ++seconds) {
+    co_await engine::WaitForSeconds(1);
+    DataCtrl::PlayTime = DataCtrl::PlayTime + 1;
+    if (seconds % 60 == 0 && DailyMissionManager::instance != nullptr) {
+      DailyMissionManager::instance->UpdateMissionProgress("D_Playtime", 1);
+    }
+  }
+}
+
+void GameManager::OnApplicationFocus(bool /*hasFocus*/) {
+  SetLastPlayedDate();
+}
+
+void GameManager::SetLastPlayedDate() {
+  const engine::Device* device = engine().device();
+  if (device == nullptr) return;
+  const engine::DateTime today = device->Now().Date();
+  if (DataCtrl::LastPlayedDate.Get().Date() == today) {
+    engine::Log::Info("[DEBUG] Same day as last session.");
+    return;
+  }
+  engine::Log::Info("[DEBUG] Set Last played date!");
+  DataCtrl::LastPlayedDate = today;
+}
+
+// The fighters (player stats and opponent) join this scene with the combat code; they reload here.
+void GameManager::InitSetting() {}
+
+void GameManager::ResetGame() {
+  if (engine::PrefStore* store = engine().prefs()) store->DeleteAll();
+  InitSetting();
+}
+
+void GameManager::PreOpponentChange() {
+  if (DataCtrl::ChallengeLv > 1) DataCtrl::ChallengeLv = DataCtrl::ChallengeLv - 1;
+}
+
+void GameManager::NextOpponentChange() {
+  if (DataCtrl::ChallengeLv < opponentCount) DataCtrl::ChallengeLv = DataCtrl::ChallengeLv + 1;
+}
+
+void GameManager::Inspect(engine::Inspector& inspector) const {
+  inspector.Field("gameMode", gameMode);
+  inspector.Field("isTest", isTest);
+  inspector.Field("lvExpEntries", lvExp.size());
+  inspector.Field("playTime", DataCtrl::PlayTime.Get());
+}
+
+}  // namespace game

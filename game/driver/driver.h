@@ -1,0 +1,65 @@
+#pragma once
+// The headless driver: runs the game exactly as the desktop build starts it, without a window, and
+// reads one command a line from a script. Every query prints one line of JSON, so a script's output can
+// be compared and parsed; a bad command prints an error line and the script goes on.
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/device/test_device.h"
+#include "engine/log/log.h"
+#include "game/app/game_app.h"
+
+namespace game {
+
+struct DriverOptions {
+  std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed at the end
+  uint64_t seed = 0x5eed;
+  int fps = 60;
+  std::vector<std::pair<std::string, std::string>> remoteOverrides;
+  std::optional<std::string> now;             // ISO 8601; default: the system clock at start
+  std::optional<int> tzOffsetMinutes;         // default: the system's offset
+  std::optional<std::string> culture;         // default: the system locale
+  std::optional<std::string> deviceLanguage;  // default: the locale's language
+  bool startInGame = false;                   // --start game: leave the title at once, as a tap would
+};
+
+class Driver {
+ public:
+  // Null with `error` set when the options are wrong or the game cannot start.
+  static std::unique_ptr<Driver> Create(DriverOptions options, std::string& error);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // Runs every line of `script`; answers 0, or 1 when a command failed.
+  int Run(std::istream& script, std::ostream& out);
+  // One line; false when it failed (the error line is already printed).
+  bool Execute(std::string_view line, std::ostream& out);
+
+  GameApp& app() { return *app_; }
+  engine::TestDevice& device() { return device_; }
+
+ private:
+  explicit Driver(DriverOptions options) : options_(std::move(options)) {}
+  bool StartApp(std::string& error);
+  void StopApp();
+  // Frames at the fixed step; the device clock moves with them, as a wall clock would.
+  void RunFrames(uint64_t frames);
+  bool RunUntil(std::string_view name, double seconds);
+
+  DriverOptions options_;
+  GameOptions gameOptions_;
+  engine::TestDevice device_;
+  std::filesystem::path tempDir_;
+  engine::LogCapture log_;
+  std::unique_ptr<GameApp> app_;
+};
+
+}  // namespace game

@@ -1,0 +1,115 @@
+#include "game/driver/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+
+std::vector<Json> Lines(const std::string& output) {
+  std::vector<Json> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+  return lines;
+}
+
+struct ScriptRun {
+  int exitCode = 0;
+  std::vector<Json> lines;
+};
+
+ScriptRun RunScript(DriverOptions options, const std::string& script) {
+  std::string error;
+  auto driver = Driver::Create(std::move(options), error);
+  EXPECT_NE(driver, nullptr) << error;
+  if (!driver) return {};
+  std::istringstream in(script);
+  std::ostringstream out;
+  ScriptRun run;
+  run.exitCode = driver->Run(in, out);
+  run.lines = Lines(out.str());
+  return run;
+}
+
+DriverOptions InGame() {
+  DriverOptions options;
+  options.startInGame = true;
+  options.now = "2024-03-07T12:00:00Z";
+  options.tzOffsetMinutes = 0;
+  options.culture = "en-US";
+  return options;
+}
+
+TEST(Driver, PlayTimeGrowsWithGameTimeAndQueriesPrintOneJsonLineEach) {
+  const ScriptRun run =
+      RunScript(InGame(), "# a minute less one second\nwait 59\nprefs playTime gold\nactive GameHolder\n");
+  ASSERT_EQ(run.lines.size(), 2u);
+  EXPECT_EQ(run.lines[0]["prefs"]["playTime"], (Json{{"type", "int"}, {"value", 59}}));
+  EXPECT_EQ(run.lines[0]["prefs"]["gold"]["type"], nullptr);
+  EXPECT_EQ(run.lines[1]["active"], true);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Driver, BadCommandsPrintAnErrorAndTheScriptGoesOn) {
+  const ScriptRun run = RunScript(InGame(), "jump\nwait soon\ntext NoSuchNode\nframes 2\ntext TestText\n");
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_EQ(run.lines[0]["error"], "unknown command \"jump\"");
+  EXPECT_EQ(run.lines[1]["error"], "usage: wait SECONDS");
+  EXPECT_EQ(run.lines[2]["error"], "no node named \"NoSuchNode\"");
+  EXPECT_EQ(run.lines[3]["text"], "TEST");
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(Driver, SeededSaveSurvivesARestartAndTheClockMoves) {
+  const ScriptRun run = RunScript(InGame(),
+                                  "pref-set gold text 1234.5\n"
+                                  "pref-set playerCriticalPower float 2.5\n"
+                                  "restart\n"
+                                  "prefs gold playerCriticalPower\n"
+                                  "clock +86400\n"
+                                  "focus off\n"
+                                  "prefs LastPlayedDate\n"
+                                  "log\n");
+  ASSERT_EQ(run.lines.size(), 3u);
+  EXPECT_EQ(run.lines[0]["prefs"]["gold"]["value"], "1234.5");
+  EXPECT_EQ(run.lines[0]["prefs"]["playerCriticalPower"]["value"], 2.5);
+  EXPECT_EQ(run.lines[1]["prefs"]["LastPlayedDate"]["value"], "03/08/2024 00:00:00");
+  bool sawDateLine = false;
+  for (const auto& line : run.lines[2]["log"]) sawDateLine |= line["text"] == "[DEBUG] Set Last played date!";
+  EXPECT_TRUE(sawDateLine);
+}
+
+TEST(Driver, RemoteOverridesReachTheGameSettings) {
+  DriverOptions options = InGame();
+  options.remoteOverrides = {{"WindUpDuration", "0.75"}};
+  const ScriptRun run = RunScript(options, "frames 2\ndump\n");
+  ASSERT_EQ(run.lines.size(), 1u);
+  bool found = false;
+  for (const auto& manager : run.lines[0]["dump"]) {
+    if (manager["kind"] == "GameConfig") {
+      found = true;
+      EXPECT_EQ(manager["fields"]["isInit"], true);
+      EXPECT_FLOAT_EQ(manager["fields"]["windUpDuration"].get<float>(), 0.75f);
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(Driver, WrongOptionsAreRefusedWithAReason) {
+  std::string error;
+  DriverOptions options = InGame();
+  options.now = "tomorrow";
+  EXPECT_EQ(Driver::Create(options, error), nullptr);
+  EXPECT_NE(error.find("--now"), std::string::npos);
+  options = InGame();
+  options.deviceLanguage = "Klingon";
+  EXPECT_EQ(Driver::Create(options, error), nullptr);
+  EXPECT_NE(error.find("--device-language"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game

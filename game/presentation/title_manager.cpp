@@ -1,0 +1,84 @@
+#include "game/presentation/title_manager.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/device/device.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/node.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/data_ctrl.h"
+#include "game/presentation/localization_manager.h"
+#include "game/scenes/scene_ids.h"
+
+namespace game {
+namespace {
+
+std::string Localized(const std::string& key) {
+  return LocalizationManager::Instance != nullptr ? LocalizationManager::Instance->GetLocalizedText(key)
+                                                  : std::string();
+}
+
+}  // namespace
+
+TitleManager::TitleManager() {
+  instance = this;
+}
+
+TitleManager::~TitleManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void TitleManager::Start() {
+  UpdateText();
+  PlayMusic(TitleBGM);
+}
+
+void TitleManager::UpdateText() {
+  const int language = DataCtrl::LanguageId;
+  if (language >= 0 && language < 3) {
+    if (TitleText != nullptr) TitleText->text.clear();
+    if (TitleTextImage != nullptr) {
+      TitleTextImage->node().SetActive(true);
+      TitleTextImage->spriteId = language == 0 ? TitleText_KR : language == 1 ? TitleText_EN : TitleText_JP;
+    }
+  } else {
+    if (TitleText != nullptr) TitleText->text = Localized(ArenholdID);
+    if (TitleTextImage != nullptr) TitleTextImage->node().SetActive(false);
+  }
+  if (TouchText != nullptr) TouchText->text = Localized(touchScreenID);
+  if (VersionText != nullptr) {
+    const engine::Device* device = engine().device();
+    VersionText->text = "ver_" + (device != nullptr ? device->AppVersion() : std::string(ARENHOLD_VERSION));
+  }
+  if (WarningText != nullptr) WarningText->text = Localized(dataCautionID);
+}
+
+void TitleManager::ScreenClick() {
+  const std::string loading = Localized(LoadingID);
+  if (TouchText != nullptr && TouchText->text == loading) return;
+  PlayEfx(StartEfx);
+  if (AudioMusic != nullptr) AudioMusic->Stop();
+  if (TouchText != nullptr) TouchText->text = loading;
+  CancelInvoke("GameStart");
+  Invoke("GameStart", kStartDelaySeconds, [this] { engine().LoadScene(kGameScene); });
+}
+
+void TitleManager::PlayMusic(const std::string& clip) {
+  if (AudioMusic == nullptr) return;
+  AudioMusic->volume = DataCtrl::BGMVolume;
+  AudioMusic->loop = true;
+  AudioMusic->Play(clip);
+}
+
+void TitleManager::PlayEfx(const std::string& clip) {
+  if (AudioEfx == nullptr) return;
+  AudioEfx->volume = DataCtrl::EfxVolume;
+  AudioEfx->PlayOneShot(clip);
+}
+
+void TitleManager::Inspect(engine::Inspector& inspector) const {
+  inspector.Field("loading", IsInvoking("GameStart"));
+  inspector.Field("touchText", TouchText != nullptr ? TouchText->text : std::string());
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+// A game run for scenario tests: the real scenes on an in-memory store, a scripted device clock that
+// moves with the frames, and a fixed seed. Tests tap and wait as a player would and read back the
+// store, the nodes and the log.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/device/test_device.h"
+#include "engine/log/log.h"
+#include "engine/store/pref_store.h"
+#include "game/app/game_app.h"
+
+namespace game::testing {
+
+class Scenario {
+ public:
+  explicit Scenario(GameOptions options = {}) {
+    std::string error;
+    app_ = GameApp::Create(options, device, error);
+    if (!app_) ADD_FAILURE() << error;
+  }
+
+  // Title, then straight on to the game scene, as a tap on the title leads there.
+  void StartInGame() {
+    app_->Start();
+    app_->LoadGameScene();
+  }
+  void StartInTitle() { app_->Start(); }
+
+  void Frames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      device.Advance(engine::TimeSpan::FromSeconds(engine().fixedStep()));
+      engine().Step();
+    }
+  }
+  // Whole frames until `seconds` of game time have passed since now.
+  void Seconds(double seconds) {
+    const double end = engine().clock().time + seconds - 1e-9;
+    while (engine().clock().time < end) Frames(1);
+  }
+
+  engine::Engine& engine() { return app_->engine(); }
+  engine::PrefStore& prefs() { return app_->prefs(); }
+  GameApp& app() { return *app_; }
+
+  engine::TestDevice device;
+  engine::LogCapture log;
+
+ private:
+  std::unique_ptr<GameApp> app_;
+};
+
+}  // namespace game::testing
