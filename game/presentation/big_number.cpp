@@ -42,11 +42,10 @@ std::string_view EnglishUnit(size_t k) {
   return k < kEnglishUnitCount ? std::string_view(units.text[k].data(), units.size[k]) : std::string_view();
 }
 
-std::string ChangeNumber(std::string_view numberToChange, const engine::Culture& culture) {
-  double x = engine::ParseNumber(numberToChange, culture).value_or(0.0);
-  // The whole-number text of the largest double carries 15 digits, which round past the double range;
-  // the display shows such a value, and an infinite one, as the largest finite number.
-  if (std::isinf(x)) x = std::copysign(std::numeric_limits<double>::max(), x);
+namespace {
+
+// Steps 3 and 4 of the conversion: the unit chosen on the value before rounding, then "{0:0.#}{1}".
+std::string Shorten(double x, const engine::Culture& culture) {
   size_t i = 0;
   if (x >= 1000) {
     while (i < kEnglishUnitCount - 1) {
@@ -63,9 +62,38 @@ std::string ChangeNumber(std::string_view numberToChange, const engine::Culture&
   return result;
 }
 
+// The whole-number text of the largest double carries 15 digits, which round past the double range;
+// the display shows such a value, and an infinite one, as the largest finite number.
+double Finite(double x) {
+  return std::isinf(x) ? std::copysign(std::numeric_limits<double>::max(), x) : x;
+}
+
+}  // namespace
+
+std::string ChangeNumber(std::string_view numberToChange, const engine::Culture& culture) {
+  return Shorten(Finite(engine::ParseNumber(numberToChange, culture).value_or(0.0)), culture);
+}
+
+namespace {
+
+// What "{0:#0}" read back gives: the value rounded half away from zero after its reduction to 15
+// significant digits. That reduction moves a value by less than |value| x 1e-14, so unless the fraction
+// lies that close to one half, plain rounding of the binary value gives the same whole number, and the
+// exact (slower) path is needed only near ties. From 10^15 on every double is whole already; its digits
+// past the fifteenth are far below what "0.#" of the shortened value shows.
+double WholeAsRendered(double value) {
+  const double magnitude = std::abs(value);
+  if (!(magnitude < 1e15)) return value;
+  const double fraction = magnitude - std::floor(magnitude);
+  if (std::abs(fraction - 0.5) > magnitude * 1e-14 + 1e-12) return std::round(value);
+  return engine::RoundHalfAwayFromZero(value);
+}
+
+}  // namespace
+
+// Doing the rendering's rounding directly saves a format and a parse on every HUD number.
 std::string ChangeNumber(double value, const engine::Culture& culture) {
-  return ChangeNumber(engine::FormatNumber(value, engine::NumberPattern::WholeNumber, culture).View(),
-                      culture);
+  return Shorten(Finite(WholeAsRendered(value)), culture);
 }
 
 }  // namespace game

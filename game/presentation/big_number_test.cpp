@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/text/culture.h"
+#include "engine/text/number_format.h"
 
 namespace game {
 namespace {
@@ -30,6 +31,32 @@ TEST(ChangeNumber, ValuesAreRenderedWholeFirst) {
   EXPECT_EQ(ChangeNumber(1e15, en), "1aa");
   EXPECT_EQ(ChangeNumber(999.5, en), "1K");  // "{0:#0}" rounds half away from zero first
   EXPECT_EQ(ChangeNumber(-0.4, en), "0");
+}
+
+// The value form skips the text round trip; it must give what rendering "{0:#0}" and reading it back
+// gives, ties and near-ties of the 15-digit value included.
+TEST(ChangeNumber, ValueFormAgreesWithTheTextForm) {
+  const engine::Culture& en = engine::Culture::FromName("en-US");
+  const double values[] = {0.5,
+                           1.5,
+                           2.5,
+                           0.49999999999999994,
+                           999.5,
+                           999949.5,
+                           999950.49,
+                           -2.5,
+                           1234.4999,
+                           12345678901234.46,
+                           123456789012345.5,
+                           4.5e14,
+                           7.77e15,
+                           1e300,
+                           -999.5,
+                           0.0};
+  for (double v : values) {
+    const std::string text(engine::FormatNumber(v, engine::NumberPattern::WholeNumber, en).View());
+    EXPECT_EQ(ChangeNumber(v, en), ChangeNumber(text, en)) << v << " as " << text;
+  }
 }
 
 TEST(ChangeNumber, UsesThePlayersDecimalSeparator) {

@@ -1,0 +1,88 @@
+// The big-number display runs several times per frame for the HUD; the start of a headless game is what
+// every scripted run and simulator pays once. Both are measured with their heap allocations.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <limits>
+#include <string>
+
+#include "bench/alloc_counter.h"
+#include "engine/device/test_device.h"
+#include "engine/log/log.h"
+#include "engine/text/culture.h"
+#include "game/app/game_app.h"
+#include "game/presentation/big_number.h"
+
+namespace {
+
+// Gold, EXP and hit points as the HUD shows them over a long game.
+constexpr std::array<double, 8> kValues = {0, 999, 12345, 999950, 4.2e9, 2.5e16, -5000, 1.63e20};
+
+void BM_ChangeNumber(benchmark::State& state) {
+  const engine::Culture culture = engine::Culture::FromName("en-US");
+  size_t i = 0;
+  bench::AllocationReport report(state);
+  for (auto _ : state) {
+    std::string text = game::ChangeNumber(kValues[i++ % kValues.size()], culture);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_ChangeNumber);
+
+// The rule divides by 1000 once per unit, so the cost grows with the value: 10^93 takes 31 divisions,
+// the largest double 102.
+void BM_ChangeNumberHuge(benchmark::State& state) {
+  const engine::Culture culture = engine::Culture::FromName("en-US");
+  const double value = state.range(0) == 0 ? 1e93 : std::numeric_limits<double>::max();
+  bench::AllocationReport report(state);
+  for (auto _ : state) {
+    std::string text = game::ChangeNumber(value, culture);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_ChangeNumberHuge)->Arg(0)->Arg(1);
+
+// The form that takes the caller's text, as the upgrade rows build it.
+void BM_ChangeNumberText(benchmark::State& state) {
+  const engine::Culture culture = engine::Culture::FromName("en-US");
+  constexpr std::array<const char*, 4> kTexts = {"999", "12345", "999950", "25000000000000000"};
+  size_t i = 0;
+  bench::AllocationReport report(state);
+  for (auto _ : state) {
+    std::string text = game::ChangeNumber(kTexts[i++ % kTexts.size()], culture);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_ChangeNumberText);
+
+// From nothing to the first frame of the game scene: content read, title built and left, game built.
+void BM_StartToFirstGameFrame(benchmark::State& state) {
+  engine::Log::SetConsole(false);
+  engine::TestDevice device;
+  for (auto _ : state) {
+    std::string error;
+    auto app = game::GameApp::Create({}, device, error);
+    app->Start();
+    app->LoadGameScene();
+    app->engine().Step();
+    benchmark::DoNotOptimize(app.get());
+  }
+}
+BENCHMARK(BM_StartToFirstGameFrame)->Unit(benchmark::kMillisecond);
+
+// One headless frame of the game scene as it stands (play time, settings, localization).
+void BM_GameSceneFrame(benchmark::State& state) {
+  engine::Log::SetConsole(false);
+  engine::TestDevice device;
+  std::string error;
+  auto app = game::GameApp::Create({}, device, error);
+  app->Start();
+  app->LoadGameScene();
+  for (int i = 0; i < 120; ++i) app->engine().Step();
+  bench::AllocationReport report(state);
+  for (auto _ : state) app->engine().Step();
+}
+BENCHMARK(BM_GameSceneFrame);
+
+}  // namespace
