@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/content/scene_defaults.h"
+#include "game/presentation/font_roles.h"
 #include "game/presentation/language_manager.h"
 
 namespace game {
@@ -13,6 +14,7 @@ namespace game {
 struct GameContent {
   SceneDefaults sceneDefaults;
   LanguageTableData languageTable;
+  FontRoles fontRoles;
 
   static std::optional<GameContent> Load(std::string& error);
 };

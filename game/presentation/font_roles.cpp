@@ -1,0 +1,40 @@
+#include "game/presentation/font_roles.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content_directory.h"
+
+namespace game {
+
+std::optional<FontRoles> FontRoles::Load(std::string& error) {
+  const engine::ContentFile file = engine::ReadContentFile("fonts.json");
+  if (!file.text) {
+    error = file.error;
+    return std::nullopt;
+  }
+  const auto json = nlohmann::json::parse(*file.text, nullptr, false);
+  if (!json.is_object() || !json.contains("fonts") || !json["fonts"].is_object()) {
+    error = fmt::format("content file {}: needs a \"fonts\" object", file.path.string());
+    return std::nullopt;
+  }
+  FontRoles roles;
+  for (std::string_view role : kRoles) {
+    const auto it = json["fonts"].find(std::string(role));
+    if (it == json["fonts"].end() || !it->is_string() || it->get<std::string>().empty()) {
+      error = fmt::format("content file {}: no family for the font role \"{}\"", file.path.string(), role);
+      return std::nullopt;
+    }
+    roles.roles_.emplace(std::string(role), it->get<std::string>());
+  }
+  return roles;
+}
+
+const std::string& FontRoles::Family(std::string_view role) const {
+  static const std::string kNone;
+  const auto it = roles_.find(role);
+  return it != roles_.end() ? it->second : kNone;
+}
+
+}  // namespace game
