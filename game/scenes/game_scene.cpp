@@ -3,6 +3,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
+#include "game/combat/balancing_tool.h"
 #include "game/content/game_content.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/language_manager.h"
@@ -12,6 +13,8 @@ namespace game {
 
 void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   engine::Node& root = scene.root();
+  // The tuning numbers first: everything built after reads them.
+  root.AddChild("BalancingTool").AddComponent<BalancingTool>().config = &content.balancing;
   // Every text the localization fills sits below this marker.
   engine::Node& holder = root.AddChild("GameHolder");
   engine::Node& testText = holder.AddChild("TestText");
