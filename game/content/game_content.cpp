@@ -1,15 +1,23 @@
 #include "game/content/game_content.h"
 
+#include "game/combat/balancing_tool.h"
+
 namespace game {
 
 std::optional<GameContent> GameContent::Load(std::string& error) {
-  auto defaults = SceneDefaults::Load(error);
-  if (!defaults) return std::nullopt;
-  auto languageTable = LanguageTableData::Load(error);
-  if (!languageTable) return std::nullopt;
-  auto fontRoles = FontRoles::Load(error);
-  if (!fontRoles) return std::nullopt;
-  return GameContent{std::move(*defaults), std::move(*languageTable), std::move(*fontRoles)};
+  GameContent content;
+  // Each loader leaves `error` naming its file; the first failure stops the start.
+  auto load = [&error](auto loaded, auto& into) {
+    if (!loaded) return false;
+    into = std::move(*loaded);
+    return true;
+  };
+  if (!load(SceneDefaults::Load(error), content.sceneDefaults) ||
+      !load(LanguageTableData::Load(error), content.languageTable) ||
+      !load(FontRoles::Load(error), content.fontRoles) || !load(BalancingTool::LoadConfig(error), content.balancing)) {
+    return std::nullopt;
+  }
+  return content;
 }
 
 }  // namespace game

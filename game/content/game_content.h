@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "game/combat/balancing_config.h"
 #include "game/content/scene_defaults.h"
 #include "game/presentation/font_roles.h"
 #include "game/presentation/language_manager.h"
@@ -15,6 +16,7 @@ struct GameContent {
   SceneDefaults sceneDefaults;
   LanguageTableData languageTable;
   FontRoles fontRoles;
+  BalancingConfig balancing;
 
   static std::optional<GameContent> Load(std::string& error);
 };
