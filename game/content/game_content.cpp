@@ -7,7 +7,7 @@ namespace game {
 std::optional<GameContent> GameContent::Load(std::string& error) {
   GameContent content;
   // Each loader leaves `error` naming its file; the first failure stops the start.
-  auto load = [&error](auto loaded, auto& into) {
+  auto load = [](auto loaded, auto& into) {
     if (!loaded) return false;
     into = std::move(*loaded);
     return true;
