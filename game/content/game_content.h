@@ -7,12 +7,14 @@
 
 #include "game/content/scene_defaults.h"
 #include "game/presentation/language_manager.h"
+#include "game/progression/item_manager.h"
 
 namespace game {
 
 struct GameContent {
   SceneDefaults sceneDefaults;
   LanguageTableData languageTable;
+  ItemManager::Catalogue items;
 
   static std::optional<GameContent> Load(std::string& error);
 };

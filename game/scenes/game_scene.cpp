@@ -6,6 +6,7 @@
 #include "game/content/game_content.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/language_manager.h"
+#include "game/progression/item_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 
 namespace game {
@@ -23,6 +24,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();
   content.sceneDefaults.Apply(gameManager);
   gameManager.TestText = testText.GetComponent<engine::Text>();
+
+  // After the game manager's dependencies, before every manager that reads item buffs.
+  root.AddChild("ItemManager").AddComponent<ItemManager>(content.items);
 
   root.AddChild("LanguageManager").AddComponent<LanguageManager>(content.languageTable);
 }
