@@ -9,6 +9,7 @@
 #include "game/content/scene_defaults.h"
 #include "game/presentation/font_roles.h"
 #include "game/presentation/language_manager.h"
+#include "game/progression/item_manager.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ struct GameContent {
   LanguageTableData languageTable;
   FontRoles fontRoles;
   BalancingConfig balancing;
+  ItemManager::Catalogue items;
 
   static std::optional<GameContent> Load(std::string& error);
 };

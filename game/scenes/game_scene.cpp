@@ -9,6 +9,7 @@
 #include "game/content/game_content.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/language_manager.h"
+#include "game/progression/item_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 
 namespace game {
@@ -35,6 +36,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();
   content.sceneDefaults.Apply(gameManager);
   gameManager.TestText = testText.GetComponent<engine::Text>();
+
+  // After the game manager's dependencies, before every manager that reads item buffs.
+  root.AddChild("ItemManager").AddComponent<ItemManager>(content.items, &content.balancing);
 
   root.AddChild("LanguageManager").AddComponent<LanguageManager>(content.languageTable);
 }
