@@ -7,7 +7,9 @@ std::optional<GameContent> GameContent::Load(std::string& error) {
   if (!defaults) return std::nullopt;
   auto languageTable = LanguageTableData::Load(error);
   if (!languageTable) return std::nullopt;
-  return GameContent{std::move(*defaults), std::move(*languageTable)};
+  auto animations = AnimationContent::Load(error);
+  if (!animations) return std::nullopt;
+  return GameContent{std::move(*defaults), std::move(*languageTable), std::move(*animations)};
 }
 
 }  // namespace game

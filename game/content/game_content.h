@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "game/content/animation_content.h"
 #include "game/content/scene_defaults.h"
 #include "game/presentation/language_manager.h"
 
@@ -13,6 +14,7 @@ namespace game {
 struct GameContent {
   SceneDefaults sceneDefaults;
   LanguageTableData languageTable;
+  AnimationContent animations;
 
   static std::optional<GameContent> Load(std::string& error);
 };
