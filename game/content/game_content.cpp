@@ -15,7 +15,8 @@ std::optional<GameContent> GameContent::Load(std::string& error) {
   if (!load(SceneDefaults::Load(error), content.sceneDefaults) ||
       !load(LanguageTableData::Load(error), content.languageTable) ||
       !load(FontRoles::Load(error), content.fontRoles) || !load(BalancingTool::LoadConfig(error), content.balancing) ||
-      !load(ItemManager::Catalogue::Load(error), content.items)) {
+      !load(ItemManager::Catalogue::Load(error), content.items) ||
+      !load(AnimationContent::Load(error), content.animations)) {
     return std::nullopt;
   }
   return content;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/combat/balancing_config.h"
+#include "game/content/animation_content.h"
 #include "game/content/scene_defaults.h"
 #include "game/presentation/font_roles.h"
 #include "game/presentation/language_manager.h"
@@ -19,6 +20,7 @@ struct GameContent {
   FontRoles fontRoles;
   BalancingConfig balancing;
   ItemManager::Catalogue items;
+  AnimationContent animations;
 
   static std::optional<GameContent> Load(std::string& error);
 };
