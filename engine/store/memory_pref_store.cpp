@@ -33,6 +33,12 @@ std::string MemoryPrefStore::GetString(std::string_view key, std::string_view de
   return s ? *s : std::string(defaultValue);
 }
 
+std::optional<std::string_view> MemoryPrefStore::PeekString(std::string_view key) const {
+  const PrefValue* value = Find(key);
+  const std::string* s = value ? std::get_if<std::string>(value) : nullptr;
+  return s ? std::optional<std::string_view>(*s) : std::nullopt;
+}
+
 void MemoryPrefStore::SetInt(std::string_view key, int value) {
   Slot(key) = value;
 }

@@ -52,6 +52,9 @@ class PrefStore {
   virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
   virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
   virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+  // The text of `key` without copying it, or nullopt when the key is absent or holds another type. The
+  // view lasts until the key is next written or deleted: for reading a saved number every frame.
+  virtual std::optional<std::string_view> PeekString(std::string_view key) const = 0;
 
   // Writing a key replaces its value and, if it differs, its type. Keys and texts are bytes: a store
   // hands back exactly what it was given, NULs and invalid UTF-8 included.

@@ -124,7 +124,10 @@ TYPED_TEST(PrefStoreContract, ReadingWithAnotherTypeGivesTheDefault) {
       EXPECT_EQ(store.GetInt(row.key, -1), row.asInt);
       EXPECT_EQ(store.GetFloat(row.key, -1.0f), row.asFloat);
       EXPECT_EQ(store.GetString(row.key, "default"), row.asString);
+      // Peeking sees only texts, as GetString does.
+      EXPECT_EQ(store.PeekString(row.key).value_or("default"), row.asString);
     }
+    EXPECT_FALSE(store.PeekString("absent").has_value());
   });
 }
 

@@ -386,6 +386,12 @@ std::string SqlitePrefStore::GetString(std::string_view key, std::string_view de
   return s ? *s : std::string(defaultValue);
 }
 
+std::optional<std::string_view> SqlitePrefStore::PeekString(std::string_view key) const {
+  const Slot* slot = Find(key);
+  const std::string* s = slot ? std::get_if<std::string>(&slot->value) : nullptr;
+  return s ? std::optional<std::string_view>(*s) : std::nullopt;
+}
+
 void SqlitePrefStore::SetInt(std::string_view key, int value) {
   Write(key).value = value;
 }

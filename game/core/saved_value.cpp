@@ -44,8 +44,8 @@ void BoolCodec::Write(engine::PrefStore& store, std::string_view key, bool value
 }
 
 double NumberTextCodec::Read(const engine::PrefStore& store, std::string_view key, double fallback) {
-  if (store.TypeOf(key) != engine::PrefType::String) return fallback;
-  return engine::ParseNumber(store.GetString(key), SavedValueCulture()).value_or(fallback);
+  const std::optional<std::string_view> text = store.PeekString(key);
+  return text ? engine::ParseNumber(*text, SavedValueCulture()).value_or(fallback) : fallback;
 }
 void NumberTextCodec::Write(engine::PrefStore& store, std::string_view key, double value) {
   store.SetString(key, engine::FormatGeneral(value, SavedValueCulture()).View());
