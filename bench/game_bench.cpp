@@ -10,7 +10,9 @@
 #include "bench/alloc_counter.h"
 #include "engine/device/test_device.h"
 #include "engine/log/log.h"
+#include "engine/scene/node.h"
 #include "engine/text/culture.h"
+#include "engine/ui/button.h"
 #include "game/app/game_app.h"
 #include "game/presentation/big_number.h"
 
@@ -84,5 +86,31 @@ void BM_GameSceneFrame(benchmark::State& state) {
   for (auto _ : state) app->engine().Step();
 }
 BENCHMARK(BM_GameSceneFrame);
+
+}  // namespace
+
+namespace {
+
+// A steady training fight: the player attacks as fast as the cool-down allows while the opponent acts on
+// its own; measured per frame once the fight has run for a while.
+void BM_TrainingFightFrame(benchmark::State& state) {
+  engine::Log::SetConsole(false);
+  engine::TestDevice device;
+  std::string error;
+  auto app = game::GameApp::Create({}, device, error);
+  app->Start();
+  app->LoadGameScene();
+  engine::Engine& engine = app->engine();
+  engine::Button* attack = engine.Find("attackBtn")->GetComponent<engine::Button>();
+  auto frame = [&](int i) {
+    if (i % 6 == 0) engine.QueueInput([attack] { attack->Tap(); });
+    engine.Step();
+  };
+  for (int i = 0; i < 600; ++i) frame(i);
+  int i = 0;
+  bench::AllocationReport report(state);
+  for (auto _ : state) frame(i++);
+}
+BENCHMARK(BM_TrainingFightFrame);
 
 }  // namespace

@@ -30,8 +30,10 @@ class AnimEventManager : public engine::Behaviour {
   engine::Event<bool> OnOpponentReload;
   engine::Event<> OnOpponentDestabilised;
 
-  // A clip event by name ("IsAttackTrue", "AllFalse", ...). Answers whether the name is one of the flag
-  // or notification events handled here; the blow, reload and sound events belong to the fight managers.
+  // A clip event of this fighter's animator, by name: the flags, the end of an action, the landing blow,
+  // the respawn at the end of the death clip and the tutorial's notifications.
+  void OnAnimationEvent(std::string_view name);
+  // The flag and notification events alone; answers whether `name` was one of them.
   bool HandleFlagEvent(std::string_view name);
 
   // The end of an action: every flag but isWin cleared, idle again.

@@ -43,7 +43,8 @@ struct BalancingConfig {
   float hpRegenWhenExhaustedMultiplier = 0.2f, hpRegenMultiplier = 0.01f;
   float playerAnimSpeedFeverOn = 1.5f, playerAnimSpeedFeverOff = 1;
   float goldModeRewardOpponentMultiplier = 1;
-  float firstOpponentPower = 1, firstOpponentMaxHp = 15, firstOpponentGoldReward = 10, firstOpponentExpReward = 5;
+  float firstOpponentPower = 1, firstOpponentMaxHp = 15, firstOpponentGoldReward = 10,
+        firstOpponentExpReward = 5;
   float opponentPowerMultiplierBase = 3.1f, opponentPowerIndexMultiplier = 0.01f;
   float opponentMaxHpMultiplier = 3.5f, opponentGoldRewardMultiplier = 4.2f, opponentExpRewardMultiplier = 4;
   std::vector<OpponentBalancedData> opponentDatas = std::vector<OpponentBalancedData>(10);

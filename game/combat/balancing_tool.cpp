@@ -193,6 +193,11 @@ BalancingTool::~BalancingTool() {
   if (Instance == this) Instance = nullptr;
 }
 
+const BalancingConfig& BalancingTool::Current() {
+  static const BalancingConfig builtIn;
+  return Instance != nullptr && Instance->config != nullptr ? *Instance->config : builtIn;
+}
+
 void BalancingTool::Awake() {
   if (config == nullptr) engine::Log::Error("BalancingConfig is not assigned in the inspector.");
 }

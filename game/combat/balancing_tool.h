@@ -24,6 +24,8 @@ class BalancingTool : public engine::Behaviour {
   // Handed by the scene builder; the configuration is owned by the game's content and outlives the scene.
   const BalancingConfig* config = nullptr;
   const BalancingConfig* Config() const { return config; }
+  // The scene's configuration, or the built-in values when no tool (or no configuration) is in the scene.
+  static const BalancingConfig& Current();
 
   // Reports a scene built without a configuration; readers then have nothing to read.
   void Awake() override;

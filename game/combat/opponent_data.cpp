@@ -5,6 +5,7 @@
 
 #include "game/combat/balancing_config.h"
 #include "game/combat/balancing_tool.h"
+#include "game/combat/player_data.h"
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/localization_manager.h"
@@ -111,11 +112,7 @@ OpponentData::~OpponentData() {
 }
 
 const BalancingConfig& OpponentData::GrowthConfig() {
-  static const BalancingConfig builtIn;
-  if (BalancingTool::Instance != nullptr && BalancingTool::Instance->config != nullptr) {
-    return *BalancingTool::Instance->config;
-  }
-  return builtIn;
+  return BalancingTool::Current();
 }
 
 void OpponentData::Start() {
@@ -126,6 +123,7 @@ void OpponentData::Start() {
   OpponentHandColorSetting();
   // The challenge rung controls of the game manager step within the roster.
   if (GameManager::instance != nullptr) GameManager::instance->opponentCount = opponentLimit;
+  if (PlayerData::Instance != nullptr) PlayerData::Instance->UpdateAllPlayerDatas();
 }
 
 void OpponentData::LayoutSetting() {

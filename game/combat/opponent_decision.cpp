@@ -2,8 +2,8 @@
 
 namespace game {
 
-float OpponentDecision::AttackInterval(engine::Random& random, bool challenge, const OpponentBalancedData* balanced,
-                                       int entry) {
+float OpponentDecision::AttackInterval(engine::Random& random, bool challenge,
+                                       const OpponentBalancedData* balanced, int entry) {
   const auto stepInStage = static_cast<float>(entry % 10);
   if (challenge) {
     if (balanced != nullptr) {
@@ -13,18 +13,22 @@ float OpponentDecision::AttackInterval(engine::Random& random, bool challenge, c
     }
     return random.Range(0.1f, 1.0f - stepInStage * 0.1f);
   }
-  if (balanced != nullptr) return random.Range(balanced->trainingActionIntervalMin, balanced->trainingActionIntervalMax);
+  if (balanced != nullptr)
+    return random.Range(balanced->trainingActionIntervalMin, balanced->trainingActionIntervalMax);
   return entry == 0 ? 3.0f : random.Range(0.1f, 1.5f);
 }
 
 OpponentDecision::Weights OpponentDecision::WeightsOf(const OpponentBalancedData* balanced) {
   if (balanced == nullptr) return {};
-  const int sum = balanced->attackWeight + balanced->restWeight + balanced->defenseWeight + balanced->avoidWeight;
+  const int sum =
+      balanced->attackWeight + balanced->restWeight + balanced->defenseWeight + balanced->avoidWeight;
   if (sum == 0) return {0, 0, 0};
-  return {balanced->attackWeight * 100 / sum, balanced->defenseWeight * 100 / sum, balanced->avoidWeight * 100 / sum};
+  return {balanced->attackWeight * 100 / sum, balanced->defenseWeight * 100 / sum,
+          balanced->avoidWeight * 100 / sum};
 }
 
-OpponentAction OpponentDecision::Decide(engine::Random& random, const Weights& w, int hitCount, bool onlyAttack) {
+OpponentAction OpponentDecision::Decide(engine::Random& random, const Weights& w, int hitCount,
+                                        bool onlyAttack) {
   const int roll = random.Range(0, 100);
   OpponentAction choice = OpponentAction::Rest;
   if (roll <= w.attack) {

@@ -386,10 +386,9 @@ TEST(AnimationContent, StartUpStopsNamingTheFileWhenItIsMissing) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() /
       ("arenhold-anim-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::create_directories(dir);
-  for (const char* other : {"scene_defaults.json", "LanguageTable.json"}) {
-    std::filesystem::copy_file(previous / other, dir / other);
-  }
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(previous, dir, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(dir / AnimationContent::kFile);
   engine::SetContentDirectory(dir);
   std::string error;
   EXPECT_FALSE(GameContent::Load(error));

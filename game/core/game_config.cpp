@@ -3,6 +3,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
+#include "game/combat/player_controller.h"
 #include "halvex/analytics/hx_analytics.h"
 #include "halvex/remote_config/hx_remote_config.h"
 
@@ -54,8 +55,9 @@ void GameConfig::SetupConfigs(bool /*result*/) {
 engine::Routine GameConfig::LoadWatchdog() {
   co_await engine::WaitForSeconds(kWatchdogSeconds);
   if (isInit) co_return;
-  // The fight buttons wait for the remote values; the player controller (with the combat code) is told
-  // here to open them anyway. The update itself still runs if the values come later.
+  // The fight buttons wait for the remote values; they open anyway. The update itself still runs if the
+  // values come later (and opens them a second time).
+  if (PlayerController::Instance != nullptr) PlayerController::Instance->InitActionButtons();
   halvex::HXAnalytics::NewDesignEvent("RemoteConfigNotLoaded", 0);
 }
 

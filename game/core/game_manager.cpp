@@ -8,6 +8,10 @@
 #include "engine/scene/node.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/text.h"
+#include "game/combat/fight_triggers.h"
+#include "game/combat/opponent_manager.h"
+#include "game/combat/player_controller.h"
+#include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/rewards/daily_mission_manager.h"
 
@@ -42,9 +46,7 @@ engine::Routine GameManager::PlayTimeRoutine() {
   for (int seconds = 1;; ++seconds) {
     co_await engine::WaitForSeconds(1);
     DataCtrl::PlayTime = DataCtrl::PlayTime + 1;
-    if (seconds % 60 == 0 && DailyMissionManager::instance != nullptr) {
-      DailyMissionManager::instance->UpdateMissionProgress("D_Playtime", 1);
-    }
+    if (seconds % 60 == 0) DailyMissionManager::Report("D_Playtime", 1);
   }
 }
 
@@ -64,12 +66,20 @@ void GameManager::SetLastPlayedDate() {
   DataCtrl::LastPlayedDate = today;
 }
 
-// The fighters (player stats and opponent) join this scene with the combat code; they reload here.
-void GameManager::InitSetting() {}
+void GameManager::InitSetting() {
+  if (PlayerData::Instance != nullptr) PlayerData::Instance->PlayerReload();
+  if (OpponentManager::instance != nullptr) OpponentManager::instance->OpponentReload(false);
+}
 
 void GameManager::ResetGame() {
   if (engine::PrefStore* store = engine().prefs()) store->DeleteAll();
   InitSetting();
+  if (PlayerController::Instance != nullptr && PlayerController::Instance->playerAnim != nullptr) {
+    PlayerController::Instance->playerAnim->SetBool(triggers::ToIdle, true);
+  }
+  if (OpponentManager::instance != nullptr && OpponentManager::instance->OpponentAnim != nullptr) {
+    OpponentManager::instance->OpponentAnim->SetBool(triggers::ToIdle, true);
+  }
 }
 
 void GameManager::PreOpponentChange() {

@@ -19,6 +19,10 @@ class DailyMissionManager : public engine::Behaviour {
   ~DailyMissionManager() override;
 
   void UpdateMissionProgress(std::string_view missionId, double amount);
+  // The same on the scene's instance, for callers that run whether or not the missions are in the scene.
+  static void Report(std::string_view missionId, double amount) {
+    if (instance != nullptr) instance->UpdateMissionProgress(missionId, amount);
+  }
 
   // What was reported in this scene, by mission id.
   double ReportedProgress(std::string_view missionId) const;

@@ -1,11 +1,18 @@
 #include "game/scenes/game_scene.h"
 
+#include "engine/anim/animator.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/color.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/combat/anim_event_manager.h"
 #include "game/combat/balancing_tool.h"
 #include "game/combat/opponent_data.h"
+#include "game/combat/opponent_manager.h"
+#include "game/combat/player_controller.h"
+#include "game/combat/player_data.h"
 #include "game/content/game_content.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/language_manager.h"
@@ -26,6 +33,48 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
 
   root.AddChild("DailyMissionManager").AddComponent<DailyMissionManager>();
 
+  // The fighters: each body has its animator and the flags its clips set. Positions in design units of
+  // the 720 x 1280 canvas, from its centre, y up.
+  engine::Node& arena = root.AddChild("Arena");
+  struct Fighter {
+    engine::Animator* animator;
+    AnimEventManager* flags;
+  };
+  auto fighter = [&arena](const char* name, float x,
+                          std::shared_ptr<const engine::AnimatorController> graph) {
+    engine::Node& body = arena.AddChild(name);
+    body.SetTag(name);
+    body.localPosition = {x, -80, 0};
+    auto& animator = body.AddComponent<engine::Animator>(std::move(graph));
+    auto& flags = body.AddComponent<AnimEventManager>();
+    animator.SetEventReceiver([&flags](std::string_view event) { flags.OnAnimationEvent(event); });
+    return Fighter{&animator, &flags};
+  };
+  const Fighter player = fighter("Player", -150, content.animations.player);
+  const Fighter opponent = fighter("Opponent", 150, content.animations.opponent);
+
+  engine::Node& canvas = holder.AddChild("Canvas");
+  auto button = [&canvas](const char* name, float x, const char* sprite) -> engine::Button& {
+    engine::Node& node = canvas.AddChild(name);
+    node.localPosition = {x, -520, 0};
+    auto& image = node.AddComponent<engine::Image>(sprite);
+    image.width = 300;
+    image.height = 160;
+    return node.AddComponent<engine::Button>();
+  };
+  engine::Button& attackBtn = button("attackBtn", 170, "button/attack");
+  engine::Button& parryBtn = button("parryBtn", -170, "button/parry");
+  attackBtn.node().SetActive(false);  // shown once the remote settings are known
+  engine::Node& exclamation = canvas.AddChild("exclamationMark");
+  exclamation.localPosition = {150, 180, 0};
+  exclamation.AddComponent<engine::Image>("fight/exclamation");
+  exclamation.SetActive(false);
+
+  root.AddChild("ItemManager").AddComponent<ItemManager>(content.items, &content.balancing);
+  auto& stats = root.AddChild("PlayerData").AddComponent<PlayerData>();
+  stats.playerFlags = player.flags;
+  stats.opponentFlags = opponent.flags;
+
   // The roster before the game manager, whose start-up respawns the opponent from it.
   auto& roster = root.AddChild("OpponentData").AddComponent<OpponentData>();
   roster.EvilSkinColor = engine::Color::Bytes(150, 45, 45);
@@ -33,12 +82,24 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   roster.CursedSkinColor = engine::Color::Bytes(70, 125, 70);
   roster.InfernalSkinColor = engine::Color::Bytes(235, 95, 25);
 
+  auto& opponentManager = root.AddChild("OpponentManager").AddComponent<OpponentManager>();
+  opponentManager.OpponentAnim = opponent.animator;
+  opponentManager.PlayerAnim = player.animator;
+  opponentManager.OpponentAnimEventManager = opponent.flags;
+  opponentManager.PlayerAnimEventManager = player.flags;
+  opponentManager.exclamationMark = &exclamation;
+  opponentManager.blockBtnBackground = parryBtn.node().GetComponent<engine::Image>();
+
+  auto& controller = root.AddChild("PlayerController").AddComponent<PlayerController>();
+  controller.playerAnim = player.animator;
+  controller.playerAnimEventManager = player.flags;
+  controller.attackBtn = &attackBtn;
+  controller.parryBtn = &parryBtn;
+
+  // Last of the fight: its start-up reloads both fighters.
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();
   content.sceneDefaults.Apply(gameManager);
   gameManager.TestText = testText.GetComponent<engine::Text>();
-
-  // After the game manager's dependencies, before every manager that reads item buffs.
-  root.AddChild("ItemManager").AddComponent<ItemManager>(content.items, &content.balancing);
 
   root.AddChild("LanguageManager").AddComponent<LanguageManager>(content.languageTable);
 }

@@ -1,0 +1,235 @@
+#include "game/combat/player_controller.h"
+
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/node.h"
+#include "engine/text/number_format.h"
+#include "engine/ui/button.h"
+#include "game/combat/fight_triggers.h"
+#include "game/combat/opponent_manager.h"
+#include "game/combat/player_data.h"
+#include "game/core/data_ctrl.h"
+#include "game/core/events_manager.h"
+#include "game/core/game_config.h"
+#include "game/core/game_manager.h"
+#include "game/rewards/daily_mission_manager.h"
+
+namespace game {
+namespace {
+
+bool Busy(const AnimEventManager& f) {
+  return f.isAttack || f.isCounterAttack || f.isDefense || f.isDefenseAttack || f.isAvoid || f.isRest ||
+         f.isStun || f.isDefenseStun;
+}
+
+}  // namespace
+
+PlayerController::PlayerController() {
+  Instance = this;
+}
+
+PlayerController::~PlayerController() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void PlayerController::Start() {
+  // The fight buttons open once the remote settings are known (or the settings' watchdog gives up).
+  if (GameConfig::Instance != nullptr && !GameConfig::Instance->isInit) {
+    Listen(GameConfig::Instance->OnConfigLoaded.Subscribe([this] { InitActionButtons(); }));
+  } else {
+    InitActionButtons();
+  }
+}
+
+void PlayerController::InitActionButtons() {
+  buttonSubscriptions_.clear();
+  if (attackBtn != nullptr) {
+    attackBtn->node().SetActive(true);
+    buttonSubscriptions_.push_back(attackBtn->OnClick().Subscribe([this] { OnAttackBtnClick(); }));
+  }
+  if (parryBtn != nullptr) {
+    buttonSubscriptions_.push_back(parryBtn->OnPress().Subscribe([this] { OnDefenseBtnPressed(); }));
+    buttonSubscriptions_.push_back(parryBtn->OnRelease().Subscribe([this] { OnDefenseBtnReleased(); }));
+  }
+}
+
+void PlayerController::Update(float dt) {
+  if (_clickPow > 0) _clickPow -= dt;
+}
+
+void PlayerController::PayStamina(double cost) {
+  DataCtrl::PlayerCurrentStamina = DataCtrl::PlayerCurrentStamina - cost;
+}
+
+void PlayerController::DoAction(ActionType kind) {
+  const OpponentManager* opponent = OpponentManager::instance;
+  PlayerData* stats = PlayerData::Instance;
+  AnimEventManager* self = playerAnimEventManager;
+  if (opponent == nullptr || stats == nullptr || self == nullptr) return;
+  const AnimEventManager* other = opponent->OpponentAnimEventManager;
+  if ((other != nullptr && other->isWin) || self->isWin || self->isExhausted) return;
+  if (_clickPow > 0 || !isActionPossible) return;
+  _clickPow = kInputCoolDown;
+
+  const bool fever = DataCtrl::IsFever;
+  const double stamina = DataCtrl::PlayerCurrentStamina;
+  if (!fever && stamina < stats->staminaCost[static_cast<size_t>(kind)] &&
+      stamina <= DataCtrl::PlayerMaxStamina) {
+    // The stamina bar flashes and message 42 ("not_enough_stamina") shows: both belong to the HUD.
+    return;
+  }
+
+  if (kind == ActionType::Attack || kind == ActionType::Defense) {
+    if (!self->isCounterAttack && other != nullptr && other->isStun) {
+      self->isAvoid = false;
+      self->isCounterAttack = true;
+      isActionPossible = true;
+      if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::CounterAttack[attackKind]);
+      DailyMissionManager::Report("D_Counter_Attack", 1);
+      return;
+    }
+    if (!self->isDefenseAttack && other != nullptr && other->isDefenseStun) {
+      self->isDefense = false;
+      self->isDefenseAttack = true;
+      isActionPossible = true;
+      if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::CounterAttack[attackKind]);
+      DailyMissionManager::Report("D_Counter_Attack", 1);
+      return;
+    }
+  }
+  if (Busy(*self)) return;
+  if (playerAnim == nullptr) return;
+  switch (kind) {
+    case ActionType::Attack:
+      isActionPossible = false;
+      playerAnim->SetTrigger(triggers::Attack[attackKind]);
+      break;
+    case ActionType::Defense:
+      playerAnim->SetTrigger(triggers::Defense);
+      if (!fever) PayStamina(stats->defenseCost);
+      break;
+    case ActionType::Avoid:
+      playerAnim->SetTrigger(triggers::Avoid);
+      if (!fever) PayStamina(stats->avoidCost);
+      break;
+    case ActionType::Rest:
+      break;
+  }
+}
+
+void PlayerController::OnDefenseBtnPressed() {
+  const PlayerData* stats = PlayerData::Instance;
+  if (stats == nullptr || DataCtrl::PlayerCurrentStamina < stats->defenseCost) return;
+  if (playerAnimEventManager != nullptr && playerAnimEventManager->isExhausted) return;
+  // A release just before this press must not drop the new guard: neither its trigger nor its delayed
+  // reset of the block state may still fire.
+  if (playerAnim != nullptr) playerAnim->ResetTrigger(triggers::DefenseHoldToIdle);
+  CancelInvoke("ResetHold");
+  if (blockRoutine_ && IsRunning(blockRoutine_)) StopCoroutine(blockRoutine_);
+  blockRoutine_ = StartCoroutine(BlockRoutine());
+}
+
+engine::Routine PlayerController::BlockRoutine() {
+  if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::DefenseIdleToHold);
+  state_ = BlockState::ParryWindow;
+  if (const PlayerData* stats = PlayerData::Instance) {
+    DataCtrl::PlayerCurrentStamina = std::max(0.0, DataCtrl::PlayerCurrentStamina - stats->defenseCost);
+  }
+  co_await engine::WaitForSeconds(kGuardLeadIn);
+  co_await engine::WaitForSeconds(GameConfig::Instance != nullptr ? GameConfig::Instance->parryWindowDuration
+                                                                  : 0);
+  state_ = BlockState::Blocking;
+  while (state_ == BlockState::Blocking) {
+    co_await engine::WaitForSeconds(1);
+    if (const PlayerData* stats = PlayerData::Instance) PayStamina(stats->blockCost);
+    if (DataCtrl::PlayerCurrentStamina <= 0) {
+      if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::DefenseHoldToIdle);
+      state_ = BlockState::None;
+      co_return;
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+void PlayerController::OnDefenseBtnReleased() {
+  if (blockRoutine_ && IsRunning(blockRoutine_)) StopCoroutine(blockRoutine_);
+  if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::DefenseHoldToIdle);
+  Invoke("ResetHold", kReleaseResetDelay, [this] { ResetState(); });
+}
+
+void PlayerController::DoAttack() {
+  OpponentManager* opponent = OpponentManager::instance;
+  PlayerData* stats = PlayerData::Instance;
+  AnimEventManager* self = playerAnimEventManager;
+  if (opponent == nullptr || stats == nullptr || self == nullptr) return;
+  AnimEventManager* other = opponent->OpponentAnimEventManager;
+
+  if (DataCtrl::PlayerCurrentHp <= 0) {
+    self->isExhausted = true;
+    if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::Exhausted);
+  } else {
+    const int roll = engine().random().Range(1, 1001);
+    const bool critical = probability >= roll;
+    criticalPow = critical ? stats->appliedCriticalPower : 1;
+    if (critical) {
+      stats->criticalValue = PlayerData::kCriticalFaceSeconds;
+      DailyMissionManager::Report("D_Critical_Damage", 1);
+    }
+    if (!DataCtrl::IsFever) PayStamina(stats->attackCost);
+
+    const double power = stats->playerPowerSum;
+    if (other != nullptr && other->isAvoid) {
+      opponent->hitCount = 0;
+      if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::StunAvoid[attackKind]);
+      opponent->OpponentCounterAttack();
+    } else if (other != nullptr && other->isDefense) {
+      opponent->hitCount = 0;
+      const double damage = power * criticalPow * stats->defenseDamagePow * 1.0;
+      opponent->opponentHp -= damage;
+      if (opponent->opponentHp <= 0) {
+        WinFun();
+      } else if (playerAnim != nullptr) {
+        playerAnim->SetTrigger(triggers::BlockDefense[attackKind]);
+      }
+      DailyMissionManager::Report("D_Deal_Damage", engine::RoundHalfEven(damage));
+    } else if (opponent->opponentHp > 0) {
+      double damage = power * criticalPow;
+      if (self->isCounterAttack) {
+        if (other != nullptr) other->isStun = false;
+        damage = power * criticalPow * (stats->counterDamagePow + counterAttackBuff);
+      }
+      opponent->opponentHp -= damage;
+      DailyMissionManager::Report("D_Deal_Damage", engine::RoundHalfEven(damage));
+      if (opponent->opponentHp > 0) {
+        opponent->hitValue = OpponentManager::kHitFaceSeconds;
+        ++opponent->hitCount;
+        if (opponent->OpponentAnim != nullptr) opponent->OpponentAnim->SetTrigger(triggers::Hit);
+      } else {
+        WinFun();
+      }
+    }
+  }
+  attackKind = engine().random().Range(1, 4);
+}
+
+void PlayerController::WinFun() {
+  if (OpponentManager::instance != nullptr) OpponentManager::instance->OnOpponentDie();
+  DataCtrl::DestroyedOpponentSum = DataCtrl::DestroyedOpponentSum + 1;
+  if (const PlayerData* stats = PlayerData::Instance) {
+    EventsManager::GoldValueChanged(stats->goldRewardSum, "opponent_defeat");
+  }
+  DailyMissionManager::Report("D_Kill_Opponent", 1);
+  DailyMissionManager::Report("D_Destroy_Enemies", 1);
+}
+
+void PlayerController::Inspect(engine::Inspector& inspector) const {
+  inspector.Field("state", static_cast<int>(state_));
+  inspector.Field("isActionPossible", isActionPossible);
+  inspector.Field("attackKind", attackKind);
+  inspector.Field("hitCount", hitCount);
+  inspector.Field("clickPow", _clickPow);
+}
+
+}  // namespace game
