@@ -45,6 +45,7 @@ TEST(FontRoles, EveryRoleNamesAnInstalledFamilyThatCoversItsScripts) {
     EXPECT_TRUE(FamilyCovers(family, c.sample)) << c.role << " -> " << family;
   }
   EXPECT_EQ(roles->Family("noSuchFont"), "");
+  FcFini();  // fontconfig's own configuration, loaded on first use, goes with the test
 }
 
 }  // namespace
