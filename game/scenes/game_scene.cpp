@@ -1,6 +1,7 @@
 #include "game/scenes/game_scene.h"
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -15,7 +16,10 @@
 #include "game/combat/player_data.h"
 #include "game/content/game_content.h"
 #include "game/core/game_manager.h"
+#include "game/effects/camera_shake.h"
+#include "game/presentation/audio_manager.h"
 #include "game/presentation/language_manager.h"
+#include "game/presentation/message_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 
@@ -102,6 +106,27 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   gameManager.TestText = testText.GetComponent<engine::Text>();
 
   root.AddChild("LanguageManager").AddComponent<LanguageManager>(content.languageTable);
+
+  // Sound: one channel per kind of sound, so that different kinds overlap and one kind cuts itself.
+  auto& audio = root.AddChild("AudioManager").AddComponent<AudioManager>();
+  engine::Node& channels = audio.node();
+  auto channel = [&channels](const char* name) {
+    return &channels.AddChild(name).AddComponent<engine::AudioSource>();
+  };
+  audio.BGMSource = channel("BGMSource");
+  audio.EfxSound = channel("EfxSound");
+  audio.RewardSource = channel("RewardSource");
+  audio.ExpGemRewardSource = channel("ExpGemRewardSource");
+  audio.PanelSource = channel("PanelSource");
+  audio.MessageSource = channel("MessageSource");
+  audio.GachaEfxSource = channel("GachaEfxSource");
+  audio.OpponentRewardEfxSource = channel("OpponentRewardEfxSource");
+  audio.PlayerEfxSource = channel("PlayerEfxSource");
+  audio.OpponentEfxSource = channel("OpponentEfxSource");
+
+  root.AddChild("MessageManager").AddComponent<MessageManager>();
+  // The view the desktop shell draws the arena from; shaking moves it, never the fighters.
+  root.AddChild("CameraShake").AddComponent<CameraShake>().camera = &root.AddChild("MainCamera");
 }
 
 }  // namespace game
