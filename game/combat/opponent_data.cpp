@@ -5,7 +5,9 @@
 
 #include "game/combat/balancing_config.h"
 #include "game/combat/balancing_tool.h"
+#include "game/combat/opponent_manager.h"
 #include "game/combat/player_data.h"
+#include "game/core/data_ctrl.h"
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/localization_manager.h"
@@ -124,6 +126,10 @@ void OpponentData::Start() {
   // The challenge rung controls of the game manager step within the roster.
   if (GameManager::instance != nullptr) GameManager::instance->opponentCount = opponentLimit;
   if (PlayerData::Instance != nullptr) PlayerData::Instance->UpdateAllPlayerDatas();
+  if (OpponentManager* opponent = OpponentManager::instance) {
+    if (opponentLimit == kNewOpponentLimit) opponent->ExpandOpponentSprites();
+    opponent->UpdateOpponentSprite(DataCtrl::CurrentOpponent, false);
+  }
 }
 
 void OpponentData::LayoutSetting() {

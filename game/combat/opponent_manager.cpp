@@ -1,22 +1,57 @@
 #include "game/combat/opponent_manager.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
+#include "engine/log/log.h"
 #include "engine/loop/engine.h"
+#include "engine/random/random.h"
 #include "engine/scene/node.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/combat/anim_event_manager.h"
 #include "game/combat/balancing_tool.h"
 #include "game/combat/fight_triggers.h"
 #include "game/combat/opponent_data.h"
+#include "game/combat/opponent_frame.h"
 #include "game/combat/player_controller.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
+#include "game/presentation/big_number.h"
+#include "game/presentation/localization_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "halvex/analytics/hx_analytics.h"
 
 namespace game {
 namespace {
+
+// The idle clip's speed parameter, hashed once for the whole class.
+const int kIdleSpeed = engine::Animator::StringToHash("IdleSpeed");
+
+// The classic layout has a stage tab for each of its six stages.
+constexpr size_t kClassicStageTabs = 6;
+
+// Challenge rank factors on the fought entry's power and hit points, by difficulty.
+constexpr std::array<double, 3> kRankFactors = {1, 30, 100};
+
+bool InChallenge() {
+  return GameManager::instance != nullptr && GameManager::instance->gameMode == 1;
+}
+
+// Without a localization manager (tools, bare tests) a key stands for its text.
+std::string Localized(const std::string& key) {
+  if (LocalizationManager::Instance == nullptr) return key;
+  return LocalizationManager::Instance->GetLocalizedText(key);
+}
+
+template <typename T>
+const T* At(const std::vector<T>& values, int index) {
+  return index >= 0 && static_cast<size_t>(index) < values.size() ? &values[static_cast<size_t>(index)]
+                                                                  : nullptr;
+}
 
 // The share of the opponent's damage that reaches the player: half in training (a challenge is full).
 double DamagePow() {
@@ -48,7 +83,15 @@ const OpponentBalancedData* OpponentManager::Balanced() const {
                                                                  : nullptr;
 }
 
+bool OpponentManager::NewLayout() const {
+  // The roster chose its layout at start-up; the looks follow the roster, not a later setting.
+  return OpponentData::instance != nullptr &&
+         OpponentData::instance->opponentLimit == OpponentData::kNewOpponentLimit;
+}
+
 void OpponentManager::Start() {
+  SelectColor = {1, 0.87058824f, 0.24313726f, 1};
+  NoneSelectColor = {0.8901961f, 0.8901961f, 0.8901961f, 1};
   currentStage = DataCtrl::CurrentOpponent / 10;
   hitValue = 0;
   hitCount = 0;
@@ -56,6 +99,15 @@ void OpponentManager::Start() {
   isActionPossible = true;
   if (OpponentAnimEventManager != nullptr) OpponentAnimEventManager->ClearAll();
   StartCoroutine(ActionRoutine());
+  if (!NewLayout()) {
+    // The classic roster has six stages: the tabs of the later ones are never shown.
+    for (size_t t = kClassicStageTabs; t < TapBtnOpponent.size(); ++t) {
+      if (TapBtnOpponent[t] != nullptr) TapBtnOpponent[t]->SetActive(false);
+    }
+    if (TapBtnText.size() > kClassicStageTabs) TapBtnText.resize(kClassicStageTabs);
+    if (TapBtnOpponent.size() > kClassicStageTabs) TapBtnOpponent.resize(kClassicStageTabs);
+    if (TapBtnImage.size() > kClassicStageTabs) TapBtnImage.resize(kClassicStageTabs);
+  }
 }
 
 engine::Routine OpponentManager::ActionRoutine() {
@@ -190,9 +242,11 @@ void OpponentManager::WinFun() {
 void OpponentManager::OnOpponentDie() {
   opponentHp = 0;
   if (OpponentAnim != nullptr) OpponentAnim->SetTrigger(triggers::Lose);
+  if (AuraFX != nullptr) AuraFX->SetActive(false);
 }
 
 void OpponentManager::OpponentReload(bool /*fromCheat*/) {
+  std::fill(OpponentBlood.begin(), OpponentBlood.end(), kNoBlood);
   if (OpponentAnimEventManager != nullptr) OpponentAnimEventManager->ClearAll();
   // A swing asked for during the death must not play out after the respawn without its wind-up.
   if (OpponentAnim != nullptr) {
@@ -206,6 +260,7 @@ void OpponentManager::OpponentReload(bool /*fromCheat*/) {
     opponentPower = roster->opponentPower[static_cast<size_t>(entry)];
     opponentHp = opponentMaxHp = roster->opponentMaxHp[static_cast<size_t>(entry)];
   }
+  if (NewLayout()) UpdateAura(DataCtrl::CurrentOpponent);
   hitCount = 0;
 }
 
@@ -227,18 +282,240 @@ void OpponentManager::Update(float dt) {
   const int entry = FoughtEntry();
   if (entry >= 30 && entry <= 39) {
     const int j = entry % 10;
-    faceFrame = (opponentHp <= 0 || hitValue > 0) && !won ? 32 + j : stunned && !won ? 22 + j : 12 + j;
+    OpponentFace.frame = (opponentHp <= 0 || hitValue > 0) && !won ? 32 + j
+                         : stunned && !won                         ? 22 + j
+                                                                   : 12 + j;
   } else {
     const double share = opponentMaxHp > 0 ? opponentHp / opponentMaxHp : 0;
-    faceFrame = won               ? 7
-                : opponentHp <= 0 ? 8
-                : hitValue > 0    ? 6
-                : stunned         ? 11
-                : share >= 0.75   ? 0
-                : share >= 0.5    ? 1
-                : share >= 0.25   ? 2
-                                  : 3;
+    OpponentFace.frame = won               ? 7
+                         : opponentHp <= 0 ? 8
+                         : hitValue > 0    ? 6
+                         : stunned         ? 11
+                         : share >= 0.75   ? 0
+                         : share >= 0.5    ? 1
+                         : share >= 0.25   ? 2
+                                           : 3;
   }
+}
+
+std::array<OpponentManager::SpriteMesh*, 15> OpponentManager::AllSpriteMeshes() {
+  return {&OpponentFace,  &OpponentBody,   &OpponentHead,   &OpponentHair,       &OpponentHelmet,
+          &OpponentRarm,  &OpponentLarm,   &OpponentRleg,   &OpponentLleg,       &OpponentRfoot,
+          &OpponentLfoot, &OpponentWeapon, &OpponentShield, &OpponentRHandColor, &OpponentLHandColor};
+}
+
+void OpponentManager::UpdateAura(int entry) {
+  if (entry < kFirstTierEntry) {
+    if (AuraFX != nullptr) AuraFX->SetActive(false);
+    return;
+  }
+  const std::array<engine::Color, 4> tiers = {EvilAuraColor, DemonicAuraColor, CursedAuraColor,
+                                              InfernalAuraColor};
+  const size_t tier = static_cast<size_t>((entry - kFirstTierEntry) / 10);
+  auraStartColor = tiers[std::min(tier, tiers.size() - 1)];
+  if (AuraFX != nullptr) AuraFX->SetActive(true);
+}
+
+void OpponentManager::UpdateOpponentSprite(int currentOpponent, bool /*fromCheat*/) {
+  const int n = currentOpponent;
+  // Training opponents fight bare-handed; in a challenge each entry carries its own weapon.
+  SwitchOpponentWeapon(InChallenge() ? n + 1 : 0);
+  for (SpriteMesh* part : {&OpponentHead, &OpponentHair, &OpponentHelmet, &OpponentBody, &OpponentRarm,
+                           &OpponentLarm, &OpponentRleg, &OpponentLleg, &OpponentRfoot, &OpponentLfoot}) {
+    part->frame = n;
+  }
+  const OpponentData* roster = OpponentData::instance;
+  const engine::Color* skin = roster != nullptr ? At(roster->OpponentSkinColor, n) : nullptr;
+  const engine::Color skinColor = skin != nullptr ? *skin : engine::Color::White();
+  OpponentRHandColor.color = skinColor;
+  OpponentLHandColor.color = skinColor;
+
+  if (!NewLayout()) {
+    if (OpponentAnim != nullptr) OpponentAnim->SetFloat(kIdleSpeed, 1.0f);
+    return;
+  }
+  // The new layout's tiers (entry 40 on) tint the whole fighter but the face, idle faster and glow;
+  // below them every mesh under the animator, the hands included, goes back to white.
+  const bool tier = n >= kFirstTierEntry;
+  for (SpriteMesh* mesh : AllSpriteMeshes()) mesh->color = tier ? skinColor : engine::Color::White();
+  OpponentFace.color = engine::Color::White();
+  if (OpponentAnim != nullptr) OpponentAnim->SetFloat(kIdleSpeed, tier ? kTierIdleSpeed : 1.0f);
+  UpdateAura(n);
+}
+
+void OpponentManager::ExpandOpponentSprites() {
+  std::vector<std::string> expanded(static_cast<size_t>(kExpandedPortraits));
+  for (size_t i = 0; i < expanded.size(); ++i) {
+    const size_t source = i % static_cast<size_t>(kPortraitsPerTier);
+    if (source < OpponentSprite.size()) expanded[i] = OpponentSprite[source];
+  }
+  OpponentSprite = std::move(expanded);
+}
+
+void OpponentManager::SwitchOpponentWeapon(int value) {
+  OpponentWeapon.frame = value;
+  OpponentShield.frame = value;
+}
+
+void OpponentManager::OpponentRankChange(int difficulty) {
+  double factor = 1;
+  if (difficulty >= 0 && static_cast<size_t>(difficulty) < kRankFactors.size()) {
+    factor = kRankFactors[static_cast<size_t>(difficulty)];
+  } else {
+    engine::Log::Warning("[OPPONENT] Unknown challenge rank {}, fought at rank 0", difficulty);
+  }
+  const OpponentData* roster = OpponentData::instance;
+  if (roster == nullptr) return;
+  const double* power = At(roster->opponentPower, FoughtEntry());
+  const double* maxHp = At(roster->opponentMaxHp, FoughtEntry());
+  if (power == nullptr || maxHp == nullptr) return;
+  opponentPower = factor * *power;
+  opponentHp = opponentMaxHp = factor * *maxHp;
+}
+
+void OpponentManager::ActivateNextOpponent(int number) {
+  OpponentReload(false);
+  UpdateOpponentSprite(number, false);
+  if (PlayerData::Instance != nullptr) PlayerData::Instance->UpdateAllPlayerDatas();
+  UpdateOpponentPanel();
+}
+
+void OpponentManager::MenuButtonOnOff() {
+  if (menuButton == nullptr) return;
+  const bool tutorialInput = GameConfig::Instance != nullptr && GameConfig::Instance->inputTutorial;
+  menuButton->SetActive(!(tutorialInput && !DataCtrl::TutorialDone));
+}
+
+void OpponentManager::OpponentBloodEffect() {
+  if (!InChallenge() || OpponentBlood.empty() || BloodSprite.empty()) return;
+  _bloodCount = static_cast<int>(
+      std::count_if(OpponentBlood.begin(), OpponentBlood.end(), [](int spot) { return spot != kNoBlood; }));
+  if (static_cast<size_t>(_bloodCount) >= OpponentBlood.size()) return;
+  const double r = opponentMaxHp > 0 ? opponentHp / opponentMaxHp : 0;
+  const int extra = r < static_cast<double>(0.1f)   ? 3
+                    : r < static_cast<double>(0.2f) ? 2
+                    : r < static_cast<double>(0.3f) ? 1
+                                                    : 0;
+  if (r >= static_cast<double>(0.95f) || _bloodCount >= extra + (10 - static_cast<int>(r * 10))) return;
+  engine::Random& random = engine().random();
+  size_t spot = 0;
+  do {
+    spot = static_cast<size_t>(random.Range(0, static_cast<int>(OpponentBlood.size())));
+  } while (OpponentBlood[spot] != kNoBlood);
+  OpponentBlood[spot] = random.Range(0, static_cast<int>(BloodSprite.size()));
+  ++_bloodCount;
+}
+
+void OpponentManager::UpdateOpponentPanel() {
+  const OpponentData* roster = OpponentData::instance;
+  if (roster == nullptr) return;
+  const PlayerData* stats = PlayerData::Instance;
+  const double goldBuff = stats != nullptr ? stats->goldBuffSum : 1;
+  const double expBuff = stats != nullptr ? stats->expBuffSum : 1;
+  const engine::Culture& culture = engine().culture();
+  const engine::Color* stageColor = At(roster->OpponentStageColor, currentStage);
+  const int unlocked = DataCtrl::ChallengeLv;
+  const int current = DataCtrl::CurrentOpponent;
+
+  for (int i = 0; i < kRowsPerStage; ++i) {
+    OpponentFrame* row = opponentFrames[static_cast<size_t>(i)];
+    if (row == nullptr) continue;
+    const int e = i + kRowsPerStage * currentStage;
+    if (row->BgImage() != nullptr && stageColor != nullptr) row->BgImage()->color = *stageColor;
+    if (row->OpponentImage() != nullptr) {
+      const std::string* sprite = At(OpponentSprite, e);
+      row->OpponentImage()->spriteId = sprite != nullptr ? *sprite : std::string();
+    }
+    if (row->OpponentNameText() != nullptr) {
+      const std::string* name = At(roster->opponentName, e);
+      row->OpponentNameText()->text = name != nullptr ? *name : std::string();
+    }
+    const double* gold = At(roster->opponentGoldReward, e);
+    const double* exp = At(roster->opponentExpReward, e);
+    if (row->GoldRewardText() != nullptr) {
+      row->GoldRewardText()->text = gold != nullptr ? ChangeNumber(*gold * goldBuff, culture) : std::string();
+    }
+    if (row->ExpRewardText() != nullptr) {
+      row->ExpRewardText()->text = exp != nullptr ? ChangeNumber(*exp * expBuff, culture) : std::string();
+    }
+    const bool selected = e == current;
+    if (row->BtnImage() != nullptr) row->BtnImage()->color = selected ? SelectColor : NoneSelectColor;
+    if (row->SelectedText() != nullptr)
+      row->SelectedText()->text = Localized(selected ? selectedID : selectID);
+    const bool open = e < unlocked;
+    if (row->LockFrame() != nullptr) row->LockFrame()->SetActive(!open);
+    // The lock frame covers the row's button, so a locked row cannot be pressed.
+    if (row->BtnImage() != nullptr) {
+      if (auto* button = row->BtnImage()->node().GetComponent<engine::Button>()) button->interactable = open;
+    }
+  }
+
+  const size_t tabs = std::max({TapBtnText.size(), TapBtnOpponent.size(), TapBtnImage.size()});
+  for (size_t t = 0; t < tabs; ++t) {
+    const int tab = static_cast<int>(t);
+    if (t < TapBtnText.size() && TapBtnText[t] != nullptr) {
+      const std::string* name = At(roster->stageName, tab);
+      TapBtnText[t]->text = name != nullptr ? *name : std::string();
+    }
+    if (t < TapBtnOpponent.size() && TapBtnOpponent[t] != nullptr) {
+      TapBtnOpponent[t]->SetActive((unlocked - 1) / kRowsPerStage >= tab);
+    }
+    if (t < TapBtnImage.size() && TapBtnImage[t] != nullptr) {
+      TapBtnImage[t]->spriteId = tab == currentStage ? selectedTab : unselectedTab;
+    }
+  }
+}
+
+void OpponentManager::ChangeStage(int num) {
+  const OpponentData* roster = OpponentData::instance;
+  if (roster == nullptr) return;
+  if (num < 0 || num >= roster->availableOpponentLimit / kRowsPerStage ||
+      num >= roster->opponentLimit / kRowsPerStage) {
+    return;  // the stage is not reachable yet
+  }
+  SwitchToOpponent(num);
+  halvex::HXAnalytics::NewDesignEvent("OpponentStageChange", static_cast<float>(num));
+  currentStage = num;
+  UpdateOpponentPanel();
+}
+
+void OpponentManager::SelectOpponentBtn(int num) {
+  if (num < 0 || num >= kRowsPerStage) {
+    engine::Log::Warning("[OPPONENT] No opponent row {}", num);
+    return;
+  }
+  const int e = num + kRowsPerStage * currentStage;
+  if (e == DataCtrl::CurrentOpponent) return;  // already the one fought
+  const OpponentData* roster = OpponentData::instance;
+  if (roster == nullptr || e >= roster->opponentLimit) {
+    engine::Log::Warning("[OPPONENT] No roster entry {}", e);
+    return;
+  }
+  DataCtrl::CurrentOpponent = e;
+  OpponentReload(false);
+  UpdateOpponentSprite(e, false);
+  if (PlayerData::Instance != nullptr) PlayerData::Instance->UpdateAllPlayerDatas();
+  UpdateOpponentPanel();
+}
+
+void OpponentManager::SwitchToOpponent(int pSelectedTab) {
+  if (opponentTab != nullptr) opponentTab->SetActive(true);
+  if (profileTab != nullptr) profileTab->SetActive(false);
+  for (size_t t = 0; t < TapBtnImage.size(); ++t) {
+    if (TapBtnImage[t] != nullptr) {
+      TapBtnImage[t]->spriteId = static_cast<int>(t) == pSelectedTab ? selectedTab : unselectedTab;
+    }
+  }
+  if (profileTabImg != nullptr) profileTabImg->spriteId = unselectedTab;
+}
+
+void OpponentManager::SwitchToProfile() {
+  if (profileTab != nullptr) profileTab->SetActive(true);
+  if (opponentTab != nullptr) opponentTab->SetActive(false);
+  for (engine::Image* image : TapBtnImage) {
+    if (image != nullptr) image->spriteId = unselectedTab;
+  }
+  if (profileTabImg != nullptr) profileTabImg->spriteId = selectedTab;
 }
 
 void OpponentManager::Inspect(engine::Inspector& inspector) const {
@@ -250,7 +527,12 @@ void OpponentManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("attackInterval", _attackInterval);
   inspector.Field("selectedAction", _selectedAction);
   inspector.Field("hitCount", hitCount);
-  inspector.Field("faceFrame", faceFrame);
+  inspector.Field("faceFrame", OpponentFace.frame);
+  inspector.Field("bodyFrame", OpponentBody.frame);
+  inspector.Field("weaponFrame", OpponentWeapon.frame);
+  inspector.Field("auraShown", AuraFX != nullptr && AuraFX->activeSelf());
+  inspector.Field("currentStage", currentStage);
+  inspector.Field("bloodCount", _bloodCount);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/combat/anim_event_manager.h"
 #include "game/combat/balancing_tool.h"
 #include "game/combat/opponent_data.h"
+#include "game/combat/opponent_frame.h"
 #include "game/combat/opponent_manager.h"
 #include "game/combat/player_controller.h"
 #include "game/combat/player_data.h"
@@ -24,6 +25,97 @@
 #include "game/rewards/daily_mission_manager.h"
 
 namespace game {
+namespace {
+
+// The opponent's portraits (one per entry of the classic roster), aura, blood spots and their colours.
+void BuildOpponentLooks(OpponentManager& manager, engine::Node& body) {
+  for (int entry = 0; entry < OpponentData::kClassicOpponentLimit; ++entry) {
+    manager.OpponentSprite.push_back("opponent/portrait/" + std::to_string(entry));
+  }
+  engine::Node& aura = body.AddChild("AuraFX");
+  aura.SetActive(false);
+  manager.AuraFX = &aura;
+  manager.EvilAuraColor = engine::Color::Bytes(255, 60, 60);
+  manager.DemonicAuraColor = engine::Color::Bytes(170, 70, 255);
+  manager.CursedAuraColor = engine::Color::Bytes(90, 220, 120);
+  manager.InfernalAuraColor = engine::Color::Bytes(255, 140, 30);
+  manager.OpponentBlood.assign(6, OpponentManager::kNoBlood);
+  manager.BloodSprite = {"fight/blood/0", "fight/blood/1", "fight/blood/2"};
+}
+
+// The opponent-selection panel: a profile page, the opponent page with its ten rows, a tab per stage of
+// the largest roster and the profile tab. Hidden until the bottom bar opens it.
+void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
+  engine::Node& panel = canvas.AddChild("opponentPanel");
+  panel.SetActive(false);
+  manager.selectedTab = "opponent/tab_selected";
+  manager.unselectedTab = "opponent/tab_unselected";
+
+  engine::Node& profile = panel.AddChild("profileTab");
+  profile.SetActive(false);
+  manager.profileTab = &profile;
+  engine::Node& page = panel.AddChild("opponentTab");
+  manager.opponentTab = &page;
+
+  auto image = [](engine::Node& node, const char* sprite, float width, float height) -> engine::Image& {
+    auto& picture = node.AddComponent<engine::Image>(sprite);
+    picture.width = width;
+    picture.height = height;
+    return picture;
+  };
+  auto label = [](engine::Node& parent, const char* name, float x, float y) -> engine::Text* {
+    engine::Node& node = parent.AddChild(name);
+    node.localPosition = {x, y, 0};
+    return &node.AddComponent<engine::Text>();
+  };
+
+  // Stage tabs above the rows, the profile tab at their end; eight fit the new layout's stages.
+  constexpr int kStageTabs = 8;
+  for (int t = 0; t < kStageTabs; ++t) {
+    engine::Node& tab = panel.AddChild("TapBtnOpponent" + std::to_string(t));
+    tab.localPosition = {-315.0f + 70.0f * static_cast<float>(t), 470, 0};
+    manager.TapBtnImage.push_back(&image(tab, "opponent/tab_unselected", 68, 60));
+    manager.TapBtnText.push_back(label(tab, "text", 0, 0));
+    manager.TapBtnOpponent.push_back(&tab);
+    manager.Listen(
+        tab.AddComponent<engine::Button>().OnClick().Subscribe([&manager, t] { manager.ChangeStage(t); }));
+  }
+  engine::Node& profileBtn = panel.AddChild("profileTabBtn");
+  profileBtn.localPosition = {290, 470, 0};
+  manager.profileTabImg = &image(profileBtn, "opponent/tab_unselected", 100, 60);
+  manager.Listen(profileBtn.AddComponent<engine::Button>().OnClick().Subscribe(
+      [&manager] { manager.SwitchToProfile(); }));
+
+  for (int i = 0; i < OpponentManager::kRowsPerStage; ++i) {
+    engine::Node& row = page.AddChild("opponentFrames" + std::to_string(i));
+    row.localPosition = {0, 380.0f - 90.0f * static_cast<float>(i), 0};
+    OpponentFrame::References refs;
+    engine::Node& bg = row.AddChild("bgImage");
+    refs.bgImage = &image(bg, "opponent/row", 680, 84);
+    engine::Node& portrait = row.AddChild("opponentImage");
+    portrait.localPosition = {-290, 0, 0};
+    refs.opponentImage = &image(portrait, "", 76, 76);
+    refs.opponentNameText = label(row, "opponentNameText", -120, 18);
+    refs.goldRewardText = label(row, "goldRewardText", -150, -20);
+    refs.expRewardText = label(row, "expRewardText", 0, -20);
+    engine::Node& btn = row.AddChild("btnImage");
+    btn.localPosition = {250, 0, 0};
+    refs.btnImage = &image(btn, "opponent/select_button", 150, 64);
+    refs.selectedText = label(btn, "selectedText", 0, 0);
+    manager.Listen(btn.AddComponent<engine::Button>().OnClick().Subscribe(
+        [&manager, i] { manager.SelectOpponentBtn(i); }));
+    engine::Node& lock = row.AddChild("lockFrame");
+    image(lock, "opponent/lock", 680, 84);
+    refs.lockFrame = &lock;
+    engine::Node& unlock = row.AddChild("unlockFrame");
+    image(unlock, "opponent/unlock_marker", 60, 60);
+    unlock.SetActive(false);
+    refs.unlockFrame = &unlock;
+    manager.opponentFrames[static_cast<size_t>(i)] = &row.AddComponent<OpponentFrame>(refs);
+  }
+}
+
+}  // namespace
 
 void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   engine::Node& root = scene.root();
@@ -93,6 +185,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   opponentManager.PlayerAnimEventManager = player.flags;
   opponentManager.exclamationMark = &exclamation;
   opponentManager.blockBtnBackground = parryBtn.node().GetComponent<engine::Image>();
+  BuildOpponentLooks(opponentManager, opponent.animator->node());
+  BuildOpponentPanel(opponentManager, canvas);
 
   auto& controller = root.AddChild("PlayerController").AddComponent<PlayerController>();
   controller.playerAnim = player.animator;
