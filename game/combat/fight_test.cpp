@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "game/combat/anim_event_manager.h"
@@ -13,6 +14,9 @@
 #include "game/combat/player_controller.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
+#include "game/effects/camera_shake.h"
+#include "game/presentation/audio_manager.h"
+#include "game/presentation/message_manager.h"
 #include "game/testing/scenario.h"
 #include "halvex/analytics/hx_analytics.h"
 
@@ -116,6 +120,16 @@ TEST_F(FightTest, ABlockAfterTheWindowTakesTheReducedDamage) {
   OpponentStrikes();
   ASSERT_TRUE(RunUntil([&] { return DataCtrl::PlayerCurrentHp < hp - 1e-9; }, 2));
   EXPECT_NEAR(hp - DataCtrl::PlayerCurrentHp, 1.0 * 0.2 * stats().defenseBuff * 0.5, 1e-6);
+  // A bare-handed guard rings of wood; the camera jolts by the guard's magnitude.
+  EXPECT_EQ(AudioManager::instance->PlayerEfxSource->clip, "Block_WoodEfx");
+  EXPECT_FLOAT_EQ(CameraShake::instance->shakeMagnitude, CameraShake::instance->defenseShaking);
+}
+
+TEST_F(FightTest, AStageBeyondTheReachableRosterShowsUpdateSoon) {
+  Start();
+  opponent().ChangeStage(4);  // classic layout: 40 reachable entries, stages 0 to 3
+  EXPECT_EQ(MessageManager::instance->lastMessage(), 31);
+  EXPECT_EQ(opponent().currentStage, 0);
 }
 
 TEST_F(FightTest, WithoutStaminaTheAttackIsRefused) {

@@ -20,8 +20,12 @@
 #include "game/core/data_ctrl.h"
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
+#include "game/effects/camera_shake.h"
+#include "game/presentation/audio_manager.h"
 #include "game/presentation/big_number.h"
 #include "game/presentation/localization_manager.h"
+#include "game/presentation/message_manager.h"
+#include "game/progression/item_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 #include "halvex/analytics/hx_analytics.h"
 
@@ -187,26 +191,45 @@ void OpponentManager::AttackFun() {
   PlayerData* stats = PlayerData::Instance;
   PlayerController* controller = PlayerController::Instance;
   if (player == nullptr || stats == nullptr) return;
+  AudioManager* audio = AudioManager::instance;
+  CameraShake* shake = CameraShake::instance;
+  auto sound = [audio](const char* clip) {
+    if (audio != nullptr) audio->PlayPlayerEfx(clip);
+  };
+  auto shakeBy = [shake](float CameraShake::*magnitude) {
+    if (shake != nullptr) shake->CameraShaking(shake->*magnitude);
+  };
+  // The equipped weapon's rank decides whether a guard rings of wood or of steel.
+  auto blockSound = [&] {
+    ItemManager* items = ItemManager::Instance;
+    sound(items != nullptr && items->CurrentWeapon().ID() >= 6 ? "Block_SteelEfx" : "Block_WoodEfx");
+  };
   if (opponentHp <= 0) {
     if (OpponentAnim != nullptr) OpponentAnim->SetTrigger(triggers::Lose);
   } else if (player->isAvoid) {
+    sound(engine().random().Range(0, 2) == 0 ? "SwingSwordEfx01" : "SwingSwordEfx02");
     if (controller != nullptr) controller->hitCount = 0;
     if (OpponentAnim != nullptr) OpponentAnim->SetTrigger(triggers::StunAvoid[_attackKind]);
     DailyMissionManager::Report("D_Block_Hit", 1);
   } else if (player->isDefense && controller != nullptr &&
              controller->CurrentState() == PlayerController::BlockState::ParryWindow) {
+    blockSound();
     controller->hitCount = 0;
     if (OpponentAnim != nullptr) OpponentAnim->SetTrigger(triggers::StunAvoid[3]);
     _damage = 0;
+    shakeBy(&CameraShake::defenseShaking);
     DailyMissionManager::Report("D_Block_Hit", 1);
   } else if (player->isDefense) {
     if (controller != nullptr) controller->hitCount = 0;
     _damage = opponentPower * stats->defenseDamagePow * stats->defenseBuff * DamagePow();
+    blockSound();
     DataCtrl::PlayerCurrentHp = DataCtrl::PlayerCurrentHp - _damage;
     if (DataCtrl::PlayerCurrentHp <= 0) {
+      shakeBy(&CameraShake::defeatAttackShaking);
       WinFun();
-    } else if (PlayerAnim != nullptr) {
-      PlayerAnim->SetTrigger(triggers::BlockDefense[_attackKind]);
+    } else {
+      shakeBy(&CameraShake::defenseShaking);
+      if (PlayerAnim != nullptr) PlayerAnim->SetTrigger(triggers::BlockDefense[_attackKind]);
     }
   } else if (player->isExhausted) {
     return;  // the attack kind is not drawn again either
@@ -216,12 +239,19 @@ void OpponentManager::AttackFun() {
     const bool counter = OpponentAnimEventManager != nullptr && OpponentAnimEventManager->isCounterAttack;
     if (counter) player->isStun = false;
     _damage = (counter ? opponentPower * stats->counterDamagePow : opponentPower) * DamagePow();
+    if (audio != nullptr) {
+      audio->PlayPlayerHitEfx(counter                              ? "HitEfx03"
+                              : engine().random().Range(0, 2) == 0 ? "HitEfx01"
+                                                                   : "HitEfx02");
+    }
     DataCtrl::PlayerCurrentHp = DataCtrl::PlayerCurrentHp - _damage;
     if (DataCtrl::PlayerCurrentHp > 0) {
       stats->hitValue = PlayerData::kHitFaceSeconds;
       if (controller != nullptr) ++controller->hitCount;
       if (PlayerAnim != nullptr) PlayerAnim->SetTrigger(triggers::Hit);
+      shakeBy(counter ? &CameraShake::counterAttackShaking : &CameraShake::attackShaking);
     } else {
+      shakeBy(&CameraShake::defeatAttackShaking);
       WinFun();
     }
   }
@@ -471,12 +501,14 @@ void OpponentManager::ChangeStage(int num) {
   if (roster == nullptr) return;
   if (num < 0 || num >= roster->availableOpponentLimit / kRowsPerStage ||
       num >= roster->opponentLimit / kRowsPerStage) {
-    return;  // the stage is not reachable yet
+    MessageManager::Show(31);  // "update_soon": the stage is not reachable yet
+    return;
   }
   SwitchToOpponent(num);
   halvex::HXAnalytics::NewDesignEvent("OpponentStageChange", static_cast<float>(num));
   currentStage = num;
   UpdateOpponentPanel();
+  if (AudioManager::instance != nullptr) AudioManager::instance->PanelEfx("PanelOnEfx");
 }
 
 void OpponentManager::SelectOpponentBtn(int num) {
@@ -484,8 +516,12 @@ void OpponentManager::SelectOpponentBtn(int num) {
     engine::Log::Warning("[OPPONENT] No opponent row {}", num);
     return;
   }
+  AudioManager* audio = AudioManager::instance;
   const int e = num + kRowsPerStage * currentStage;
-  if (e == DataCtrl::CurrentOpponent) return;  // already the one fought
+  if (e == DataCtrl::CurrentOpponent) {  // already the one fought
+    if (audio != nullptr) audio->PlayEfx("BtnNo01Efx");
+    return;
+  }
   const OpponentData* roster = OpponentData::instance;
   if (roster == nullptr || e >= roster->opponentLimit) {
     engine::Log::Warning("[OPPONENT] No roster entry {}", e);
@@ -496,6 +532,7 @@ void OpponentManager::SelectOpponentBtn(int num) {
   UpdateOpponentSprite(e, false);
   if (PlayerData::Instance != nullptr) PlayerData::Instance->UpdateAllPlayerDatas();
   UpdateOpponentPanel();
+  if (audio != nullptr) audio->PlayEfx("SelectEfx");
 }
 
 void OpponentManager::SwitchToOpponent(int pSelectedTab) {
@@ -516,6 +553,7 @@ void OpponentManager::SwitchToProfile() {
     if (image != nullptr) image->spriteId = unselectedTab;
   }
   if (profileTabImg != nullptr) profileTabImg->spriteId = selectedTab;
+  if (AudioManager::instance != nullptr) AudioManager::instance->PanelEfx("PanelOnEfx");
 }
 
 void OpponentManager::Inspect(engine::Inspector& inspector) const {

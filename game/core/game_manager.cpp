@@ -83,11 +83,15 @@ void GameManager::ResetGame() {
 }
 
 void GameManager::PreOpponentChange() {
-  if (DataCtrl::ChallengeLv > 1) DataCtrl::ChallengeLv = DataCtrl::ChallengeLv - 1;
+  if (DataCtrl::ChallengeLv <= 1) return;
+  DataCtrl::ChallengeLv = DataCtrl::ChallengeLv - 1;
+  if (OpponentManager::instance != nullptr) OpponentManager::instance->UpdateOpponentPanel();
 }
 
 void GameManager::NextOpponentChange() {
-  if (DataCtrl::ChallengeLv < opponentCount) DataCtrl::ChallengeLv = DataCtrl::ChallengeLv + 1;
+  if (DataCtrl::ChallengeLv >= opponentCount) return;
+  DataCtrl::ChallengeLv = DataCtrl::ChallengeLv + 1;
+  if (OpponentManager::instance != nullptr) OpponentManager::instance->UpdateOpponentPanel();
 }
 
 void GameManager::Inspect(engine::Inspector& inspector) const {
