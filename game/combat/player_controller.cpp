@@ -220,7 +220,12 @@ engine::Routine PlayerController::BlockRoutine() {
 
 void PlayerController::OnDefenseBtnReleased() {
   if (blockRoutine_ && IsRunning(blockRoutine_)) StopCoroutine(blockRoutine_);
-  if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::DefenseHoldToIdle);
+  // Likewise a press the animator has not taken up yet (the guard was still up from an earlier hold)
+  // must not raise the guard again once it is lowered.
+  if (playerAnim != nullptr) {
+    playerAnim->ResetTrigger(triggers::DefenseIdleToHold);
+    playerAnim->SetTrigger(triggers::DefenseHoldToIdle);
+  }
   Invoke("ResetHold", kReleaseResetDelay, [this] { ResetState(); });
 }
 
