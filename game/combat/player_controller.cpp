@@ -4,11 +4,14 @@
 
 #include "engine/anim/animator.h"
 #include "engine/loop/engine.h"
+#include "engine/random/random.h"
 #include "engine/scene/node.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/button.h"
+#include "game/combat/attack_button.h"
 #include "game/combat/fight_triggers.h"
 #include "game/combat/opponent_manager.h"
+#include "game/combat/parry_button.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/events_manager.h"
@@ -47,16 +50,19 @@ void PlayerController::InitActionButtons() {
   buttonSubscriptions_.clear();
   if (attackBtn != nullptr) {
     attackBtn->node().SetActive(true);
-    buttonSubscriptions_.push_back(attackBtn->OnClick().Subscribe([this] { OnAttackBtnClick(); }));
+    buttonSubscriptions_.push_back(attackBtn->OnButtonClick.Subscribe([this] { OnAttackBtnClick(); }));
   }
   if (parryBtn != nullptr) {
-    buttonSubscriptions_.push_back(parryBtn->OnPress().Subscribe([this] { OnDefenseBtnPressed(); }));
-    buttonSubscriptions_.push_back(parryBtn->OnRelease().Subscribe([this] { OnDefenseBtnReleased(); }));
+    buttonSubscriptions_.push_back(parryBtn->OnButtonPressed.Subscribe([this] { OnDefenseBtnPressed(); }));
+    buttonSubscriptions_.push_back(parryBtn->OnButtonReleased.Subscribe([this] { OnDefenseBtnReleased(); }));
   }
+  if (clickScreen != nullptr) clickScreen->node().SetActive(false);
+  if (avoidBtn != nullptr) avoidBtn->node().SetActive(false);
 }
 
 void PlayerController::Update(float dt) {
   if (_clickPow > 0) _clickPow -= dt;
+  if (autoTouchEnabled) DoAction(ActionType::Attack);
 }
 
 void PlayerController::PayStamina(double cost) {
@@ -75,7 +81,7 @@ void PlayerController::DoAction(ActionType kind) {
 
   const bool fever = DataCtrl::IsFever;
   const double stamina = DataCtrl::PlayerCurrentStamina;
-  if (!fever && stamina < stats->staminaCost[static_cast<size_t>(kind)] &&
+  if (!autoTouchEnabled && !fever && stamina < stats->staminaCost[static_cast<size_t>(kind)] &&
       stamina <= DataCtrl::PlayerMaxStamina) {
     // The stamina bar flashes and message 42 ("not_enough_stamina") shows: both belong to the HUD.
     return;
@@ -100,6 +106,13 @@ void PlayerController::DoAction(ActionType kind) {
     }
   }
   if (Busy(*self)) return;
+  if (autoTouchEnabled) {
+    if (isActionPossible) {
+      isActionPossible = false;
+      PlayerAutoAction();
+    }
+    return;
+  }
   if (playerAnim == nullptr) return;
   switch (kind) {
     case ActionType::Attack:
@@ -115,6 +128,58 @@ void PlayerController::DoAction(ActionType kind) {
       if (!fever) PayStamina(stats->avoidCost);
       break;
     case ActionType::Rest:
+      break;
+  }
+}
+
+void PlayerController::PlayerAutoAction() {
+  const OpponentManager* opponent = OpponentManager::instance;
+  const PlayerData* stats = PlayerData::Instance;
+  if (opponent == nullptr || stats == nullptr || playerAnim == nullptr) return;
+  if (opponent->opponentHp <= 0) return;
+  const bool fever = DataCtrl::IsFever;
+  engine::Random& random = engine().random();
+
+  // Mostly attacks, with a breather now and then; fever never rests.
+  ActionType choice = ActionType::Attack;
+  if (random.Range(0, 10) >= 7 && !fever) choice = ActionType::Rest;
+  // After taking hits it attacks back, or, the more hits the less likely, guards, dodges or rests.
+  if (hitCount > 0) {
+    const int b = random.Range(0, 10);
+    choice = ActionType::Attack;
+    if (hitCount < b) {
+      static constexpr ActionType kReactions[] = {ActionType::Defense, ActionType::Avoid, ActionType::Rest};
+      choice = kReactions[random.Range(0, 3)];
+      --hitCount;
+    }
+  }
+  // Gold mode always attacks, once gold mode is in the scene.
+
+  if (!fever) {
+    const double stamina = DataCtrl::PlayerCurrentStamina;
+    if (stamina < stats->staminaCost[static_cast<size_t>(choice)]) {
+      if (choice == ActionType::Avoid && stamina >= stats->defenseCost) {
+        choice = ActionType::Defense;
+      } else {
+        playerAnim->SetTrigger(triggers::Rest);
+        return;
+      }
+    }
+  }
+  switch (choice) {
+    case ActionType::Attack:
+      playerAnim->SetTrigger(triggers::Attack[attackKind]);
+      break;
+    case ActionType::Defense:
+      playerAnim->SetTrigger(triggers::Defense);
+      if (!fever) PayStamina(stats->defenseCost);
+      break;
+    case ActionType::Avoid:
+      playerAnim->SetTrigger(triggers::Avoid);
+      if (!fever) PayStamina(stats->avoidCost);
+      break;
+    case ActionType::Rest:
+      playerAnim->SetTrigger(triggers::Rest);
       break;
   }
 }
@@ -155,7 +220,12 @@ engine::Routine PlayerController::BlockRoutine() {
 
 void PlayerController::OnDefenseBtnReleased() {
   if (blockRoutine_ && IsRunning(blockRoutine_)) StopCoroutine(blockRoutine_);
-  if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::DefenseHoldToIdle);
+  // Likewise a press the animator has not taken up yet (the guard was still up from an earlier hold)
+  // must not raise the guard again once it is lowered.
+  if (playerAnim != nullptr) {
+    playerAnim->ResetTrigger(triggers::DefenseIdleToHold);
+    playerAnim->SetTrigger(triggers::DefenseHoldToIdle);
+  }
   Invoke("ResetHold", kReleaseResetDelay, [this] { ResetState(); });
 }
 
@@ -230,6 +300,7 @@ void PlayerController::Inspect(engine::Inspector& inspector) const {
   inspector.Field("attackKind", attackKind);
   inspector.Field("hitCount", hitCount);
   inspector.Field("clickPow", _clickPow);
+  inspector.Field("autoTouchEnabled", autoTouchEnabled);
 }
 
 }  // namespace game

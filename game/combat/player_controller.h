@@ -1,7 +1,8 @@
 #pragma once
-// The player's fighter: turns the ATTACK taps and the held PARRY button into actions, resolves the
-// player's blow when it lands (criticals, counter-attacks, blows against a defending or dodging opponent)
-// and the victory with its gold. Refusals are silent except for lack of stamina.
+// The player's fighter: turns the ATTACK taps, the held PARRY button and the auto-touch play into
+// actions, resolves the player's blow when it lands (criticals, counter-attacks, blows against a
+// defending or dodging opponent) and the victory with its gold. Refusals are silent except for lack of
+// stamina.
 
 #include "engine/event/event.h"
 #include "engine/routine/routine.h"
@@ -14,6 +15,9 @@ class Button;
 }  // namespace engine
 
 namespace game {
+
+class AttackButton;
+class ParryButton;
 
 class PlayerController : public engine::Behaviour {
  public:
@@ -30,8 +34,14 @@ class PlayerController : public engine::Behaviour {
   // Scene references.
   engine::Animator* playerAnim = nullptr;
   AnimEventManager* playerAnimEventManager = nullptr;
-  engine::Button* attackBtn = nullptr;
-  engine::Button* parryBtn = nullptr;
+  AttackButton* attackBtn = nullptr;
+  ParryButton* parryBtn = nullptr;
+  engine::Button* clickScreen = nullptr;  // hidden at start-up; optional
+  engine::Button* avoidBtn = nullptr;     // hidden at start-up; optional
+
+  // The auto-touch buff plays for the player while this is on: an action every frame the fighter is
+  // free, without the stamina check of a tap. Switched by the rewarded-ad buffs.
+  bool autoTouchEnabled = false;
 
   bool isActionPossible = true;
   float counterAttackBuff = 0;  // relic 6, set by the player stats
@@ -53,6 +63,7 @@ class PlayerController : public engine::Behaviour {
   void OnDefenseBtnPressed();
   void OnDefenseBtnReleased();
   void DoAction(ActionType kind);
+  void PlayerAutoAction();
   void DoAttack();
   void WinFun();
 

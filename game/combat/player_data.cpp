@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/loop/engine.h"
+#include "engine/random/random.h"
+#include "engine/scene/node.h"
+#include "engine/ui/image.h"
 #include "game/combat/anim_event_manager.h"
 #include "game/combat/balancing_tool.h"
+#include "game/combat/fight_triggers.h"
 #include "game/combat/opponent_data.h"
 #include "game/combat/player_controller.h"
 #include "game/core/data_ctrl.h"
@@ -62,6 +67,7 @@ PlayerData::~PlayerData() {
 
 void PlayerData::Start() {
   destiExp = DataCtrl::CurrentExp;
+  PlayerSpriteUpdate();
   hitValue = 0;
   criticalValue = 0;
   counterDamagePow = Config().counterDamagePower;
@@ -71,9 +77,48 @@ void PlayerData::Start() {
 }
 
 void PlayerData::PlayerReload() {
+  for (engine::Image* spot : PlayerBlood) {
+    if (spot != nullptr) spot->node().SetActive(false);
+  }
   if (playerFlags != nullptr) playerFlags->ClearAll();
   hitValue = 0;
   criticalValue = 0;
+}
+
+int PlayerData::BloodShown() const {
+  return static_cast<int>(
+      std::count_if(PlayerBlood.begin(), PlayerBlood.end(),
+                    [](const engine::Image* spot) { return spot != nullptr && spot->node().activeSelf(); }));
+}
+
+void PlayerData::PlayerBloodEffect() {
+  if (GameManager::instance == nullptr || GameManager::instance->gameMode != 1) return;
+  if (BloodSprite.empty() || playerMaxHpSum <= 0) return;
+  const int missing = static_cast<int>(std::count(PlayerBlood.begin(), PlayerBlood.end(), nullptr));
+  const int usable = static_cast<int>(PlayerBlood.size()) - missing;
+  const int shown = BloodShown();
+  if (shown >= usable) return;
+  // The weaker the fighter, the more splashes it may carry: one per tenth of hit points lost, and up
+  // to three more when nearly down.
+  const float r = static_cast<float>(DataCtrl::PlayerCurrentHp / playerMaxHpSum);
+  const int extra = r < 0.1f ? 3 : r < 0.2f ? 2 : r < 0.3f ? 1 : 0;
+  if (r >= 0.95f || shown >= extra + (10 - static_cast<int>(r * 10))) return;
+  engine::Random& random = engine().random();
+  engine::Image* spot = nullptr;
+  while (spot == nullptr) {
+    engine::Image* candidate =
+        PlayerBlood[static_cast<size_t>(random.Range(0, static_cast<int>(PlayerBlood.size())))];
+    if (candidate != nullptr && !candidate->node().activeSelf()) spot = candidate;
+  }
+  spot->spriteId = BloodSprite[static_cast<size_t>(random.Range(0, static_cast<int>(BloodSprite.size())))];
+  spot->node().SetActive(true);
+}
+
+void PlayerData::PlayerSpriteUpdate() {
+  ItemManager* items = ItemManager::Instance;
+  if (items == nullptr) return;
+  weaponFrame = items->CurrentWeapon().ID();
+  costumeFrame = items->CurrentCostume().ID();
 }
 
 void PlayerData::CriticalAddedPow() {
@@ -256,7 +301,14 @@ void PlayerData::Update(float dt) {
   double nextHp = hp;
   if (exhausted) {
     nextHp += playerMaxHpSum * config.hpRegenWhenExhaustedMultiplier * dt;
-    if (nextHp >= playerMaxHpSum && playerFlags != nullptr) playerFlags->AllFalse();
+    if (nextHp >= playerMaxHpSum) {
+      if (playerFlags != nullptr) playerFlags->AllFalse();
+      // The animator leaves the exhausted pose for idle; the idle clip's AllFalse clears the flag again.
+      const PlayerController* controller = PlayerController::Instance;
+      if (controller != nullptr && controller->playerAnim != nullptr) {
+        controller->playerAnim->SetBool(triggers::ToIdle, true);
+      }
+    }
   } else {
     nextHp += playerMaxHpSum * config.hpRegenMultiplier * dt;
   }
@@ -274,6 +326,9 @@ void PlayerData::Inspect(engine::Inspector& inspector) const {
   inspector.Field("destiExp", destiExp);
   inspector.Field("faceFrame", faceFrame);
   inspector.Field("sweatFrame", sweatFrame);
+  inspector.Field("costumeFrame", costumeFrame);
+  inspector.Field("weaponFrame", weaponFrame);
+  inspector.Field("bloodShown", BloodShown());
 }
 
 }  // namespace game

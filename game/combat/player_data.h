@@ -2,11 +2,18 @@
 // The player's fighting numbers: what the save holds (upgrades, level, items) and the running buffs
 // turned into power, hit points, stamina, critical multiplier, income and action costs, cached until an
 // input changes (UpdateAllPlayerDatas). Every frame it also regenerates stamina and hit points, plays
-// the EXP gain out with its level-ups, and picks the fighter's face and sweat frames.
+// the EXP gain out with its level-ups, and picks the fighter's face and sweat frames; in a challenge
+// blood splashes gather on the fighter as it weakens.
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/scene/behaviour.h"
+
+namespace engine {
+class Image;
+}  // namespace engine
 
 namespace game {
 
@@ -48,9 +55,16 @@ class PlayerData : public engine::Behaviour {
   double _feverBuffSum = 1, _criticalAddedPowerSum = 1;
   float _playerAttackSpeedSum = 1;
 
-  // The frames shown: face (0-11) and sweat (0-10); the desktop shell draws them.
+  // The frames shown: face (0-11), sweat (0-10), and the costume and weapon (the item's rank) on the
+  // body parts that wear them; the desktop shell draws them.
   int faceFrame = 0;
   int sweatFrame = 0;
+  int costumeFrame = 0;
+  int weaponFrame = 0;
+
+  // Blood: the splash sprites, and the spots on the fighter that may show one (hidden until they do).
+  std::vector<std::string> BloodSprite;
+  std::vector<engine::Image*> PlayerBlood;
   // The player animator's speed for this frame.
   float animationSpeed = 1;
 
@@ -64,6 +78,12 @@ class PlayerData : public engine::Behaviour {
   void UpdateAllPlayerDatas();
   void CriticalAddedPow();
   void PlayerReload();
+  void PlayerBloodEffect();
+  void PlayerSpriteUpdate();
+  void PlayerCostumeSwitchForUa(int value) { costumeFrame = value; }
+  void PlayerWeaponSwitchForUa(int value) { weaponFrame = value; }
+  // How many blood spots show now.
+  int BloodShown() const;
 
  private:
   void ExpIncrease();

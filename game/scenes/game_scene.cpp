@@ -9,10 +9,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/combat/anim_event_manager.h"
+#include "game/combat/attack_button.h"
 #include "game/combat/balancing_tool.h"
+#include "game/combat/image_bouncer.h"
 #include "game/combat/opponent_data.h"
 #include "game/combat/opponent_frame.h"
 #include "game/combat/opponent_manager.h"
+#include "game/combat/parry_button.h"
 #include "game/combat/player_controller.h"
 #include "game/combat/player_data.h"
 #include "game/content/game_content.h"
@@ -158,8 +161,28 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
     image.height = 160;
     return node.AddComponent<engine::Button>();
   };
+  // Each fight button carries a clear layer that darkens it while disabled and a bouncing hint the
+  // tutorial points with.
+  auto fightButton = [](ActionButton& action) {
+    engine::Node& layer = action.node().AddChild("disableLayer");
+    auto& layerImage = layer.AddComponent<engine::Image>("button/disable_layer");
+    layerImage.width = 300;
+    layerImage.height = 160;
+    layerImage.color = engine::Color::Clear();
+    action.disableLayer = &layerImage;
+    engine::Node& hint = action.node().AddChild("animatedClickImage");
+    hint.localPosition = {60, 60, 0};
+    hint.AddComponent<engine::Image>("tutorial/pointer");
+    hint.AddComponent<ImageBouncer>();
+    hint.SetActive(false);
+    action.animatedClickImage = &hint;
+  };
   engine::Button& attackBtn = button("attackBtn", 170, "button/attack");
   engine::Button& parryBtn = button("parryBtn", -170, "button/parry");
+  auto& attackButton = attackBtn.node().AddComponent<AttackButton>(attackBtn);
+  auto& parryButton = parryBtn.node().AddComponent<ParryButton>(parryBtn);
+  fightButton(attackButton);
+  fightButton(parryButton);
   attackBtn.node().SetActive(false);  // shown once the remote settings are known
   engine::Node& exclamation = canvas.AddChild("exclamationMark");
   exclamation.localPosition = {150, 180, 0};
@@ -170,6 +193,17 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto& stats = root.AddChild("PlayerData").AddComponent<PlayerData>();
   stats.playerFlags = player.flags;
   stats.opponentFlags = opponent.flags;
+  // Blood splashes of a challenge, over the player's body.
+  stats.BloodSprite = {"fight/blood/0", "fight/blood/1", "fight/blood/2"};
+  static constexpr engine::Vec3 kBloodSpots[] = {{-30, 120, 0}, {10, 135, 0},  {-15, 90, 0}, {25, 80, 0},
+                                                 {-40, 40, 0},  {0, 50, 0},    {35, 30, 0},  {-25, 0, 0},
+                                                 {20, -10, 0},  {-35, -50, 0}, {5, -60, 0},  {30, -70, 0}};
+  for (const engine::Vec3& position : kBloodSpots) {
+    engine::Node& spot = player.animator->node().AddChild("blood");
+    spot.localPosition = position;
+    stats.PlayerBlood.push_back(&spot.AddComponent<engine::Image>());
+    spot.SetActive(false);
+  }
 
   // The roster before the game manager, whose start-up respawns the opponent from it.
   auto& roster = root.AddChild("OpponentData").AddComponent<OpponentData>();
@@ -191,8 +225,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto& controller = root.AddChild("PlayerController").AddComponent<PlayerController>();
   controller.playerAnim = player.animator;
   controller.playerAnimEventManager = player.flags;
-  controller.attackBtn = &attackBtn;
-  controller.parryBtn = &parryBtn;
+  controller.attackBtn = &attackButton;
+  controller.parryBtn = &parryButton;
 
   // Last of the fight: its start-up reloads both fighters.
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();
