@@ -90,6 +90,8 @@ TEST_F(FightTest, TwoTapsWithinATenthOfASecondStartOneAttack) {
   game().Seconds(1.5);
   EXPECT_NEAR(opponent().opponentHp, 15 - stats().playerPowerSum, 1e-9);
   EXPECT_TRUE(controller().isActionPossible);
+  const std::string& hitSound = AudioManager::instance->OpponentEfxSource->clip;
+  EXPECT_TRUE(hitSound == "HitEfx01" || hitSound == "HitEfx02") << hitSound;
 }
 
 TEST_F(FightTest, AParryJustBeforeTheBlowTakesNothingAndOpensACounterAttack) {
@@ -139,6 +141,7 @@ TEST_F(FightTest, WithoutStaminaTheAttackIsRefused) {
   Tap("attackBtn");
   game().Seconds(1);
   EXPECT_EQ(opponent().opponentHp, 15);
+  EXPECT_EQ(MessageManager::instance->lastMessage(), 42);
 }
 
 TEST_F(FightTest, TheFirstOpponentDecidesEveryThreeSecondsWithoutBalancing) {

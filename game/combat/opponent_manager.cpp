@@ -248,6 +248,7 @@ void OpponentManager::AttackFun() {
     if (DataCtrl::PlayerCurrentHp > 0) {
       stats->hitValue = PlayerData::kHitFaceSeconds;
       if (controller != nullptr) ++controller->hitCount;
+      stats->PlayerBloodEffect();
       if (PlayerAnim != nullptr) PlayerAnim->SetTrigger(triggers::Hit);
       shakeBy(counter ? &CameraShake::counterAttackShaking : &CameraShake::attackShaking);
     } else {

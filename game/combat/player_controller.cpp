@@ -1,5 +1,6 @@
 #include "game/combat/player_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animator.h"
@@ -17,10 +18,20 @@
 #include "game/core/events_manager.h"
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
+#include "game/effects/camera_shake.h"
+#include "game/presentation/audio_manager.h"
+#include "game/presentation/message_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 
 namespace game {
 namespace {
+
+// In a challenge most opponents carry a steel shield; these few guard with wood, as everyone in training.
+bool SteelGuard(int entry) {
+  if (GameManager::instance == nullptr || GameManager::instance->gameMode != 1) return false;
+  static constexpr int kWooden[] = {0, 2, 3, 6, 8, 9, 20, 21, 23, 29};
+  return std::find(std::begin(kWooden), std::end(kWooden), entry) == std::end(kWooden);
+}
 
 bool Busy(const AnimEventManager& f) {
   return f.isAttack || f.isCounterAttack || f.isDefense || f.isDefenseAttack || f.isAvoid || f.isRest ||
@@ -83,7 +94,8 @@ void PlayerController::DoAction(ActionType kind) {
   const double stamina = DataCtrl::PlayerCurrentStamina;
   if (!autoTouchEnabled && !fever && stamina < stats->staminaCost[static_cast<size_t>(kind)] &&
       stamina <= DataCtrl::PlayerMaxStamina) {
-    // The stamina bar flashes and message 42 ("not_enough_stamina") shows: both belong to the HUD.
+    // Message 42 ("not_enough_stamina"); the HUD also flashes its stamina bar.
+    MessageManager::Show(42);
     return;
   }
 
@@ -250,7 +262,18 @@ void PlayerController::DoAttack() {
     if (!DataCtrl::IsFever) PayStamina(stats->attackCost);
 
     const double power = stats->playerPowerSum;
+    AudioManager* audio = AudioManager::instance;
+    CameraShake* shake = CameraShake::instance;
+    const float bonus = critical ? 0.1f : 0.0f;  // a critical shakes harder
+    auto shakeBy = [shake, bonus](float CameraShake::*magnitude) {
+      if (shake != nullptr) shake->CameraShaking(bonus + shake->*magnitude);
+    };
+    auto swing = [&] {
+      if (audio != nullptr)
+        audio->PlayOpponentEfx(engine().random().Range(0, 2) == 0 ? "SwingSwordEfx01" : "SwingSwordEfx02");
+    };
     if (other != nullptr && other->isAvoid) {
+      swing();
       opponent->hitCount = 0;
       if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::StunAvoid[attackKind]);
       opponent->OpponentCounterAttack();
@@ -258,27 +281,42 @@ void PlayerController::DoAttack() {
       opponent->hitCount = 0;
       const double damage = power * criticalPow * stats->defenseDamagePow * 1.0;
       opponent->opponentHp -= damage;
+      if (audio != nullptr)
+        audio->PlayOpponentEfx(SteelGuard(opponent->FoughtEntry()) ? "Block_SteelEfx" : "Block_WoodEfx");
       if (opponent->opponentHp <= 0) {
+        shakeBy(&CameraShake::defeatAttackShaking);
         WinFun();
-      } else if (playerAnim != nullptr) {
-        playerAnim->SetTrigger(triggers::BlockDefense[attackKind]);
+      } else {
+        if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::BlockDefense[attackKind]);
+        shakeBy(&CameraShake::defenseShaking);
       }
       DailyMissionManager::Report("D_Deal_Damage", engine::RoundHalfEven(damage));
     } else if (opponent->opponentHp > 0) {
       double damage = power * criticalPow;
-      if (self->isCounterAttack) {
+      const bool counter = self->isCounterAttack;
+      if (counter) {
         if (other != nullptr) other->isStun = false;
         damage = power * criticalPow * (stats->counterDamagePow + counterAttackBuff);
+      }
+      if (audio != nullptr) {
+        audio->PlayOpponentHitEfx(counter                              ? "HitEfx03"
+                                  : engine().random().Range(0, 2) == 0 ? "HitEfx01"
+                                                                       : "HitEfx02");
       }
       opponent->opponentHp -= damage;
       DailyMissionManager::Report("D_Deal_Damage", engine::RoundHalfEven(damage));
       if (opponent->opponentHp > 0) {
         opponent->hitValue = OpponentManager::kHitFaceSeconds;
         ++opponent->hitCount;
+        opponent->OpponentBloodEffect();
         if (opponent->OpponentAnim != nullptr) opponent->OpponentAnim->SetTrigger(triggers::Hit);
+        shakeBy(counter ? &CameraShake::counterAttackShaking : &CameraShake::attackShaking);
       } else {
+        shakeBy(&CameraShake::defeatAttackShaking);
         WinFun();
       }
+    } else {
+      swing();  // the opponent is already down
     }
   }
   attackKind = engine().random().Range(1, 4);

@@ -17,6 +17,7 @@
 #include "game/core/events_manager.h"
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
+#include "game/presentation/message_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 
@@ -232,6 +233,7 @@ void PlayerData::ExpIncrease() {
   const int newLevel = level + 1;
   DataCtrl::PlayerLvl = newLevel;
   EventsManager::OnPlayerLevelChanged.Raise(newLevel);
+  MessageManager::Show(8);  // "level_up" with the new level
   if (destiExp02 > 0 && newLevel < playerMaxLv) {
     destiExp = destiExp02;
     destiExp02 -= manager->lvExp[static_cast<size_t>(newLevel)];
