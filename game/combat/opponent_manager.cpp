@@ -13,6 +13,7 @@
 #include "game/combat/anim_event_manager.h"
 #include "game/combat/balancing_tool.h"
 #include "game/combat/fight_triggers.h"
+#include "game/combat/gold_mode_manager.h"
 #include "game/combat/opponent_data.h"
 #include "game/combat/opponent_frame.h"
 #include "game/combat/player_controller.h"
@@ -123,8 +124,9 @@ engine::Routine OpponentManager::ActionRoutine() {
     const AnimEventManager* self = OpponentAnimEventManager;
     const AnimEventManager* player = PlayerAnimEventManager;
     if (self == nullptr || player == nullptr) continue;
-    const bool canAct =
-        isActionPossible && !self->isWin && !player->isWin && opponentHp > 0 && !player->isExhausted;
+    const bool goldMode = GoldModeManager::instance != nullptr && GoldModeManager::instance->isGoldMode;
+    const bool canAct = !goldMode && isActionPossible && !self->isWin && !player->isWin && opponentHp > 0 &&
+                        !player->isExhausted;
     if (!canAct) continue;
     if (!self->isCounterAttack && player->isStun) {
       OpponentCounterAttack();
@@ -191,6 +193,7 @@ void OpponentManager::AttackFun() {
   PlayerData* stats = PlayerData::Instance;
   PlayerController* controller = PlayerController::Instance;
   if (player == nullptr || stats == nullptr) return;
+  if (GoldModeManager::instance != nullptr && GoldModeManager::instance->isGoldMode) return;
   AudioManager* audio = AudioManager::instance;
   CameraShake* shake = CameraShake::instance;
   auto sound = [audio](const char* clip) {
@@ -513,6 +516,10 @@ void OpponentManager::ChangeStage(int num) {
 }
 
 void OpponentManager::SelectOpponentBtn(int num) {
+  if (GoldModeManager::instance != nullptr && GoldModeManager::instance->isGoldMode) {
+    MessageManager::Show(32);  // "available_after_gold_carriage"
+    return;
+  }
   if (num < 0 || num >= kRowsPerStage) {
     engine::Log::Warning("[OPPONENT] No opponent row {}", num);
     return;

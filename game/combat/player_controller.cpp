@@ -10,7 +10,9 @@
 #include "engine/text/number_format.h"
 #include "engine/ui/button.h"
 #include "game/combat/attack_button.h"
+#include "game/combat/fever_manager.h"
 #include "game/combat/fight_triggers.h"
+#include "game/combat/gold_mode_manager.h"
 #include "game/combat/opponent_manager.h"
 #include "game/combat/parry_button.h"
 #include "game/combat/player_data.h"
@@ -165,7 +167,8 @@ void PlayerController::PlayerAutoAction() {
       --hitCount;
     }
   }
-  // Gold mode always attacks, once gold mode is in the scene.
+  if (GoldModeManager::instance != nullptr && GoldModeManager::instance->isGoldMode)
+    choice = ActionType::Attack;
 
   if (!fever) {
     const double stamina = DataCtrl::PlayerCurrentStamina;
@@ -259,9 +262,14 @@ void PlayerController::DoAttack() {
       stats->criticalValue = PlayerData::kCriticalFaceSeconds;
       DailyMissionManager::Report("D_Critical_Damage", 1);
     }
+    if (DataCtrl::CurrentTutorialStep == 0) {
+      if (FeverManager::instance != nullptr) FeverManager::instance->IncrementFever();
+      if (GoldModeManager::instance != nullptr) GoldModeManager::instance->AddGoldModeCount();
+    }
     if (!DataCtrl::IsFever) PayStamina(stats->attackCost);
 
     const double power = stats->playerPowerSum;
+    GoldModeManager* gold = GoldModeManager::instance;
     AudioManager* audio = AudioManager::instance;
     CameraShake* shake = CameraShake::instance;
     const float bonus = critical ? 0.1f : 0.0f;  // a critical shakes harder
@@ -290,6 +298,20 @@ void PlayerController::DoAttack() {
         if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::BlockDefense[attackKind]);
         shakeBy(&CameraShake::defenseShaking);
       }
+      DailyMissionManager::Report("D_Deal_Damage", engine::RoundHalfEven(damage));
+    } else if (gold != nullptr && gold->isGoldMode) {
+      // Every hit on the carriage pays the victory gold; the destroying one fifty times the mode's reward.
+      const double damage = power * criticalPow;
+      gold->goldenCarriageHp -= damage;
+      if (gold->goldenCarriageHp > 0) {
+        EventsManager::GoldValueChanged(stats->goldRewardSum, "goldmode_attack");
+        if (audio != nullptr) audio->PlayOpponentEfx("Hit_WoodEfx");
+      } else {
+        EventsManager::GoldValueChanged(stats->goldModeRewardSum * 50, "goldmode_destroy");
+        gold->GoldenCarriageDestoryFun();
+        if (audio != nullptr) audio->PlayOpponentEfx("DestroyedCarriageEfx");
+      }
+      shakeBy(&CameraShake::attackShaking);
       DailyMissionManager::Report("D_Deal_Damage", engine::RoundHalfEven(damage));
     } else if (opponent->opponentHp > 0) {
       double damage = power * criticalPow;

@@ -11,6 +11,8 @@
 #include "game/combat/anim_event_manager.h"
 #include "game/combat/attack_button.h"
 #include "game/combat/balancing_tool.h"
+#include "game/combat/fever_manager.h"
+#include "game/combat/gold_mode_manager.h"
 #include "game/combat/image_bouncer.h"
 #include "game/combat/opponent_data.h"
 #include "game/combat/opponent_frame.h"
@@ -48,6 +50,49 @@ void BuildOpponentLooks(OpponentManager& manager, engine::Node& body) {
 
 // The opponent-selection panel: a profile page, the opponent page with its ten rows, a tab per stage of
 // the largest roster and the profile tab. Hidden until the bottom bar opens it.
+// The fever gauge (a bar and a radial gauge on the attack button) and the gold-mode button, time bar
+// and carriage.
+void BuildFeverAndGoldMode(engine::Node& root, engine::Node& canvas, engine::Node& arena,
+                           engine::Node& attackBtn, engine::Node& playerBody, engine::Node& opponentBody) {
+  auto& fever = root.AddChild("FeverManager").AddComponent<FeverManager>();
+  engine::Node& bar = canvas.AddChild("FeverSlider");
+  bar.localPosition = {0, -400, 0};
+  auto& fill = bar.AddComponent<engine::Image>("hud/bar_fill");
+  fill.width = 600;
+  fill.height = 18;
+  fill.fillMethod = engine::FillMethod::Horizontal;
+  fever.sliderFill = &fill;
+  engine::Node& radial = attackBtn.AddChild("radialFiller");
+  fever.radialFiller = &radial.AddComponent<engine::Image>("fight/radial_gauge");
+  fever.radialFiller->fillMethod = engine::FillMethod::Radial360;
+  engine::Node& vertical = attackBtn.AddChild("verticalFiller");
+  fever.verticalFiller = &vertical.AddComponent<engine::Image>("fight/vertical_gauge");
+  fever.verticalFiller->fillMethod = engine::FillMethod::Vertical;
+  engine::Node& banner = canvas.AddChild("FeverBanner");
+  banner.localPosition = {0, 260, 0};
+  fever.effectImage = &banner.AddComponent<engine::Image>("fever/banner_0");
+  fever.normalAttackSprite = &attackBtn.AddChild("normalAttackSprite");
+  fever.feverFX = &playerBody.AddChild("feverFX");
+  fever.feverFX2 = &attackBtn.AddChild("feverFX2");
+  fever.feverFX->SetActive(false);
+  fever.feverFX2->SetActive(false);
+
+  auto& gold = root.AddChild("GoldModeManager").AddComponent<GoldModeManager>();
+  engine::Node& button = canvas.AddChild("GoldModeBtn");
+  button.localPosition = {290, -330, 0};
+  gold.GoldModeBtnImage = &button.AddComponent<engine::Image>("button/gold_mode");
+  gold.GoldModeBtnImage->fillMethod = engine::FillMethod::Radial360;
+  auto& press = button.AddComponent<engine::Button>();
+  gold.Listen(press.OnClick().Subscribe([&gold] { gold.GoldModeBtn(); }));
+  gold.menuButton = &button;
+  gold.GoldenCarriage = &arena.AddChild("GoldenCarriage");
+  gold.GoldenCarriage->AddComponent<engine::Image>("fight/golden_carriage");
+  gold.PlayerObj = &playerBody;
+  gold.OpponentObj = &opponentBody;
+  gold.GoldModeTimeSliderObj = &canvas.AddChild("GoldModeTimeSlider");
+  gold.GoldModeHpSliderObj = &canvas.AddChild("GoldModeHpSlider");
+}
+
 void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
   engine::Node& panel = canvas.AddChild("opponentPanel");
   panel.SetActive(false);
@@ -227,6 +272,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   controller.playerAnimEventManager = player.flags;
   controller.attackBtn = &attackButton;
   controller.parryBtn = &parryButton;
+  BuildFeverAndGoldMode(root, canvas, arena, attackBtn.node(), player.animator->node(),
+                        opponent.animator->node());
 
   // Last of the fight: its start-up reloads both fighters.
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();
