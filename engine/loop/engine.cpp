@@ -140,6 +140,12 @@ void Engine::Register(Behaviour& behaviour) {
 
 void Engine::FlushAwake() {
   if (building_ > 0 || pendingAwake_.empty()) return;
+  // Behaviours on hidden nodes wait here for their activation, frame after frame; when none of them can
+  // wake (or be dropped) the walk below would only queue them again, so skip it.
+  const bool anyReady = std::any_of(pendingAwake_.begin(), pendingAwake_.end(), [](const Behaviour* b) {
+    return b->destroyed_ || b->node().activeInHierarchy();
+  });
+  if (!anyReady) return;
   // Awake may create behaviours (or destroy itself); walk by index and keep the ones still asleep.
   std::vector<Behaviour*> batch;
   batch.swap(pendingAwake_);
