@@ -1,6 +1,71 @@
 #include "game/presentation/message_manager.h"
 
+#include <fmt/format.h>
+
+#include "engine/scene/node.h"
+#include "engine/ui/text.h"
+#include "game/core/data_ctrl.h"
+#include "game/presentation/audio_manager.h"
+#include "game/presentation/localization_manager.h"
+
 namespace game {
+namespace {
+
+std::string L(std::string_view key) {
+  return LocalizationManager::Instance != nullptr ? LocalizationManager::Instance->GetLocalizedText(key)
+                                                  : std::string();
+}
+
+enum class Channel { Message, Effects, None };
+
+struct Kind {
+  int number;
+  const char* key;  // the localized text, for the messages that are one key
+  engine::Color color;
+  const char* sound;
+  Channel channel;
+};
+
+constexpr engine::Color kWhite{1, 1, 1, 1};
+constexpr Kind kKinds[] = {
+    {1, "not_enough_gold", kWhite, "BtnNo01Efx", Channel::Message},
+    {2, "not_enough_gems", kWhite, "BtnNo01Efx", Channel::Message},
+    {3, "wait_the_waiting_time", kWhite, "BtnNo01Efx", Channel::Message},
+    {4, nullptr, kWhite, "PurchaseItem", Channel::Message},
+    {5, "5min_auto_touch_obtained", kWhite, "BuffApply", Channel::Effects},
+    {6, "x2_ability_5minutes", kWhite, "BuffApply", Channel::Effects},
+    {7, "5min_exp_gold_x_2_obtained", kWhite, "BuffApply", Channel::Effects},
+    {8, nullptr, {0.29411766f, 0.6745098f, 0.99215686f, 1}, "LevelUp", Channel::Message},
+    {14, "receive_achievement_reward", kWhite, "PurchaseItem", Channel::Message},
+    {15, "cant_use_during_challenge", kWhite, "BtnNo01Efx", Channel::Message},
+    {18, "check_internet_connection", kWhite, "BtnNo01Efx", Channel::Message},
+    {19, nullptr, kWhite, "PurchaseItem", Channel::Message},
+    {20, "try_again_after_12pm", kWhite, "BtnNo01Efx", Channel::Message},
+    {25, "successful_refining", {0, 1, 0, 1}, "RefineSuccess", Channel::Effects},
+    {26, "failed_refining", {1, 0, 0, 1}, "RefineFail", Channel::Effects},
+    {28, "this_is_max_level", kWhite, "BtnNo01Efx", Channel::Message},
+    {31, "update_soon", kWhite, "BtnNo01Efx", Channel::Message},
+    {32, "available_after_gold_carriage", kWhite, "BtnNo01Efx", Channel::Message},
+    {42, "not_enough_stamina", kWhite, "BtnNo01Efx", Channel::Message},
+    {44, "gold_carriage_not_ready", kWhite, "BtnNo01Efx", Channel::Message},
+    {45, "gold_carriage_ready", kWhite, "Message", Channel::Message},
+    {51, "account_linked", kWhite, nullptr, Channel::None},
+};
+
+std::string TextOf(const Kind& kind) {
+  switch (kind.number) {
+    case 4:
+      return L("gem") + " " + L("counter_3") + " " + L("obtain") + "!";
+    case 8:
+      return fmt::format("{} Lv.{} {}", L("level_up"), DataCtrl::PlayerLvl.Get(), L("achieved"));
+    case 19:
+      return fmt::format("{}{}", DataCtrl::AttendanceDay.Get(), L("day_reward_received"));
+    default:
+      return L(kind.key);
+  }
+}
+
+}  // namespace
 
 MessageManager::MessageManager() {
   instance = this;
@@ -10,9 +75,31 @@ MessageManager::~MessageManager() {
   if (instance == this) instance = nullptr;
 }
 
-void MessageManager::MessageOn(int kind) {
-  lastMessage_ = kind;
+void MessageManager::Start() {
+  if (Message != nullptr) Message->SetActive(false);
+}
+
+void MessageManager::MessageOn(int messageKind) {
+  lastMessage_ = messageKind;
   ++requestCount_;
+  if (MessageText != nullptr) MessageText->color = kWhite;
+  for (const Kind& kind : kKinds) {
+    if (kind.number != messageKind) continue;
+    if (MessageText != nullptr) {
+      MessageText->text = TextOf(kind);
+      MessageText->color = kind.color;
+    }
+    if (AudioManager* audio = AudioManager::instance; audio != nullptr && kind.sound != nullptr) {
+      kind.channel == Channel::Effects ? audio->PlayEfx(kind.sound) : audio->PlayMessageEfx(kind.sound);
+    }
+    break;
+  }
+  // The toast shows again from the start, whatever it showed before.
+  if (Message != nullptr) {
+    Message->SetActive(true);
+    CancelInvoke("Hide");
+    Invoke("Hide", kShowSeconds, [this] { Message->SetActive(false); });
+  }
 }
 
 void MessageManager::Inspect(engine::Inspector& inspector) const {

@@ -1,20 +1,30 @@
 #pragma once
-// The numbered message toasts' entry point: every refusal and notice of the game asks for its message by
-// number here. The toasts themselves (texts, colours, sounds, animation) build on this; until then a
-// request is recorded for inspection and shows nothing.
+// The numbered message toasts: one short text at a time, with its colour and sound, shown by number by
+// every refusal and notice of the game. A new message overwrites the text and restarts the toast.
 
 #include "engine/scene/behaviour.h"
+
+namespace engine {
+class Node;
+class Text;
+}  // namespace engine
 
 namespace game {
 
 class MessageManager : public engine::Behaviour {
  public:
   static inline MessageManager* instance = nullptr;
+  static constexpr double kShowSeconds = 1.6;  // how long a toast stays up
 
   MessageManager();
   ~MessageManager() override;
 
-  void MessageOn(int kind);
+  // Scene references: the toast and its text.
+  engine::Node* Message = nullptr;
+  engine::Text* MessageText = nullptr;
+
+  void Start() override;
+  void MessageOn(int messageKind);
   // The same on the scene's instance, for callers that run whether or not the toasts are in the scene.
   static void Show(int kind) {
     if (instance != nullptr) instance->MessageOn(kind);

@@ -25,6 +25,7 @@
 #include "game/effects/camera_shake.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/language_manager.h"
+#include "game/presentation/localization_font_modifier.h"
 #include "game/presentation/message_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/rewards/daily_mission_manager.h"
@@ -299,7 +300,18 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   audio.PlayerEfxSource = channel("PlayerEfxSource");
   audio.OpponentEfxSource = channel("OpponentEfxSource");
 
-  root.AddChild("MessageManager").AddComponent<MessageManager>();
+  // The toast sits over the arena, below the top bar.
+  auto& messages = root.AddChild("MessageManager").AddComponent<MessageManager>();
+  engine::Node& toast = canvas.AddChild("Message");
+  toast.localPosition = {0, 330, 0};
+  auto& toastImage = toast.AddComponent<engine::Image>("hud/toast");
+  toastImage.width = 620;
+  toastImage.height = 90;
+  engine::Node& toastText = toast.AddChild("MessageText");
+  messages.MessageText = &toastText.AddComponent<engine::Text>();
+  messages.MessageText->fontSize = 34;
+  toastText.AddComponent<LocalizationFontModifier>();
+  messages.Message = &toast;
   // The view the desktop shell draws the arena from; shaking moves it, never the fighters.
   root.AddChild("CameraShake").AddComponent<CameraShake>().camera = &root.AddChild("MainCamera");
 }
