@@ -78,6 +78,11 @@ class Engine {
 
   // Input reaches buttons in frame step 3: the shell and the driver queue it, the frame delivers it.
   void QueueInput(std::function<void()> input) { input_.push_back(std::move(input)); }
+  // The device's back key (Escape on the desktop), delivered with the frame's input.
+  void QueueBackKey() {
+    QueueInput([this] { onBackKey_.Raise(); });
+  }
+  Event<>& OnBackKey() { return onBackKey_; }
 
   // Systems that run in the animation step (6) and the late step (7), such as animators and shakes.
   Event<float>& OnAnimate() { return onAnimate_; }
@@ -143,6 +148,7 @@ class Engine {
   std::vector<std::function<void()>> input_;
   std::vector<std::function<void()>> inputScratch_;
   Event<Scene&> onSceneLoaded_;
+  Event<> onBackKey_;
   Event<float> onAnimate_;
   Event<float> onLateWork_;
   double fixedStep_ = kDefaultFixedStep;

@@ -300,6 +300,12 @@ bool Driver::Execute(std::string_view line, std::ostream& out) {
     RunFrames(1);
     return true;
   }
+  if (command == "key") {
+    if (args != 1 || words[1] != "back") return usage("key back");
+    engine.QueueBackKey();
+    RunFrames(1);
+    return true;
+  }
   if (command == "text" || command == "active") {
     if (args != 1) return usage(fmt::format("{} NAME", command));
     const engine::Node* node = engine.Find(words[1]);

@@ -54,6 +54,19 @@ TEST(Driver, PlayTimeGrowsWithGameTimeAndQueriesPrintOneJsonLineEach) {
   EXPECT_EQ(run.exitCode, 0);
 }
 
+TEST(Driver, TheBackKeyAndTheFightButtonsAreDriven) {
+  const ScriptRun run = RunScript(
+      InGame(), "frames 2\nkey back\nactive ExitGamePanel\nkey back\ntap attackBtn\nwait 1\ndump\n");
+  ASSERT_EQ(run.lines.size(), 2u);
+  EXPECT_EQ(run.lines[0]["active"], true);
+  for (const auto& manager : run.lines[1]["dump"]) {
+    if (manager["kind"] == "OpponentManager") {
+      EXPECT_LT(manager["fields"]["opponentHp"].get<double>(), 15.0);
+    }
+  }
+  EXPECT_EQ(run.exitCode, 0);
+}
+
 TEST(Driver, BadCommandsPrintAnErrorAndTheScriptGoesOn) {
   const ScriptRun run = RunScript(InGame(), "jump\nwait soon\ntext NoSuchNode\nframes 2\ntext TestText\n");
   ASSERT_EQ(run.lines.size(), 4u);

@@ -1,5 +1,8 @@
 #include "game/scenes/game_scene.h"
 
+#include <iterator>
+#include <string>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/node.h"
@@ -27,6 +30,7 @@
 #include "game/presentation/language_manager.h"
 #include "game/presentation/localization_font_modifier.h"
 #include "game/presentation/message_manager.h"
+#include "game/presentation/panel_on_off_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 
@@ -92,6 +96,62 @@ void BuildFeverAndGoldMode(engine::Node& root, engine::Node& canvas, engine::Nod
   gold.OpponentObj = &opponentBody;
   gold.GoldModeTimeSliderObj = &canvas.AddChild("GoldModeTimeSlider");
   gold.GoldModeHpSliderObj = &canvas.AddChild("GoldModeHpSlider");
+}
+
+// The bottom menu, the full-screen panels by number (the opponent panel is number 3; the others are
+// filled by their screens) and the quit confirmation.
+void BuildPanels(engine::Node& root, engine::Node& canvas) {
+  auto& panels = root.AddChild("PanelOnOffManager").AddComponent<PanelOnOffManager>();
+  static constexpr const char* kPanelNames[] = {"myInfoPanel",   "upgradePanel",     "itemPanel",
+                                                "opponentPanel", "gachaPanel",       "shopPanel",
+                                                nullptr,         "achievementPanel", "boosterPanel"};
+  for (const char* name : kPanelNames) {
+    engine::Node* panel = name == nullptr ? nullptr : canvas.Find(name);
+    if (name != nullptr && panel == nullptr) panel = &canvas.AddChild(name);
+    if (panel != nullptr) panel->SetActive(false);
+    panels.Panel.push_back(panel);
+  }
+  for (const char* name : {"ItemPanel0", "ItemPanel1"}) {
+    engine::Node& panel = canvas.AddChild(name);
+    panel.SetActive(false);
+    panels.ItemPanel.push_back(&panel);
+  }
+  engine::Node& menu = canvas.AddChild("BottomMenu");
+  menu.localPosition = {0, -600, 0};
+  for (int i = 0; i < static_cast<int>(std::size(kPanelNames)); ++i) {
+    if (kPanelNames[i] == nullptr || i == 7) {  // the achievements open from their own button
+      panels.BottomBtn.push_back(nullptr);
+      continue;
+    }
+    engine::Node& node = menu.AddChild("BottomBtn" + std::to_string(i));
+    node.localPosition = {-300.0f + 100.0f * static_cast<float>(i), 0, 0};
+    auto& image = node.AddComponent<engine::Image>(panels.bottomBtnSprite);
+    image.width = 96;
+    image.height = 80;
+    panels.BottomBtn.push_back(&image);
+    panels.Listen(
+        node.AddComponent<engine::Button>().OnClick().Subscribe([&panels, i] { panels.PanelOnOff(i); }));
+  }
+  engine::Node& close = canvas.AddChild("Xbtn");
+  close.localPosition = {310, 560, 0};
+  close.AddComponent<engine::Image>("button/close");
+  panels.Listen(
+      close.AddComponent<engine::Button>().OnClick().Subscribe([&panels] { panels.AllPanelOff(); }));
+  panels.Xbtn = &close;
+
+  engine::Node& quit = canvas.AddChild("ExitGamePanel");
+  quit.AddComponent<engine::Image>("hud/dialog").width = 560;
+  engine::Node& confirm = quit.AddChild("confirmBtn");
+  confirm.localPosition = {-120, -80, 0};
+  confirm.AddComponent<engine::Image>("button/yellow");
+  panels.Listen(confirm.AddComponent<engine::Button>().OnClick().Subscribe([&panels] { panels.QuitGame(); }));
+  engine::Node& cancel = quit.AddChild("cancelBtn");
+  cancel.localPosition = {120, -80, 0};
+  cancel.AddComponent<engine::Image>("button/grey");
+  panels.Listen(
+      cancel.AddComponent<engine::Button>().OnClick().Subscribe([&quit] { quit.SetActive(false); }));
+  quit.SetActive(false);
+  panels.ExitGamePanel = &quit;
 }
 
 void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
@@ -275,6 +335,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   controller.parryBtn = &parryButton;
   BuildFeverAndGoldMode(root, canvas, arena, attackBtn.node(), player.animator->node(),
                         opponent.animator->node());
+  BuildPanels(root, canvas);
 
   // Last of the fight: its start-up reloads both fighters.
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();

@@ -1,0 +1,137 @@
+#include "game/presentation/panel_on_off_manager.h"
+
+#include "engine/device/device.h"
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/node.h"
+#include "engine/ui/image.h"
+#include "game/combat/opponent_manager.h"
+#include "game/core/game_manager.h"
+#include "game/presentation/audio_manager.h"
+#include "game/presentation/message_manager.h"
+#include "halvex/analytics/hx_analytics.h"
+
+namespace game {
+namespace {
+
+bool Shown(const engine::Node* node) {
+  return node != nullptr && node->activeSelf();
+}
+
+void SetIdleOnly(bool idleOnly) {
+  if (OpponentManager::instance != nullptr) OpponentManager::instance->SetIdleOnly(idleOnly);
+}
+
+// The design event of each panel number, empty for the numbers without one.
+const char* OpenEvent(int num) {
+  switch (num) {
+    case 0:
+      return "OpenPanel:MyInfo";
+    case 1:
+      return "OpenPanel:Upgrade";
+    case 2:
+      return "OpenPanel:Items";
+    case 3:
+      return "OpenPanel:TrainingPartner";
+    case 4:
+      return "OpenPanel:Gacha";
+    case 5:
+      return "OpenPanel:Shop";
+    case 8:
+      return "OpenPanel:AdBuff";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+PanelOnOffManager::PanelOnOffManager() {
+  instance = this;
+}
+
+PanelOnOffManager::~PanelOnOffManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void PanelOnOffManager::Awake() {
+  Listen(engine().OnBackKey().Subscribe([this] { OnBackKey(); }));
+}
+
+void PanelOnOffManager::PanelOnOff(int num) {
+  if (GameManager::instance != nullptr && GameManager::instance->gameMode == 1) {
+    MessageManager::Show(15);  // "cant_use_during_challenge"
+    return;
+  }
+  engine::Node* panel =
+      num >= 0 && static_cast<size_t>(num) < Panel.size() ? Panel[static_cast<size_t>(num)] : nullptr;
+  const bool wasOpen = Shown(panel);
+  AllPanelOff();
+  if (wasOpen) return;  // the button toggles its panel
+  if (panel != nullptr) panel->SetActive(true);
+  if (num >= 0 && static_cast<size_t>(num) < BottomBtn.size() &&
+      BottomBtn[static_cast<size_t>(num)] != nullptr) {
+    BottomBtn[static_cast<size_t>(num)]->spriteId = bottomBtnSelectSprite;
+  }
+  SetIdleOnly(true);
+  // Each panel's own opening step (upgrade costs, item and gacha screens, shop) comes with its screen.
+  if (num == 3 && OpponentManager::instance != nullptr) OpponentManager::instance->UpdateOpponentPanel();
+  if (num == 7) isAchievePanelOn = true;
+  if (const char* event = OpenEvent(num); *event != '\0') halvex::HXAnalytics::NewDesignEvent(event, 0);
+}
+
+void PanelOnOffManager::AllPanelOff() {
+  if (Xbtn != nullptr) Xbtn->SetActive(false);
+  SetIdleOnly(false);
+  for (engine::Node* panel : Panel) {
+    if (panel != nullptr) panel->SetActive(false);
+  }
+  for (engine::Node* panel : ItemPanel) {
+    if (panel != nullptr) panel->SetActive(false);
+  }
+  for (engine::Image* button : BottomBtn) {
+    if (button != nullptr) button->spriteId = bottomBtnSprite;
+  }
+  // The very first close-all, at start, is silent.
+  if (!isStart && AudioManager::instance != nullptr) AudioManager::instance->PanelEfx("PanelOnEfx");
+  isStart = false;
+  // Closing the achievements also shrinks the gem effect pool back, once the effects are in the scene.
+  if (isAchievePanelOn) isAchievePanelOn = false;
+}
+
+bool PanelOnOffManager::IsAnyPanelOpen() const {
+  for (const engine::Node* panel : Panel) {
+    if (Shown(panel)) return true;
+  }
+  for (const engine::Node* panel : ItemPanel) {
+    if (Shown(panel)) return true;
+  }
+  return false;
+}
+
+void PanelOnOffManager::QuitGame() {
+  if (engine::Device* device = engine().device()) device->Quit();
+}
+
+void PanelOnOffManager::OnBackKey() {
+  engine::Log::Info("[PanelOnOffManager] Escape pressed");
+  if (Shown(ExitGamePanel)) {
+    ExitGamePanel->SetActive(false);
+  } else if (IsAnyPanelOpen()) {
+    engine::Log::Info("[PanelOnOffManager] All panels off");
+    AllPanelOff();
+  } else if (ExitGamePanel != nullptr) {
+    ExitGamePanel->SetActive(true);
+  }
+}
+
+void PanelOnOffManager::Inspect(engine::Inspector& inspector) const {
+  int open = -1;
+  for (size_t i = 0; i < Panel.size(); ++i) {
+    if (Shown(Panel[i])) open = static_cast<int>(i);
+  }
+  inspector.Field("openPanel", open);
+  inspector.Field("quitPanel", Shown(ExitGamePanel));
+}
+
+}  // namespace game
