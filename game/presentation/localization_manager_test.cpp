@@ -108,12 +108,12 @@ TEST_F(LocalizationScene, LabelsAreFilledInTheDeviceLanguageAndInCapitals) {
 TEST_F(LocalizationScene, LanguageChoiceRebuildsAndEmptyCellsHaveNoFallback) {
   Start(engine::SystemLanguage::Vietnamese);
   EXPECT_EQ(title->text, "CHIẾN THẮNG");
-  OptionManager::instance->SelectLanguage(static_cast<int>(GameLanguage::French));
+  OptionManager::Instance->SelectLanguage(static_cast<int>(GameLanguage::French));
   EXPECT_EQ(store.GetInt("Language"), 6);
   EXPECT_EQ(LocalizationManager::Instance->GetLocalizedText("victory"), "");
   EXPECT_EQ(title->text, "CHIẾN THẮNG");  // an empty text leaves the label as it was
   EXPECT_EQ(title->font, "boosterFont");
-  OptionManager::instance->SelectLanguage(static_cast<int>(GameLanguage::Japanese));
+  OptionManager::Instance->SelectLanguage(static_cast<int>(GameLanguage::Japanese));
   EXPECT_EQ(title->text, "勝利");
   EXPECT_EQ(title->font, "japaneseFont");
   EXPECT_EQ(LocalizationManager::Instance->GetLocalizedText("no_such_key"), "");

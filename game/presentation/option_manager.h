@@ -1,22 +1,58 @@
 #pragma once
-// The options panel's logic that lives for the whole run: the language choice and the notification
-// every font switcher follows. A later copy destroys itself.
+// The options panel, kept for the whole run: music and effects volumes, the language, the quit
+// question, the review, tutorial and privacy buttons, the handedness and effects switches. Refused
+// during a challenge. A later copy destroys itself.
+
+#include <string>
+#include <vector>
 
 #include "engine/event/event.h"
 #include "engine/scene/behaviour.h"
+
+namespace engine {
+class Node;
+class Slider;
+class Text;
+class Toggle;
+}  // namespace engine
 
 namespace game {
 
 class OptionManager : public engine::Behaviour {
  public:
-  static inline OptionManager* instance = nullptr;
+  static inline OptionManager* Instance = nullptr;
   static inline engine::Event<> OnLanguageChanged;
 
   ~OptionManager() override;
-  void Awake() override;
 
+  // Scene references; any may be missing.
+  engine::Node* optionPanel = nullptr;
+  engine::Node* menuButton = nullptr;
+  engine::Slider* bgmSlider = nullptr;
+  engine::Slider* efxSlider = nullptr;
+  engine::Text* versionText = nullptr;
+  engine::Text* languageText = nullptr;
+  std::vector<std::string> languageName;  // by language index
+  engine::Node* exitPanel = nullptr;
+  engine::Toggle* rightHandedToggle = nullptr;
+  engine::Toggle* efxToggle = nullptr;
+
+  void Awake() override;
+  void Start() override;
+
+  void OptionPanelOnOff();
+  void UpdateMusicVolume();
+  void UpdateSoundsVolume();
   // The player picked language `num` (0 to 9): saved, the texts rebuilt, the fonts switched.
   void SelectLanguage(int num);
+  void UpdateLanguageButtonText();
+  void MenuButtonOnOff(bool show);
+  void ExitPanelBtn();
+  void CancelExit();
+  void OnExitBtnClick();
+  void OnReviewBtnClick();
+  void StartTutorialBtn();
+  void PrivacyPolicyBtn();
 };
 
 }  // namespace game

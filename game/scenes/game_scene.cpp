@@ -30,6 +30,7 @@
 #include "game/presentation/language_manager.h"
 #include "game/presentation/localization_font_modifier.h"
 #include "game/presentation/message_manager.h"
+#include "game/presentation/option_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/rewards/daily_mission_manager.h"
@@ -132,6 +133,14 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
     panels.Listen(
         node.AddComponent<engine::Button>().OnClick().Subscribe([&panels, i] { panels.PanelOnOff(i); }));
   }
+  // The options panel lives with its manager from the title on; this button opens and closes it.
+  engine::Node& options = canvas.AddChild("OptionBtn");
+  options.localPosition = {310, 600, 0};
+  options.AddComponent<engine::Image>("button/options");
+  panels.Listen(options.AddComponent<engine::Button>().OnClick().Subscribe([] {
+    if (OptionManager::Instance != nullptr) OptionManager::Instance->OptionPanelOnOff();
+  }));
+
   engine::Node& close = canvas.AddChild("Xbtn");
   close.localPosition = {310, 560, 0};
   close.AddComponent<engine::Image>("button/close");

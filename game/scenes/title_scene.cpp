@@ -1,11 +1,17 @@
 #include "game/scenes/title_scene.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "engine/audio/audio_source.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "game/content/game_content.h"
 #include "game/core/game_config.h"
 #include "game/presentation/language_manager.h"
@@ -27,6 +33,69 @@ engine::Text& Label(engine::Node& parent, const char* name, float y, float size)
   return text;
 }
 
+// The options panel lives with its manager for the whole run, hidden until the game's option button.
+void BuildOptionPanel(OptionManager& options, const GameContent& content) {
+  engine::Node& panel = options.node().AddChild("optionPanel");
+  panel.AddComponent<engine::Image>("hud/panel").height = 900;
+  panel.SetActive(false);
+  options.optionPanel = &panel;
+  auto button = [&panel](const std::string& name, float x, float y, std::function<void()> onClick) {
+    engine::Node& node = panel.AddChild(name);
+    node.localPosition = {x, y, 0};
+    node.AddComponent<engine::Image>("button/blue").height = 70;
+    return node.AddComponent<engine::Button>().OnClick().Subscribe(std::move(onClick));
+  };
+  auto slider = [&panel](const char* name, float y) {
+    engine::Node& node = panel.AddChild(name);
+    node.localPosition = {0, y, 0};
+    node.AddComponent<engine::Image>("hud/slider");
+    return &node.AddComponent<engine::Slider>();
+  };
+  options.bgmSlider = slider("bgmSlider", 300);
+  options.efxSlider = slider("efxSlider", 200);
+  options.versionText = &Label(panel, "versionText", -400, 22);
+  options.languageText = &Label(panel, "languageText", 100, 30);
+  for (const Lang& column : content.languageTable.Langs) options.languageName.push_back(column.langLocalize);
+  for (int i = 0; i < static_cast<int>(options.languageName.size()); ++i) {
+    const float x = -240.0f + 120.0f * static_cast<float>(i % 5);
+    const float y = 20.0f - 80.0f * static_cast<float>(i / 5);
+    options.Listen(
+        button("languageBtn" + std::to_string(i), x, y, [&options, i] { options.SelectLanguage(i); }));
+  }
+  auto toggle = [&panel](const char* name, float x) {
+    engine::Node& node = panel.AddChild(name);
+    node.localPosition = {x, -160, 0};
+    node.AddComponent<engine::Image>("hud/toggle");
+    auto& state = node.AddComponent<engine::Toggle>();
+    auto& tap = node.AddComponent<engine::Button>();
+    return std::pair{&state, tap.OnClick().Subscribe([&state] { state.Flip(); })};
+  };
+  auto [rightHanded, rightHandedTap] = toggle("rightHandedToggle", -150);
+  auto [efx, efxTap] = toggle("efxToggle", 150);
+  options.rightHandedToggle = rightHanded;
+  options.efxToggle = efx;
+  options.Listen(std::move(rightHandedTap));
+  options.Listen(std::move(efxTap));
+  options.Listen(button("closeButton", 300, 420, [&options] { options.OptionPanelOnOff(); }));
+  options.Listen(button("exitBtn", -200, -260, [&options] { options.ExitPanelBtn(); }));
+  options.Listen(button("reviewBtn", 0, -260, [&options] { options.OnReviewBtnClick(); }));
+  options.Listen(button("tutorialBtn", 200, -260, [&options] { options.StartTutorialBtn(); }));
+  options.Listen(button("privacyBtn", 0, -340, [&options] { options.PrivacyPolicyBtn(); }));
+
+  engine::Node& exit = panel.AddChild("exitPanel");
+  exit.AddComponent<engine::Image>("hud/dialog");
+  exit.SetActive(false);
+  options.exitPanel = &exit;
+  auto exitButton = [&exit](const char* name, float x, std::function<void()> onClick) {
+    engine::Node& node = exit.AddChild(name);
+    node.localPosition = {x, -80, 0};
+    node.AddComponent<engine::Image>("button/yellow");
+    return node.AddComponent<engine::Button>().OnClick().Subscribe(std::move(onClick));
+  };
+  options.Listen(exitButton("exitConfirmBtn", -120, [&options] { options.OnExitBtnClick(); }));
+  options.Listen(exitButton("exitCancelBtn", 120, [&options] { options.CancelExit(); }));
+}
+
 }  // namespace
 
 void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
@@ -35,7 +104,7 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   root.AddChild("HXRemoteConfigManager").AddComponent<halvex::HXRemoteConfigManager>();
   content.sceneDefaults.Apply(root.AddChild("GameConfig").AddComponent<GameConfig>());
   root.AddChild("LocalizationManager").AddComponent<LocalizationManager>();
-  root.AddChild("OptionManager").AddComponent<OptionManager>();
+  BuildOptionPanel(root.AddChild("OptionManager").AddComponent<OptionManager>(), content);
 
   // Positions in design units of the 720 x 1280 canvas, from its centre, y up.
   engine::Node& holder = root.AddChild("GameHolder");
