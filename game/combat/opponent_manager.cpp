@@ -21,6 +21,7 @@
 #include "game/core/data_ctrl.h"
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
+#include "game/effects/bg_manager.h"
 #include "game/effects/camera_shake.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/big_number.h"
@@ -103,6 +104,7 @@ void OpponentManager::Start() {
   _attackKind = engine().random().Range(1, 4);
   isActionPossible = true;
   if (OpponentAnimEventManager != nullptr) OpponentAnimEventManager->ClearAll();
+  if (BgManager::instance != nullptr) BgManager::instance->BgUpdate();
   StartCoroutine(ActionRoutine());
   if (!NewLayout()) {
     // The classic roster has six stages: the tabs of the later ones are never shown.
@@ -540,6 +542,7 @@ void OpponentManager::SelectOpponentBtn(int num) {
   UpdateOpponentSprite(e, false);
   if (PlayerData::Instance != nullptr) PlayerData::Instance->UpdateAllPlayerDatas();
   UpdateOpponentPanel();
+  if (BgManager::instance != nullptr) BgManager::instance->BgUpdate();
   if (audio != nullptr) audio->PlayEfx("SelectEfx");
 }
 

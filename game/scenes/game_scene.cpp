@@ -25,6 +25,7 @@
 #include "game/combat/player_data.h"
 #include "game/content/game_content.h"
 #include "game/core/game_manager.h"
+#include "game/effects/bg_manager.h"
 #include "game/effects/camera_shake.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/language_manager.h"
@@ -250,6 +251,18 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   // The fighters: each body has its animator and the flags its clips set. Positions in design units of
   // the 720 x 1280 canvas, from its centre, y up.
   engine::Node& arena = root.AddChild("Arena");
+  // The background first, so everything of the arena draws over it; one ground per stage.
+  auto& background = root.AddChild("BgManager").AddComponent<BgManager>();
+  for (engine::Node* layer : {&arena.AddChild("BGForShakingSprite"), &arena.AddChild("BGSprite")}) {
+    auto& image = layer->AddComponent<engine::Image>();
+    image.width = 760;
+    image.height = 1340;
+    (layer->name() == "BGSprite" ? background.BGSprite : background.BGForShakingSprite) = &image;
+  }
+  for (int stage = 0; stage < 8; ++stage) {
+    background.TrainingBG.push_back("bg/training/" + std::to_string(stage));
+    background.FightBG.push_back("bg/fight/" + std::to_string(stage));
+  }
   struct Fighter {
     engine::Animator* animator;
     AnimEventManager* flags;
