@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/progression/upgrade_manager.h"
 #include "halvex/analytics/hx_analytics.h"
 
 namespace game {
@@ -75,6 +76,7 @@ void PanelOnOffManager::PanelOnOff(int num) {
   }
   SetIdleOnly(true);
   // Each panel's own opening step (upgrade costs, item and gacha screens, shop) comes with its screen.
+  if (num == 1 && UpgradeManager::instance != nullptr) UpgradeManager::instance->UpdateUpgradeCost();
   if (num == 3 && OpponentManager::instance != nullptr) OpponentManager::instance->UpdateOpponentPanel();
   if (num == 7) isAchievePanelOn = true;
   if (const char* event = OpenEvent(num); *event != '\0') halvex::HXAnalytics::NewDesignEvent(event, 0);

@@ -9,6 +9,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "game/core/data_ctrl.h"
+#include "game/progression/upgrade_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 #include "halvex/analytics/hx_analytics.h"
 
@@ -292,7 +293,11 @@ void ItemManager::Start() {
 }
 
 // The upgrade prices (which must see the cost relic) and the item frames join here with their screens.
-void ItemManager::ItemDataStart() {}
+// The upgrade prices take the cost relic into account once the items are known; the item screens set up
+// their frames here once they are in the scene.
+void ItemManager::ItemDataStart() {
+  if (UpgradeManager::instance != nullptr) UpgradeManager::instance->UpgradeNameInfoSetting();
+}
 
 WeaponSetting& ItemManager::CurrentWeapon() {
   return weapons_[EquippedIndex(currentWeapon_, weapons_.size())];

@@ -34,6 +34,8 @@
 #include "game/presentation/option_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
 #include "game/progression/item_manager.h"
+#include "game/progression/upgrade_frame.h"
+#include "game/progression/upgrade_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 
 namespace game {
@@ -98,6 +100,51 @@ void BuildFeverAndGoldMode(engine::Node& root, engine::Node& canvas, engine::Nod
   gold.OpponentObj = &opponentBody;
   gold.GoldModeTimeSliderObj = &canvas.AddChild("GoldModeTimeSlider");
   gold.GoldModeHpSliderObj = &canvas.AddChild("GoldModeHpSlider");
+}
+
+// The upgrade panel: seven rows, each with its texts, price and buy button (a tap buys once, a hold
+// repeats), and the locks over the two super-critical rows.
+void BuildUpgradePanel(engine::Node& root, engine::Node& canvas) {
+  auto& upgrades = root.AddChild("UpgradeManager").AddComponent<UpgradeManager>();
+  engine::Node& panel = canvas.AddChild("upgradePanel");
+  upgrades.upgradePanel = &panel;
+  auto text = [](engine::Node& parent, const char* name, float x, float y, float size) {
+    engine::Node& node = parent.AddChild(name);
+    node.localPosition = {x, y, 0};
+    auto& label = node.AddComponent<engine::Text>();
+    label.fontSize = size;
+    node.AddComponent<LocalizationFontModifier>();
+    return &label;
+  };
+  for (int row = 0; row < UpgradeManager::kRows; ++row) {
+    engine::Node& node = panel.AddChild("upgradeFrames" + std::to_string(row));
+    node.localPosition = {0, 420.0f - 130.0f * static_cast<float>(row), 0};
+    node.AddComponent<engine::Image>("upgrade/row").height = 120;
+    auto& frame = node.AddComponent<UpgradeFrame>();
+    frame.nameText = text(node, "nameText", -180, 30, 26);
+    frame.levelText = text(node, "levelText", -300, 30, 22);
+    frame.infoText = text(node, "infoText", -180, -5, 18);
+    frame.infoText02 = text(node, "infoText02", -120, -30, 20);
+    engine::Node& buy = node.AddChild("btnImage");
+    buy.localPosition = {230, 0, 0};
+    frame.btnImage = &buy.AddComponent<engine::Image>(upgrades.btnBlue);
+    frame.btnText = text(buy, "btnText", 20, -15, 24);
+    frame.upgradeText = text(buy, "upgradeText", 0, 20, 20);
+    frame.costImg = &buy.AddChild("costImg");
+    frame.costImg->AddComponent<engine::Image>(row == 5 ? "icon/gem" : "icon/gold");
+    auto& button = buy.AddComponent<engine::Button>();
+    upgrades.Listen(button.OnClick().Subscribe([&upgrades, row] { upgrades.UpgradeBtn(row); }));
+    upgrades.Listen(button.OnPress().Subscribe([&upgrades, row] { upgrades.IsUpgradeBtnDownBtn(row); }));
+    upgrades.Listen(button.OnRelease().Subscribe([&upgrades] { upgrades.IsUpgradeBtnUp(); }));
+    upgrades.upgradeFrames[static_cast<size_t>(row)] = &frame;
+  }
+  for (int row : {5, 6}) {  // the locks lie over the super-critical rows
+    engine::Node& lock = panel.AddChild("lockImage" + std::to_string(upgrades.lockImage.size()));
+    lock.localPosition = {0, 420.0f - 130.0f * static_cast<float>(row), 0};
+    lock.AddComponent<engine::Image>("upgrade/lock").height = 120;
+    upgrades.lockText.push_back(text(lock, "lockText", 0, 0, 24));
+    upgrades.lockImage.push_back(&lock);
+  }
 }
 
 // The bottom menu, the full-screen panels by number (the opponent panel is number 3; the others are
@@ -357,6 +404,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   controller.parryBtn = &parryButton;
   BuildFeverAndGoldMode(root, canvas, arena, attackBtn.node(), player.animator->node(),
                         opponent.animator->node());
+  BuildUpgradePanel(root, canvas);
   BuildPanels(root, canvas);
 
   // Last of the fight: its start-up reloads both fighters.

@@ -1,0 +1,147 @@
+#include "game/progression/upgrade_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/data_ctrl.h"
+#include "game/presentation/localization_manager.h"
+#include "game/presentation/message_manager.h"
+#include "game/presentation/option_manager.h"
+#include "game/presentation/panel_on_off_manager.h"
+#include "game/progression/item_manager.h"
+#include "game/progression/upgrade_frame.h"
+#include "game/testing/scenario.h"
+
+namespace game {
+namespace {
+
+struct UpgradeTest : ::testing::Test {
+  std::unique_ptr<testing::Scenario> scenario;
+  testing::Scenario& game() { return *scenario; }
+  void Start(GameOptions options = {}) {
+    scenario = std::make_unique<testing::Scenario>(options);
+    game().device.language = engine::SystemLanguage::English;
+    game().StartInGame();
+    game().Frames(1);
+    PanelOnOffManager::instance->PanelOnOff(1);
+    game().Frames(1);
+  }
+  UpgradeManager& upgrades() { return *UpgradeManager::instance; }
+  UpgradeFrame& row(int i) { return *upgrades().upgradeFrames[static_cast<size_t>(i)]; }
+  const std::string& L(const char* key) { return LocalizationManager::Instance->GetLocalizedText(key); }
+};
+
+TEST_F(UpgradeTest, AFreshSaveShowsLevelOneAndTheStartPrices) {
+  Start();
+  const char* prices[] = {"10", "100", "100", "10", "10", "10", "10"};
+  for (int i = 0; i < UpgradeManager::kRows; ++i) {
+    EXPECT_EQ(row(i).levelText->text, "Lv.1") << i;
+    EXPECT_EQ(row(i).btnText->text, prices[i]) << i;
+  }
+  EXPECT_EQ(row(2).infoText02->text, "1.0% -> 1.1%");
+  EXPECT_EQ(row(1).infoText02->text, "150% -> 151%");
+  EXPECT_EQ(row(0).nameText->text, L("attack_power"));
+}
+
+TEST_F(UpgradeTest, ExactGoldBuysAndOneLessIsRefused) {
+  Start();
+  DataCtrl::Gold = 9.0;
+  upgrades().UpgradeBtn(0);
+  EXPECT_EQ(MessageManager::instance->lastMessage(), 1);
+  EXPECT_EQ(DataCtrl::PlayerPowerLv, 1);
+  DataCtrl::Gold = 10.0;
+  upgrades().UpgradeBtn(0);
+  EXPECT_EQ(DataCtrl::Gold, 0.0);
+  EXPECT_EQ(DataCtrl::PlayerPowerLv, 2);
+  // The scene plays with balancing: the gain at level 1 is 1 x (1 / 100 + 1) in single precision.
+  EXPECT_NEAR(DataCtrl::PlayerPower, 1 + static_cast<double>(1.01f), 1e-12);
+  EXPECT_DOUBLE_EQ(DataCtrl::PlayerPowerCost, 10 * static_cast<double>(1.03f));
+  EXPECT_EQ(upgrades().upgradeCost()[0], 10);  // floor(10.3)
+}
+
+TEST_F(UpgradeTest, TheLastTenthOfCriticalChanceMaxesTheRowAndOpensSuperCritical) {
+  Start();
+  DataCtrl::PlayerCriticalProbability = 999;
+  DataCtrl::PlayerCriticalProbabilityCost = 5000.0;
+  upgrades().UpdateUpgradeCost();
+  DataCtrl::Gold = 1e6;
+  upgrades().UpgradeBtn(2);
+  EXPECT_EQ(DataCtrl::PlayerCriticalProbability, 1000);
+  EXPECT_DOUBLE_EQ(DataCtrl::PlayerSuperCriticalProbabilityCost, 5000 * static_cast<double>(1.07f));
+  game().Frames(1);
+  EXPECT_EQ(row(2).infoText02->text, "100%");
+  EXPECT_EQ(row(2).btnImage->spriteId, upgrades().btnYellow);
+  EXPECT_FALSE(upgrades().lockImage[0]->activeSelf());
+  upgrades().UpgradeBtn(2);
+  EXPECT_EQ(MessageManager::instance->lastMessage(), 28);
+}
+
+TEST_F(UpgradeTest, SuperCriticalPowerAlwaysCostsTenGems) {
+  Start();
+  DataCtrl::Gem = 9;
+  upgrades().UpgradeBtn(5);
+  EXPECT_EQ(MessageManager::instance->lastMessage(), 2);
+  DataCtrl::Gem = 25;
+  upgrades().UpgradeBtn(5);
+  upgrades().UpgradeBtn(5);
+  EXPECT_EQ(DataCtrl::Gem, 5);
+  EXPECT_EQ(DataCtrl::PlayerSuperCriticalPowerLv, 3);
+}
+
+TEST_F(UpgradeTest, TheCostRelicLowersThePricesShownAndCharged) {
+  Start();
+  ItemManager::Instance->GetRelicSettingByID(7).SetLevel(100);
+  upgrades().UpdateUpgradeCost();
+  EXPECT_EQ(upgrades().upgradeCost()[0], 8);
+  EXPECT_EQ(upgrades().upgradeCost()[1], 89);
+}
+
+TEST_F(UpgradeTest, AShortTapBuysOnceAndAHoldBuysOncePerFrameAfterAFifthOfASecond) {
+  Start();
+  DataCtrl::Gold = 1e9;
+  engine::Button* buy = game().engine().Find("upgradeFrames3/btnImage")->GetComponent<engine::Button>();
+  game().engine().QueueInput([buy] { buy->Tap(); });
+  game().Frames(1);
+  EXPECT_EQ(DataCtrl::PlayerMaxHpLv, 2);
+  game().Seconds(0.5);
+  EXPECT_EQ(DataCtrl::PlayerMaxHpLv, 2);
+
+  game().engine().QueueInput([buy] { buy->Press(); });
+  game().Frames(1);
+  game().Seconds(0.19);
+  EXPECT_EQ(DataCtrl::PlayerMaxHpLv, 2);
+  game().Frames(12);
+  const int held = DataCtrl::PlayerMaxHpLv;
+  EXPECT_GE(held, 12);
+  game().engine().QueueInput([buy] { buy->Release(true); });  // the release is also a click: one more
+  game().Frames(5);
+  EXPECT_LE(DataCtrl::PlayerMaxHpLv, held + 2);
+}
+
+TEST_F(UpgradeTest, WithoutBalancingTheGainsAreFixed) {
+  GameOptions options;
+  options.remoteOverrides = {{"UseBalancing", "0"}};
+  Start(options);
+  DataCtrl::Gold = 1e6;
+  upgrades().UpgradeBtn(0);
+  upgrades().UpgradeBtn(3);
+  upgrades().UpgradeBtn(1);
+  EXPECT_EQ(DataCtrl::PlayerPower, 2.0);
+  EXPECT_EQ(DataCtrl::PlayerMaxHp, 20.0);
+  EXPECT_FLOAT_EQ(DataCtrl::PlayerCriticalPower, 1.51f);
+}
+
+TEST_F(UpgradeTest, ChangingTheLanguageRenamesTheRows) {
+  Start();
+  OptionManager::Instance->SelectLanguage(static_cast<int>(GameLanguage::French));
+  upgrades().UpdateText();
+  game().Frames(1);
+  EXPECT_EQ(row(3).nameText->text, L("health"));
+  EXPECT_NE(L("health"), "");
+}
+
+}  // namespace
+}  // namespace game
