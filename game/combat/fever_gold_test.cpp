@@ -67,7 +67,8 @@ TEST_F(FeverGoldTest, GoldModeWaitsForItsButtonThenLastsTwentySeconds) {
 
   gold().GoldModeBtn();
   ASSERT_TRUE(gold().isGoldMode);
-  EXPECT_EQ(gold().goldenCarriageHp, OpponentData::instance->opponentMaxHp[static_cast<size_t>(DataCtrl::ChallengeLv)]);
+  EXPECT_EQ(gold().goldenCarriageHp,
+            OpponentData::instance->opponentMaxHp[static_cast<size_t>(DataCtrl::ChallengeLv)]);
   EXPECT_EQ(AudioManager::instance->BGMSource->clip, "GoldModeBGM");
   game.Seconds(19.9);
   EXPECT_TRUE(gold().isGoldMode);

@@ -11,6 +11,7 @@
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/localization_manager.h"
+#include "game/presentation/ui_manager.h"
 
 namespace game {
 namespace {
@@ -126,6 +127,7 @@ void OpponentData::Start() {
   // The challenge rung controls of the game manager step within the roster.
   if (GameManager::instance != nullptr) GameManager::instance->opponentCount = opponentLimit;
   if (PlayerData::Instance != nullptr) PlayerData::Instance->UpdateAllPlayerDatas();
+  if (UIManager::instance != nullptr) UIManager::instance->LvTextUpdate();
   if (OpponentManager* opponent = OpponentManager::instance) {
     if (opponentLimit == kNewOpponentLimit) opponent->ExpandOpponentSprites();
     opponent->UpdateOpponentSprite(DataCtrl::CurrentOpponent, false);

@@ -27,6 +27,7 @@
 #include "game/presentation/big_number.h"
 #include "game/presentation/localization_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/presentation/ui_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 #include "halvex/analytics/hx_analytics.h"
@@ -298,6 +299,7 @@ void OpponentManager::OpponentReload(bool /*fromCheat*/) {
   }
   if (NewLayout()) UpdateAura(DataCtrl::CurrentOpponent);
   hitCount = 0;
+  if (UIManager::instance != nullptr) UIManager::instance->OpponentHpSliderUpdate();
 }
 
 void OpponentManager::SetIdleOnly(bool idleOnly) {
@@ -407,6 +409,7 @@ void OpponentManager::OpponentRankChange(int difficulty) {
   if (power == nullptr || maxHp == nullptr) return;
   opponentPower = factor * *power;
   opponentHp = opponentMaxHp = factor * *maxHp;
+  if (UIManager::instance != nullptr) UIManager::instance->OpponentHpSliderUpdate();
 }
 
 void OpponentManager::ActivateNextOpponent(int number) {

@@ -23,6 +23,7 @@
 #include "game/effects/camera_shake.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/presentation/ui_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 
 namespace game {
@@ -97,6 +98,7 @@ void PlayerController::DoAction(ActionType kind) {
   if (!autoTouchEnabled && !fever && stamina < stats->staminaCost[static_cast<size_t>(kind)] &&
       stamina <= DataCtrl::PlayerMaxStamina) {
     // Message 42 ("not_enough_stamina"); the HUD also flashes its stamina bar.
+    if (UIManager::instance != nullptr) UIManager::instance->StaminaFlash();
     MessageManager::Show(42);
     return;
   }

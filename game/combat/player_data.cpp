@@ -18,6 +18,7 @@
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/presentation/ui_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 
@@ -186,6 +187,7 @@ void PlayerData::UpdateAllPlayerDatas() {
   if (DataCtrl::PlayerCurrentHp > playerMaxHpSum) DataCtrl::PlayerCurrentHp = playerMaxHpSum;
   if (DataCtrl::PlayerCurrentStamina > playerMaxStaminaSum)
     DataCtrl::PlayerCurrentStamina = playerMaxStaminaSum;
+  if (UIManager::instance != nullptr) UIManager::instance->PlayerHpStaminaSliderUpdate();
 
   goldBuffSum = static_cast<float>(items.weapon * items.relic[4] * static_cast<float>(k) *
                                    static_cast<float>(goldExp) * 2.0f);
@@ -232,6 +234,7 @@ void PlayerData::ExpIncrease() {
   destiExp = 0;
   const int newLevel = level + 1;
   DataCtrl::PlayerLvl = newLevel;
+  if (UIManager::instance != nullptr) UIManager::instance->ExpSliderSetting();
   EventsManager::OnPlayerLevelChanged.Raise(newLevel);
   MessageManager::Show(8);  // "level_up" with the new level
   if (destiExp02 > 0 && newLevel < playerMaxLv) {
@@ -239,6 +242,7 @@ void PlayerData::ExpIncrease() {
     destiExp02 -= manager->lvExp[static_cast<size_t>(newLevel)];
   }
   UpdateAllPlayerDatas();
+  if (UIManager::instance != nullptr) UIManager::instance->LvTextUpdate();
   DailyMissionManager::Report("D_Player_Level_Up", 1);
 }
 

@@ -13,6 +13,7 @@
 #include "game/combat/player_controller.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
+#include "game/presentation/ui_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 
 namespace game {
@@ -35,6 +36,7 @@ std::vector<double> GameManager::LvExpSetting(int levels) {
 void GameManager::Start() {
   gameMode = 0;
   lvExp = LvExpSetting(kMaxPlayerLevel);
+  if (UIManager::instance != nullptr) UIManager::instance->ExpSliderSetting();
   if (TestText != nullptr) TestText->node().SetActive(isTest);
   StartCoroutine(PlayTimeRoutine());
   InitSetting();
@@ -80,6 +82,7 @@ void GameManager::ResetGame() {
   if (OpponentManager::instance != nullptr && OpponentManager::instance->OpponentAnim != nullptr) {
     OpponentManager::instance->OpponentAnim->SetBool(triggers::ToIdle, true);
   }
+  if (UIManager::instance != nullptr) UIManager::instance->ExpSliderSetting();
 }
 
 void GameManager::PreOpponentChange() {

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/color.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/combat/anim_event_manager.h"
 #include "game/combat/attack_button.h"
@@ -33,6 +34,7 @@
 #include "game/presentation/message_manager.h"
 #include "game/presentation/option_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
+#include "game/presentation/ui_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/progression/upgrade_frame.h"
 #include "game/progression/upgrade_manager.h"
@@ -100,6 +102,55 @@ void BuildFeverAndGoldMode(engine::Node& root, engine::Node& canvas, engine::Nod
   gold.OpponentObj = &opponentBody;
   gold.GoldModeTimeSliderObj = &canvas.AddChild("GoldModeTimeSlider");
   gold.GoldModeHpSliderObj = &canvas.AddChild("GoldModeHpSlider");
+}
+
+// The HUD: the top bar (level, EXP, gold, gems), the fighters' bars and the opponent's name, the golden
+// carriage's bar, the challenge button.
+void BuildHud(engine::Node& root, engine::Node& canvas) {
+  auto& hud = root.AddChild("UIManager").AddComponent<UIManager>();
+  auto text = [&canvas](const char* name, float x, float y, float size) {
+    engine::Node& node = canvas.AddChild(name);
+    node.localPosition = {x, y, 0};
+    auto& label = node.AddComponent<engine::Text>();
+    label.fontSize = size;
+    node.AddComponent<LocalizationFontModifier>();
+    return &label;
+  };
+  auto bar = [&canvas](const char* name, float x, float y, float width, const char* sprite) {
+    engine::Node& node = canvas.AddChild(name);
+    node.localPosition = {x, y, 0};
+    auto& image = node.AddComponent<engine::Image>(sprite);
+    image.width = width;
+    image.height = 24;
+    image.fillMethod = engine::FillMethod::Horizontal;
+    return &node.AddComponent<engine::Slider>();
+  };
+  hud.LvText = text("LvText", -300, 600, 30);
+  hud.ExpSlider = bar("ExpSlider", 0, 560, 560, "hud/exp_fill");
+  hud.ExpAddAmountText = text("ExpAddAmountText", 200, 530, 24);
+  hud.GoldText = text("GoldText", -120, 600, 30);
+  hud.GoldAddAmountText = text("GoldAddAmountText", -120, 570, 24);
+  hud.GemText = text("GemText", 120, 600, 30);
+  hud.PlayerHpWhiteBackSlider = bar("PlayerHpWhiteBackSlider", -180, 250, 300, "hud/bar_white");
+  hud.PlayerHpSlider = bar("PlayerHpSlider", -180, 250, 300, "hud/hp_fill");
+  hud.PlayerHpSldierText = text("PlayerHpSldierText", -180, 250, 20);
+  hud.PlayerStaminaWhiteBackSlider = bar("PlayerStaminaWhiteBackSlider", -180, 215, 300, "hud/bar_white");
+  hud.PlayerStaminaSlider = bar("PlayerStaminaSlider", -180, 215, 300, "hud/stamina_fill");
+  hud.StaminaSliderFillColor = canvas.Find("PlayerStaminaSlider")->GetComponent<engine::Image>();
+  hud.StaminaSliderFillColor->color = engine::Color::Bytes(90, 200, 90);
+  hud.PlayerStaminaSldierText = text("PlayerStaminaSldierText", -180, 215, 20);
+  hud.OpponentNameText = text("OpponentNameText", 180, 285, 24);
+  hud.OpponentHpWhiteBackSlider = bar("OpponentHpWhiteBackSlider", 180, 250, 300, "hud/bar_white");
+  hud.OpponentHpSlider = bar("OpponentHpSlider", 180, 250, 300, "hud/hp_fill");
+  hud.OpponentHpSliderText = text("OpponentHpSliderText", 180, 250, 20);
+  hud.GoldenCarriageHpWhiteBackSlider =
+      bar("GoldenCarriageHpWhiteBackSlider", 180, 215, 300, "hud/bar_white");
+  hud.GoldenCarriageHpSlider = bar("GoldenCarriageHpSlider", 180, 215, 300, "hud/gold_fill");
+  hud.GoldenCarriageHpSliderText = text("GoldenCarriageHpSliderText", 180, 215, 20);
+  hud.ChallengeBtnText = text("ChallengeBtnText", 0, 470, 30);
+  engine::Node& challenge = canvas.AddChild("ChallengeBtn");
+  challenge.localPosition = {0, 470, 0};
+  hud.ChallengeBtnImage = &challenge.AddComponent<engine::Image>(hud.FightSprite);
 }
 
 // The upgrade panel: seven rows, each with its texts, price and buy button (a tap buys once, a hold
@@ -404,6 +455,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   controller.parryBtn = &parryButton;
   BuildFeverAndGoldMode(root, canvas, arena, attackBtn.node(), player.animator->node(),
                         opponent.animator->node());
+  BuildHud(root, canvas);
   BuildUpgradePanel(root, canvas);
   BuildPanels(root, canvas);
 

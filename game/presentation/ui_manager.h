@@ -1,0 +1,84 @@
+#pragma once
+// The HUD: level and EXP bar, gold and gem counters with their plus-amount pop-ups, the player's hit-point
+// and stamina bars, the opponent's (or the golden carriage's) name and bar with their white trailing bars,
+// and the challenge button's text. It also keeps the screen awake and asks for 120 frames a second.
+
+#include <string>
+
+#include "engine/math/vector.h"
+#include "engine/scene/behaviour.h"
+#include "engine/ui/color.h"
+
+namespace engine {
+class Image;
+class Node;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class UIManager : public engine::Behaviour {
+ public:
+  static inline UIManager* instance = nullptr;
+  static constexpr int kTargetFrameRate = 120;
+  static constexpr double kPopUpSeconds = 1;
+
+  UIManager();
+  ~UIManager() override;
+
+  // Scene references; any may be missing.
+  engine::Text* LvText = nullptr;
+  engine::Slider* ExpSlider = nullptr;
+  engine::Text* ExpAddAmountText = nullptr;
+  engine::Text* GoldText = nullptr;
+  engine::Text* GoldAddAmountText = nullptr;
+  engine::Text* GemText = nullptr;
+  engine::Slider *PlayerHpSlider = nullptr, *PlayerHpWhiteBackSlider = nullptr;
+  engine::Text* PlayerHpSldierText = nullptr;
+  engine::Slider *PlayerStaminaSlider = nullptr, *PlayerStaminaWhiteBackSlider = nullptr;
+  engine::Text* PlayerStaminaSldierText = nullptr;
+  engine::Image* StaminaSliderFillColor = nullptr;
+  engine::Text* OpponentNameText = nullptr;
+  engine::Slider *OpponentHpSlider = nullptr, *OpponentHpWhiteBackSlider = nullptr;
+  engine::Text* OpponentHpSliderText = nullptr;
+  engine::Slider *GoldenCarriageHpSlider = nullptr, *GoldenCarriageHpWhiteBackSlider = nullptr;
+  engine::Text* GoldenCarriageHpSliderText = nullptr;
+  engine::Text* ChallengeBtnText = nullptr;
+  engine::Image* ChallengeBtnImage = nullptr;
+  std::string FightSprite = "button/fight", GiveUpSprite = "button/give_up";
+
+  engine::Color StaminaSliderOriginalColor = engine::Color::White();
+  double maxExpValue = 0;
+  std::string goldCarriageID = "gold_carriage", secID = "sec", giveUpID = "give_up", battleID = "battle";
+
+  void Awake() override;
+  void Start() override;
+  void Update(float dt) override;
+
+  void LvTextUpdate();
+  void ExpSliderSetting();
+  void ExpSliderUpdate();
+  void UpdateGoldtext();
+  void UpdateGemText();
+  void UpdateTopUI();
+  void PlayerHpStaminaSliderUpdate();
+  void UpdatePlayerHpSlider(float dt = 0);
+  void OpponentHpSliderUpdate();
+  void GoldUIOff();
+  void ExpUIOff();
+  void UpdateChallengeBtnText();
+  // The stamina bar flashes black when an action lacks stamina and gets its colour back 0.1 s later.
+  void StaminaFlash();
+  void StaminaColorReset();
+
+  // The scale of the EXP values on the bar at `level`: 1 below 100, then 1e-30 (single precision) per
+  // full hundred levels.
+  static double ExpScale(int level);
+
+ private:
+  void AddAmountTextScaleUpdate();
+  void WhiteBackSliderUpdate(float dt);
+};
+
+}  // namespace game
