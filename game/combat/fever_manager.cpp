@@ -108,7 +108,7 @@ void FeverManager::StopFever() {
   Show(feverFX, false);
   Show(feverFX2, false);
   UpdateFeverFiller();
-  const bool challenge = GameManager::instance != nullptr && GameManager::instance->gameMode == 1;
+  const bool challenge = GameManager::InChallenge();
   const bool goldMode = GoldModeManager::instance != nullptr && GoldModeManager::instance->isGoldMode;
   PlayMusic(challenge ? "ChallengeBGM" : goldMode ? "GoldModeBGM" : "MainBGM");
 }

@@ -19,10 +19,6 @@ void Show(engine::Node* node, bool on) {
   if (node != nullptr) node->SetActive(on);
 }
 
-bool InChallenge() {
-  return GameManager::instance != nullptr && GameManager::instance->gameMode == 1;
-}
-
 void Recompute() {
   if (PlayerData::Instance != nullptr) PlayerData::Instance->UpdateAllPlayerDatas();
 }
@@ -56,12 +52,12 @@ void GoldModeManager::AddGoldModeCount() {
   DataCtrl::GoldModeCount = DataCtrl::GoldModeCount + 1;
   if (DataCtrl::GoldModeCount >= static_cast<float>(goldModMaxCount)) {
     DataCtrl::GoldModeCount = static_cast<float>(goldModMaxCount);
-    if (!InChallenge()) MessageManager::Show(45);  // "gold_carriage_ready"
+    if (!GameManager::InChallenge()) MessageManager::Show(45);  // "gold_carriage_ready"
   }
 }
 
 void GoldModeManager::GoldModeBtn() {
-  if (InChallenge()) {
+  if (GameManager::InChallenge()) {
     MessageManager::Show(15);  // "cant_use_during_challenge"
     return;
   }

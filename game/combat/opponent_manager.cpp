@@ -44,10 +44,6 @@ constexpr size_t kClassicStageTabs = 6;
 // Challenge rank factors on the fought entry's power and hit points, by difficulty.
 constexpr std::array<double, 3> kRankFactors = {1, 30, 100};
 
-bool InChallenge() {
-  return GameManager::instance != nullptr && GameManager::instance->gameMode == 1;
-}
-
 // Without a localization manager (tools, bare tests) a key stands for its text.
 std::string Localized(const std::string& key) {
   if (LocalizationManager::Instance == nullptr) return key;
@@ -62,7 +58,7 @@ const T* At(const std::vector<T>& values, int index) {
 
 // The share of the opponent's damage that reaches the player: half in training (a challenge is full).
 double DamagePow() {
-  return GameManager::instance != nullptr && GameManager::instance->gameMode == 1 ? 1.0 : 0.5;
+  return GameManager::InChallenge() ? 1.0 : 0.5;
 }
 
 }  // namespace
@@ -120,7 +116,7 @@ void OpponentManager::Start() {
 
 engine::Routine OpponentManager::ActionRoutine() {
   for (;;) {
-    const bool challenge = GameManager::instance != nullptr && GameManager::instance->gameMode == 1;
+    const bool challenge = GameManager::InChallenge();
     _attackInterval =
         OpponentDecision::AttackInterval(engine().random(), challenge, Balanced(), FoughtEntry());
     co_await engine::WaitForSeconds(_attackInterval);
@@ -267,7 +263,7 @@ void OpponentManager::AttackFun() {
 
 void OpponentManager::WinFun() {
   DataCtrl::PlayerCurrentHp = 0.0;
-  if (GameManager::instance != nullptr && GameManager::instance->gameMode == 1) {
+  if (GameManager::InChallenge()) {
     if (PlayerAnim != nullptr) PlayerAnim->SetTrigger(triggers::Lose);
     if (OpponentAnim != nullptr) OpponentAnim->SetTrigger(triggers::Win);
     return;
@@ -357,7 +353,7 @@ void OpponentManager::UpdateAura(int entry) {
 void OpponentManager::UpdateOpponentSprite(int currentOpponent, bool /*fromCheat*/) {
   const int n = currentOpponent;
   // Training opponents fight bare-handed; in a challenge each entry carries its own weapon.
-  SwitchOpponentWeapon(InChallenge() ? n + 1 : 0);
+  SwitchOpponentWeapon(GameManager::InChallenge() ? n + 1 : 0);
   for (SpriteMesh* part : {&OpponentHead, &OpponentHair, &OpponentHelmet, &OpponentBody, &OpponentRarm,
                            &OpponentLarm, &OpponentRleg, &OpponentLleg, &OpponentRfoot, &OpponentLfoot}) {
     part->frame = n;
@@ -426,7 +422,7 @@ void OpponentManager::MenuButtonOnOff() {
 }
 
 void OpponentManager::OpponentBloodEffect() {
-  if (!InChallenge() || OpponentBlood.empty() || BloodSprite.empty()) return;
+  if (!GameManager::InChallenge() || OpponentBlood.empty() || BloodSprite.empty()) return;
   _bloodCount = static_cast<int>(
       std::count_if(OpponentBlood.begin(), OpponentBlood.end(), [](int spot) { return spot != kNoBlood; }));
   if (static_cast<size_t>(_bloodCount) >= OpponentBlood.size()) return;

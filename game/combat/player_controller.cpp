@@ -31,7 +31,7 @@ namespace {
 
 // In a challenge most opponents carry a steel shield; these few guard with wood, as everyone in training.
 bool SteelGuard(int entry) {
-  if (GameManager::instance == nullptr || GameManager::instance->gameMode != 1) return false;
+  if (!GameManager::InChallenge()) return false;
   static constexpr int kWooden[] = {0, 2, 3, 6, 8, 9, 20, 21, 23, 29};
   return std::find(std::begin(kWooden), std::end(kWooden), entry) == std::end(kWooden);
 }
@@ -129,21 +129,29 @@ void PlayerController::DoAction(ActionType kind) {
     }
     return;
   }
-  if (playerAnim == nullptr) return;
+  if (playerAnim == nullptr || kind == ActionType::Rest) return;  // the buttons never ask for a rest
+  if (kind == ActionType::Attack) isActionPossible = false;
+  StartAction(kind, fever);
+}
+
+// The animation of `kind`, with the stamina a guard or a dodge costs up front (a blow pays when it
+// lands, and fever waives every cost).
+void PlayerController::StartAction(ActionType kind, bool fever) {
+  const PlayerData* stats = PlayerData::Instance;
   switch (kind) {
     case ActionType::Attack:
-      isActionPossible = false;
       playerAnim->SetTrigger(triggers::Attack[attackKind]);
       break;
     case ActionType::Defense:
       playerAnim->SetTrigger(triggers::Defense);
-      if (!fever) PayStamina(stats->defenseCost);
+      if (!fever && stats != nullptr) PayStamina(stats->defenseCost);
       break;
     case ActionType::Avoid:
       playerAnim->SetTrigger(triggers::Avoid);
-      if (!fever) PayStamina(stats->avoidCost);
+      if (!fever && stats != nullptr) PayStamina(stats->avoidCost);
       break;
     case ActionType::Rest:
+      playerAnim->SetTrigger(triggers::Rest);
       break;
   }
 }
@@ -183,22 +191,7 @@ void PlayerController::PlayerAutoAction() {
       }
     }
   }
-  switch (choice) {
-    case ActionType::Attack:
-      playerAnim->SetTrigger(triggers::Attack[attackKind]);
-      break;
-    case ActionType::Defense:
-      playerAnim->SetTrigger(triggers::Defense);
-      if (!fever) PayStamina(stats->defenseCost);
-      break;
-    case ActionType::Avoid:
-      playerAnim->SetTrigger(triggers::Avoid);
-      if (!fever) PayStamina(stats->avoidCost);
-      break;
-    case ActionType::Rest:
-      playerAnim->SetTrigger(triggers::Rest);
-      break;
-  }
+  StartAction(choice, fever);
 }
 
 void PlayerController::OnDefenseBtnPressed() {

@@ -69,6 +69,7 @@ class PlayerController : public engine::Behaviour {
 
  private:
   engine::Routine BlockRoutine();
+  void StartAction(ActionType kind, bool fever);
   void PayStamina(double cost);
 
   BlockState state_ = BlockState::None;

@@ -94,7 +94,7 @@ int PlayerData::BloodShown() const {
 }
 
 void PlayerData::PlayerBloodEffect() {
-  if (GameManager::instance == nullptr || GameManager::instance->gameMode != 1) return;
+  if (!GameManager::InChallenge()) return;
   if (BloodSprite.empty() || playerMaxHpSum <= 0) return;
   const int missing = static_cast<int>(std::count(PlayerBlood.begin(), PlayerBlood.end(), nullptr));
   const int usable = static_cast<int>(PlayerBlood.size()) - missing;
@@ -303,7 +303,7 @@ void PlayerData::Update(float dt) {
   }
 
   // 7. Hit points, never in a challenge.
-  if (GameManager::instance != nullptr && GameManager::instance->gameMode == 1) return;
+  if (GameManager::InChallenge()) return;
   double nextHp = hp;
   if (exhausted) {
     nextHp += playerMaxHpSum * config.hpRegenWhenExhaustedMultiplier * dt;

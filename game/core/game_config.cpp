@@ -4,6 +4,7 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "game/combat/player_controller.h"
+#include "game/core/keep_first_instance.h"
 #include "halvex/analytics/hx_analytics.h"
 #include "halvex/remote_config/hx_remote_config.h"
 
@@ -16,13 +17,7 @@ GameConfig::~GameConfig() {
 }
 
 void GameConfig::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    // A scene loaded again brings a second copy: the first one stays the settings of this run.
-    node().Destroy();
-    return;
-  }
-  Instance = this;
-  engine().DontDestroyOnLoad(node());
+  if (!KeepFirstInstance(Instance, *this)) return;
   // The completion is not replayed, so this must be subscribed before the remote module completes.
   if (halvex::HXModuleCallbacks* callbacks = HXRemoteConfig::Callbacks()) {
     Listen(callbacks->OnInitialized.Subscribe([this](bool result) { SetupConfigs(result); }));

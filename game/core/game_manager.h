@@ -28,6 +28,8 @@ class GameManager : public engine::Behaviour {
   engine::Text* TestText = nullptr;
 
   int gameMode = 0;  // 0 training, 1 challenge
+  // Whether a challenge is being fought (false without a game scene).
+  static bool InChallenge() { return instance != nullptr && instance->gameMode == 1; }
   // Opponents in the roster, set by the roster when it is built; bounds the challenge ladder.
   int opponentCount = 0;
   // Entry L is the EXP from level L to L + 1: 50 * 2^(L-1); entry 0 is 0.

@@ -16,7 +16,7 @@ BgManager::~BgManager() {
 }
 
 void BgManager::BgUpdate() {
-  const bool challenge = GameManager::instance != nullptr && GameManager::instance->gameMode == 1;
+  const bool challenge = GameManager::InChallenge();
   const int entry = OpponentManager::instance != nullptr ? OpponentManager::instance->FoughtEntry()
                                                          : static_cast<int>(DataCtrl::CurrentOpponent);
   const std::vector<std::string>& grounds = challenge ? FightBG : TrainingBG;

@@ -1,8 +1,8 @@
 #include "game/presentation/audio_manager.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/node.h"

@@ -7,6 +7,7 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "game/core/keep_first_instance.h"
 #include "game/presentation/localized_text_view.h"
 
 namespace game {
@@ -32,12 +33,7 @@ LocalizationManager::~LocalizationManager() {
 }
 
 void LocalizationManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    node().Destroy();
-    return;
-  }
-  Instance = this;
-  engine().DontDestroyOnLoad(node());
+  if (!KeepFirstInstance(Instance, *this)) return;
   DataCtrl::SetGameLanguage();
   currentLanguage_ = LanguageOfIndex(DataCtrl::LanguageId);
   Listen(engine().OnSceneLoaded().Subscribe([this](engine::Scene&) { OnSceneLoaded(); }));
@@ -113,6 +109,10 @@ const std::string& LocalizationManager::GetLocalizedText(std::string_view id) {
   if (!initialized_) BuildTable();
   auto it = table_.find(id);
   return it != table_.end() ? it->second.Column(currentLanguage_) : kEmpty;
+}
+
+const std::string& LocalizationManager::Text(std::string_view id) {
+  return Instance != nullptr ? Instance->GetLocalizedText(id) : kEmpty;
 }
 
 void LocalizationManager::FillLabels() {

@@ -52,6 +52,8 @@ class LocalizationManager : public engine::Behaviour {
 
   // The text of `id` in the current language; empty for an unknown id or an empty cell (no fallback).
   const std::string& GetLocalizedText(std::string_view id);
+  // The same on the run's instance; empty when no localization is running.
+  static const std::string& Text(std::string_view id);
   // The player picked language `index`: the table is rebuilt and the labels filled in it.
   void LanguageChanged(int index);
   GameLanguage currentLanguage() const { return currentLanguage_; }

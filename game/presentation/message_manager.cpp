@@ -11,11 +11,6 @@
 namespace game {
 namespace {
 
-std::string L(std::string_view key) {
-  return LocalizationManager::Instance != nullptr ? LocalizationManager::Instance->GetLocalizedText(key)
-                                                  : std::string();
-}
-
 enum class Channel { Message, Effects, None };
 
 struct Kind {
@@ -55,13 +50,16 @@ constexpr Kind kKinds[] = {
 std::string TextOf(const Kind& kind) {
   switch (kind.number) {
     case 4:
-      return L("gem") + " " + L("counter_3") + " " + L("obtain") + "!";
+      return LocalizationManager::Text("gem") + " " + LocalizationManager::Text("counter_3") + " " +
+             LocalizationManager::Text("obtain") + "!";
     case 8:
-      return fmt::format("{} Lv.{} {}", L("level_up"), DataCtrl::PlayerLvl.Get(), L("achieved"));
+      return fmt::format("{} Lv.{} {}", LocalizationManager::Text("level_up"), DataCtrl::PlayerLvl.Get(),
+                         LocalizationManager::Text("achieved"));
     case 19:
-      return fmt::format("{}{}", DataCtrl::AttendanceDay.Get(), L("day_reward_received"));
+      return fmt::format("{}{}", DataCtrl::AttendanceDay.Get(),
+                         LocalizationManager::Text("day_reward_received"));
     default:
-      return L(kind.key);
+      return LocalizationManager::Text(kind.key);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "game/combat/opponent_manager.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_manager.h"
+#include "game/core/keep_first_instance.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/localization_manager.h"
 #include "game/presentation/message_manager.h"
@@ -36,12 +37,7 @@ OptionManager::~OptionManager() {
 }
 
 void OptionManager::Awake() {
-  if (Instance != nullptr && Instance != this) {
-    node().Destroy();
-    return;
-  }
-  Instance = this;
-  engine().DontDestroyOnLoad(node());
+  if (!KeepFirstInstance(Instance, *this)) return;
 }
 
 void OptionManager::Start() {
@@ -94,7 +90,7 @@ void OptionManager::OptionPanelOnOff() {
     PanelSound();
     return;
   }
-  if (GameManager::instance != nullptr && GameManager::instance->gameMode == 1) {
+  if (GameManager::InChallenge()) {
     MessageManager::Show(15);  // "cant_use_during_challenge"
     return;
   }

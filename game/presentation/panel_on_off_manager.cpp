@@ -60,7 +60,7 @@ void PanelOnOffManager::Awake() {
 }
 
 void PanelOnOffManager::PanelOnOff(int num) {
-  if (GameManager::instance != nullptr && GameManager::instance->gameMode == 1) {
+  if (GameManager::InChallenge()) {
     MessageManager::Show(15);  // "cant_use_during_challenge"
     return;
   }

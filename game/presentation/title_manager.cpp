@@ -11,15 +11,6 @@
 #include "game/scenes/scene_ids.h"
 
 namespace game {
-namespace {
-
-std::string Localized(const std::string& key) {
-  return LocalizationManager::Instance != nullptr ? LocalizationManager::Instance->GetLocalizedText(key)
-                                                  : std::string();
-}
-
-}  // namespace
-
 TitleManager::TitleManager() {
   instance = this;
 }
@@ -42,19 +33,19 @@ void TitleManager::UpdateText() {
       TitleTextImage->spriteId = language == 0 ? TitleText_KR : language == 1 ? TitleText_EN : TitleText_JP;
     }
   } else {
-    if (TitleText != nullptr) TitleText->text = Localized(ArenholdID);
+    if (TitleText != nullptr) TitleText->text = LocalizationManager::Text(ArenholdID);
     if (TitleTextImage != nullptr) TitleTextImage->node().SetActive(false);
   }
-  if (TouchText != nullptr) TouchText->text = Localized(touchScreenID);
+  if (TouchText != nullptr) TouchText->text = LocalizationManager::Text(touchScreenID);
   if (VersionText != nullptr) {
     const engine::Device* device = engine().device();
     VersionText->text = "ver_" + (device != nullptr ? device->AppVersion() : std::string(ARENHOLD_VERSION));
   }
-  if (WarningText != nullptr) WarningText->text = Localized(dataCautionID);
+  if (WarningText != nullptr) WarningText->text = LocalizationManager::Text(dataCautionID);
 }
 
 void TitleManager::ScreenClick() {
-  const std::string loading = Localized(LoadingID);
+  const std::string loading = LocalizationManager::Text(LoadingID);
   if (TouchText != nullptr && TouchText->text == loading) return;
   PlayEfx(StartEfx);
   if (AudioMusic != nullptr) AudioMusic->Stop();

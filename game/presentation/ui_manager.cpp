@@ -26,12 +26,6 @@ std::string Big(double value) {
   return ChangeNumber(value, engine::Engine::Current()->culture());
 }
 
-const std::string& L(const std::string& key) {
-  static const std::string kNone;
-  return LocalizationManager::Instance != nullptr ? LocalizationManager::Instance->GetLocalizedText(key)
-                                                  : kNone;
-}
-
 // Writes only a changed text, without copying it first: these run every frame.
 void SetText(engine::Text* text, std::string_view value) {
   if (text != nullptr && text->text != value) text->text.assign(value);
@@ -164,7 +158,7 @@ void UIManager::UpdatePlayerHpSlider(float dt) {
   }
   const GoldModeManager* gold = GoldModeManager::instance;
   if (gold != nullptr && gold->isGoldMode) {
-    SetText(OpponentNameText, L(goldCarriageID));
+    SetText(OpponentNameText, LocalizationManager::Text(goldCarriageID));
     SetBar(GoldenCarriageHpSlider, gold->goldenCarriageMaxHp, gold->goldenCarriageHp);
     SetText(GoldenCarriageHpSliderText, HealthPercent(gold->goldenCarriageHp, gold->goldenCarriageMaxHp));
   } else if (GameManager::instance != nullptr && GameManager::instance->gameMode <= 1 &&
@@ -219,15 +213,15 @@ void UIManager::ExpUIOff() {
 
 void UIManager::UpdateChallengeBtnText() {
   const int coolDown = DataCtrl::ChallengeCoolTimeRemain;
-  const bool challenge = GameManager::instance != nullptr && GameManager::instance->gameMode == 1;
+  const bool challenge = GameManager::InChallenge();
   if (coolDown <= 0) {
-    SetText(ChallengeBtnText, L(challenge ? giveUpID : battleID));
+    SetText(ChallengeBtnText, LocalizationManager::Text(challenge ? giveUpID : battleID));
     if (ChallengeBtnImage != nullptr) {
       ChallengeBtnImage->spriteId = challenge ? GiveUpSprite : FightSprite;
       ChallengeBtnImage->color = engine::Color::White();
     }
   } else {
-    SetText(ChallengeBtnText, std::to_string(coolDown) + L(secID));
+    SetText(ChallengeBtnText, std::to_string(coolDown) + LocalizationManager::Text(secID));
     if (ChallengeBtnImage != nullptr) {
       ChallengeBtnImage->spriteId = FightSprite;
       ChallengeBtnImage->color = {0.5f, 0.5f, 0.5f, 1};

@@ -44,11 +44,6 @@ void WriteInt(std::string_view prefix, int id, int value) {
   if (engine::PrefStore* store = SavedValueStore()) store->SetInt(RelicKey(prefix, id).view(), value);
 }
 
-std::string_view Localized(std::string_view key) {
-  return LocalizationManager::Instance != nullptr ? LocalizationManager::Instance->GetLocalizedText(key)
-                                                  : std::string_view();
-}
-
 std::string_view Row(std::span<const std::string> upgradeName, size_t row) {
   return row < upgradeName.size() ? std::string_view(upgradeName[row]) : std::string_view();
 }
@@ -106,18 +101,18 @@ std::string RelicSetting::InfoText(std::span<const std::string> upgradeName) con
     case 3:
       return percent(Row(upgradeName, 4));
     case 4:
-      return percent(Localized(goldAcquisitionID));
+      return percent(LocalizationManager::Text(goldAcquisitionID));
     case 5:
-      return percent(Localized(expAcquisitionID));
+      return percent(LocalizationManager::Text(expAcquisitionID));
     case 6:
-      return fmt::format("{}\n+{}%", Localized(attackSpeedCounterAttackID), level);
+      return fmt::format("{}\n+{}%", LocalizationManager::Text(attackSpeedCounterAttackID), level);
     case 7: {
       const engine::NumberText reduction = engine::FormatNumber(
           static_cast<float>(level) * 0.1f, engine::NumberPattern::OneDecimal, SavedValueCulture());
-      return fmt::format("{}\n-{}%", Localized(upgradeCostID), reduction.View());
+      return fmt::format("{}\n-{}%", LocalizationManager::Text(upgradeCostID), reduction.View());
     }
     case 8:
-      return fmt::format("{}\n+{}%", Localized(feverPowerID), level);
+      return fmt::format("{}\n+{}%", LocalizationManager::Text(feverPowerID), level);
     case 9:
       return percent(Row(upgradeName, 5));
     default:

@@ -41,11 +41,6 @@ float RelicBuff(int id) {
   return items != nullptr && id < items->RelicMaxId() ? items->GetRelicSettingByID(id).Buff() : 1.0f;
 }
 
-std::string Localized(const std::string& key) {
-  return LocalizationManager::Instance != nullptr ? LocalizationManager::Instance->GetLocalizedText(key)
-                                                  : std::string();
-}
-
 const engine::Culture& PlayerCulture() {
   const engine::Engine* engine = engine::Engine::Current();
   return engine != nullptr ? engine->culture() : engine::Culture::Invariant();
@@ -107,8 +102,9 @@ void UpgradeManager::UpdateUpgradeCost() {
 void UpgradeManager::UpdateText() {
   const std::string* keys[kRows] = {&attackPowerID, &criticalAttackPowerID, &criticalAttackProbaID, &healthID,
                                     &staminaID,     &superCriticalPowerID,  &superCriticalProbaID};
-  for (int row = 0; row < kRows; ++row) upgradeName[static_cast<size_t>(row)] = Localized(*keys[row]);
-  for (engine::Text* text : lockText) SetText(text, Localized(unlockCriticalProbaID));
+  for (int row = 0; row < kRows; ++row)
+    upgradeName[static_cast<size_t>(row)] = LocalizationManager::Text(*keys[row]);
+  for (engine::Text* text : lockText) SetText(text, LocalizationManager::Text(unlockCriticalProbaID));
 }
 
 double UpgradeManager::GetPowerIncrease() const {
@@ -283,7 +279,7 @@ void UpgradeManager::Update(float /*dt*/) {
 
 void UpgradeManager::MaximumState(UpgradeFrame& frame) {
   SetText(frame.infoText02, "100%");
-  SetText(frame.upgradeText, Localized(maximumID));
+  SetText(frame.upgradeText, LocalizationManager::Text(maximumID));
   SetText(frame.btnText, "");
   if (frame.costImg != nullptr) frame.costImg->SetActive(false);
   if (frame.btnImage != nullptr) frame.btnImage->spriteId = btnYellow;
