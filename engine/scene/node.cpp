@@ -43,6 +43,27 @@ void Node::NotifyActiveChanged(bool nowActive) {
   if (nowActive) engine_->FlushAwake();
 }
 
+Vec3 Node::WorldPosition() const {
+  return parent_ == nullptr ? localPosition
+                            : parent_->WorldPosition() + localPosition.Scale(parent_->WorldScale());
+}
+
+Vec3 Node::WorldScale() const {
+  return parent_ == nullptr ? localScale : parent_->WorldScale().Scale(localScale);
+}
+
+void Node::SetWorldPosition(Vec3 position) {
+  if (parent_ == nullptr) {
+    localPosition = position;
+    return;
+  }
+  const Vec3 origin = parent_->WorldPosition();
+  const Vec3 scale = parent_->WorldScale();
+  auto divide = [](float value, float by) { return by != 0 ? value / by : 0.0f; };
+  localPosition = {divide(position.x - origin.x, scale.x), divide(position.y - origin.y, scale.y),
+                   divide(position.z - origin.z, scale.z)};
+}
+
 Node& Node::AddChild(std::string name) {
   children_.push_back(std::make_unique<Node>(std::move(name), *engine_));
   children_.back()->parent_ = this;

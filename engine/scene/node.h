@@ -32,6 +32,12 @@ class Node {
   Vec3 localPosition{};
   Vec3 localScale = Vec3::One();
 
+  // The position in the scene's space: every parent's position and scale applied. Setting it moves the
+  // node so that it lands there whatever its parents are.
+  Vec3 WorldPosition() const;
+  void SetWorldPosition(Vec3 position);
+  Vec3 WorldScale() const;
+
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
   void SetActive(bool active);

@@ -5,7 +5,9 @@
 #include "game/combat/fever_manager.h"
 #include "game/combat/opponent_data.h"
 #include "game/combat/player_data.h"
+#include "game/combat/arena_unit.h"
 #include "game/core/data_ctrl.h"
+#include "game/effects/object_pooling_manager.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/message_manager.h"
@@ -38,11 +40,11 @@ void GoldModeManager::Start() {
   isGoldMode = false;
   if (PlayerObj != nullptr) {
     PlayerOriginalPos = PlayerObj->localPosition;
-    PlayerGoldModePos = {-0.5f, PlayerOriginalPos.y, 0};
+    PlayerGoldModePos = {-0.5f * kArenaUnit, PlayerOriginalPos.y, 0};
   }
   if (OpponentObj != nullptr) {
     OpponentOriginalPos = OpponentObj->localPosition;
-    OpponentGoldModePos = {5, OpponentOriginalPos.y, 0};
+    OpponentGoldModePos = {5 * kArenaUnit, OpponentOriginalPos.y, 0};
   }
   Show(GoldenCarriage, false);
 }
@@ -113,7 +115,8 @@ void GoldModeManager::EndGoldMode() {
 
 void GoldModeManager::GoldenCarriageDestoryFun() {
   Show(GoldenCarriage, false);
-  // The fifty coins fly from the carriage with the effects; the carriage comes back while gold mode runs.
+  if (ObjectPoolingManager::instance != nullptr) ObjectPoolingManager::instance->GetGoldModeReward(1);
+  // The carriage comes back while gold mode runs.
   Invoke("CarriageReturn", kCarriageReturnSeconds, [this] {
     if (!isGoldMode) return;
     goldenCarriageHp = goldenCarriageMaxHp;

@@ -23,6 +23,7 @@
 #include "game/core/game_manager.h"
 #include "game/effects/bg_manager.h"
 #include "game/effects/camera_shake.h"
+#include "game/effects/object_pooling_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/big_number.h"
 #include "game/presentation/localization_manager.h"
@@ -198,6 +199,11 @@ void OpponentManager::AttackFun() {
   auto sound = [audio](const char* clip) {
     if (audio != nullptr) audio->PlayPlayerEfx(clip);
   };
+  // The opponent's blows are never critical; each shows its number on the player.
+  auto show = [this](int kind) {
+    if (ObjectPoolingManager::instance != nullptr)
+      ObjectPoolingManager::instance->DamageTextSpawn(_damage, ObjectPoolingManager::kWhoPlayer, kind, false);
+  };
   auto shakeBy = [shake](float CameraShake::*magnitude) {
     if (shake != nullptr) shake->CameraShaking(shake->*magnitude);
   };
@@ -219,6 +225,7 @@ void OpponentManager::AttackFun() {
     controller->hitCount = 0;
     if (OpponentAnim != nullptr) OpponentAnim->SetTrigger(triggers::StunAvoid[3]);
     _damage = 0;
+    show(ObjectPoolingManager::kKindBlocked);
     shakeBy(&CameraShake::defenseShaking);
     DailyMissionManager::Report("D_Block_Hit", 1);
   } else if (player->isDefense) {
@@ -226,6 +233,7 @@ void OpponentManager::AttackFun() {
     _damage = opponentPower * stats->defenseDamagePow * stats->defenseBuff * DamagePow();
     blockSound();
     DataCtrl::PlayerCurrentHp = DataCtrl::PlayerCurrentHp - _damage;
+    show(ObjectPoolingManager::kKindBlocked);
     if (DataCtrl::PlayerCurrentHp <= 0) {
       shakeBy(&CameraShake::defeatAttackShaking);
       WinFun();
@@ -247,6 +255,7 @@ void OpponentManager::AttackFun() {
                                                                    : "HitEfx02");
     }
     DataCtrl::PlayerCurrentHp = DataCtrl::PlayerCurrentHp - _damage;
+    show(counter ? ObjectPoolingManager::kKindCounter : ObjectPoolingManager::kKindNormal);
     if (DataCtrl::PlayerCurrentHp > 0) {
       stats->hitValue = PlayerData::kHitFaceSeconds;
       if (controller != nullptr) ++controller->hitCount;

@@ -21,6 +21,7 @@
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
 #include "game/effects/camera_shake.h"
+#include "game/effects/object_pooling_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/message_manager.h"
 #include "game/presentation/ui_manager.h"
@@ -268,6 +269,10 @@ void PlayerController::DoAttack() {
     AudioManager* audio = AudioManager::instance;
     CameraShake* shake = CameraShake::instance;
     const float bonus = critical ? 0.1f : 0.0f;  // a critical shakes harder
+    ObjectPoolingManager* effects = ObjectPoolingManager::instance;
+    auto show = [effects, critical](double damage, int who, int kind) {
+      if (effects != nullptr) effects->DamageTextSpawn(damage, who, kind, critical);
+    };
     auto shakeBy = [shake, bonus](float CameraShake::*magnitude) {
       if (shake != nullptr) shake->CameraShaking(bonus + shake->*magnitude);
     };
@@ -284,6 +289,7 @@ void PlayerController::DoAttack() {
       opponent->hitCount = 0;
       const double damage = power * criticalPow * stats->defenseDamagePow * 1.0;
       opponent->opponentHp -= damage;
+      show(damage, ObjectPoolingManager::kWhoOpponent, ObjectPoolingManager::kKindBlocked);
       if (audio != nullptr)
         audio->PlayOpponentEfx(SteelGuard(opponent->FoughtEntry()) ? "Block_SteelEfx" : "Block_WoodEfx");
       if (opponent->opponentHp <= 0) {
@@ -298,8 +304,10 @@ void PlayerController::DoAttack() {
       // Every hit on the carriage pays the victory gold; the destroying one fifty times the mode's reward.
       const double damage = power * criticalPow;
       gold->goldenCarriageHp -= damage;
+      show(damage, ObjectPoolingManager::kWhoCarriage, ObjectPoolingManager::kKindNormal);
       if (gold->goldenCarriageHp > 0) {
         EventsManager::GoldValueChanged(stats->goldRewardSum, "goldmode_attack");
+        if (effects != nullptr) effects->GetGoldModeReward(0);
         if (audio != nullptr) audio->PlayOpponentEfx("Hit_WoodEfx");
       } else {
         EventsManager::GoldValueChanged(stats->goldModeRewardSum * 50, "goldmode_destroy");
@@ -321,6 +329,8 @@ void PlayerController::DoAttack() {
                                                                        : "HitEfx02");
       }
       opponent->opponentHp -= damage;
+      show(damage, ObjectPoolingManager::kWhoOpponent,
+           counter ? ObjectPoolingManager::kKindCounter : ObjectPoolingManager::kKindNormal);
       DailyMissionManager::Report("D_Deal_Damage", engine::RoundHalfEven(damage));
       if (opponent->opponentHp > 0) {
         opponent->hitValue = OpponentManager::kHitFaceSeconds;
@@ -345,6 +355,7 @@ void PlayerController::WinFun() {
   if (const PlayerData* stats = PlayerData::Instance) {
     EventsManager::GoldValueChanged(stats->goldRewardSum, "opponent_defeat");
   }
+  if (ObjectPoolingManager::instance != nullptr) ObjectPoolingManager::instance->GetObjectReward();
   DailyMissionManager::Report("D_Kill_Opponent", 1);
   DailyMissionManager::Report("D_Destroy_Enemies", 1);
 }

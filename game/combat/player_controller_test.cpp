@@ -22,6 +22,7 @@
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_config.h"
+#include "game/effects/object_pooling_manager.h"
 #include "game/testing/scenario.h"
 
 namespace game {
@@ -73,6 +74,9 @@ TEST_F(PlayerControllerTest, CriticalsLandAtTheirChanceInTenthsOfAPercent) {
   // 100 000 blows: the 1.0 % case has a standard deviation of 0.03 %.
   const Case cases[] = {{10, 0.010, 0.001}, {250, 0.25, 0.005}, {0, 0, 0}, {1000, 1, 0}};
   constexpr int kBlows = 100000;
+  // No player strikes this often: the damage numbers of so many blows in one frame would only pile up.
+  ObjectPoolingManager::instance->node().Destroy();
+  game.Frames(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "probability " << c.probability);
     controller().probability = c.probability;

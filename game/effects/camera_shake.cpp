@@ -28,7 +28,7 @@ void CameraShake::CameraShaking(float magnitude) {
 
 void CameraShake::LateUpdate(float dt) {
   if (camera == nullptr || shakeDuration <= 0) return;
-  const engine::Vec3 offset = engine().random().InsideUnitSphere();
+  const engine::Vec3 offset = engine().random().InsideUnitSphere() * unitSize;
   camera->localPosition = {initialPosition.x + offset.x * shakeMagnitude,
                            initialPosition.y + offset.y * shakeMagnitude,
                            initialPosition.z + offset.z * shakeMagnitude};

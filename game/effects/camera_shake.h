@@ -24,6 +24,8 @@ class CameraShake : public engine::Behaviour {
   float shakeDuration = 0;
   float shakeMagnitude = 0;
   engine::Vec3 initialPosition{};
+  // The magnitudes are in arena units (the fighters are about two tall); this many design units each.
+  float unitSize = 1;
   float attackShaking = 0.1f, counterAttackShaking = 0.2f, defeatAttackShaking = 0.3f, defenseShaking = 0.05f;
 
   void Start() override;

@@ -56,7 +56,8 @@ TEST_F(SoundAndShake, AShakeMovesTheCameraWithinItsMagnitudeForATenthOfASecond) 
     game.Frames(1);
     const engine::Vec3 p = shake.camera->localPosition;
     const float dx = p.x - rest.x, dy = p.y - rest.y, dz = p.z - rest.z;
-    EXPECT_LE(std::sqrt(dx * dx + dy * dy + dz * dz), 0.3f + 1e-6f);
+    // The magnitude is in arena units.
+    EXPECT_LE(std::sqrt(dx * dx + dy * dy + dz * dz), 0.3f * shake.unitSize + 1e-4f);
     moved |= !(p == rest);
   }
   EXPECT_TRUE(moved);

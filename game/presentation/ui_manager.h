@@ -3,6 +3,7 @@
 // and stamina bars, the opponent's (or the golden carriage's) name and bar with their white trailing bars,
 // and the challenge button's text. It also keeps the screen awake and asks for 120 frames a second.
 
+#include <array>
 #include <string>
 
 #include "engine/math/vector.h"
@@ -47,6 +48,8 @@ class UIManager : public engine::Behaviour {
   engine::Text* ChallengeBtnText = nullptr;
   engine::Image* ChallengeBtnImage = nullptr;
   std::string FightSprite = "button/fight", GiveUpSprite = "button/give_up";
+  // Where flying rewards go, by kind: 0 the EXP bar, 1 the gold counter, 2 the gem counter.
+  std::array<engine::Node*, 3> DestiPos{};
 
   engine::Color StaminaSliderOriginalColor = engine::Color::White();
   double maxExpValue = 0;

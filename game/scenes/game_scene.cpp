@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/body2d.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/combat/anim_event_manager.h"
+#include "game/combat/arena_unit.h"
 #include "game/combat/attack_button.h"
 #include "game/combat/balancing_tool.h"
 #include "game/combat/fever_manager.h"
@@ -28,6 +30,10 @@
 #include "game/core/game_manager.h"
 #include "game/effects/bg_manager.h"
 #include "game/effects/camera_shake.h"
+#include "game/effects/damage_text_move.h"
+#include "game/effects/object_pooling_manager.h"
+#include "game/effects/particle_manager.h"
+#include "game/effects/reward_spawn_move.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/language_manager.h"
 #include "game/presentation/localization_font_modifier.h"
@@ -106,7 +112,7 @@ void BuildFeverAndGoldMode(engine::Node& root, engine::Node& canvas, engine::Nod
 
 // The HUD: the top bar (level, EXP, gold, gems), the fighters' bars and the opponent's name, the golden
 // carriage's bar, the challenge button.
-void BuildHud(engine::Node& root, engine::Node& canvas) {
+UIManager& BuildHud(engine::Node& root, engine::Node& canvas) {
   auto& hud = root.AddChild("UIManager").AddComponent<UIManager>();
   auto text = [&canvas](const char* name, float x, float y, float size) {
     engine::Node& node = canvas.AddChild(name);
@@ -151,6 +157,81 @@ void BuildHud(engine::Node& root, engine::Node& canvas) {
   engine::Node& challenge = canvas.AddChild("ChallengeBtn");
   challenge.localPosition = {0, 470, 0};
   hud.ChallengeBtnImage = &challenge.AddComponent<engine::Image>(hud.FightSprite);
+  return hud;
+}
+
+// The fight's short-lived objects: the pools' templates, where they live, and the points they show at.
+// Numbers and sparks live in the arena (they shake with it); pick-ups fly over the HUD to its counters.
+void BuildEffects(engine::Node& root, engine::Node& arena, engine::Node& canvas, UIManager& hud) {
+  auto& pools = root.AddChild("ObjectPoolingManager").AddComponent<ObjectPoolingManager>();
+  pools.DamageTextParents = &arena.AddChild("DamageTexts");
+  pools.HitEffectParents = &arena.AddChild("HitEffects");
+  pools.GoldExpParents = &canvas.AddChild("GoldExpRewards");
+  pools.GemParents = &canvas.AddChild("GemRewards");
+  pools.GachaParticleParents = &canvas.AddChild("GachaParticles");
+
+  pools.DamageText = {"DamageText", engine::Vec3::One(), [](engine::Node& node) {
+                        auto& body = node.AddComponent<engine::Body2D>();
+                        body.gravityScale = 0.6f;
+                        auto& label = node.AddComponent<engine::Text>();
+                        label.fontSize = 44;
+                        node.AddComponent<LocalizationFontModifier>();
+                        auto& move = node.AddComponent<DamageTextMove>();
+                        move.rb = &body;
+                        move._damageText = &label;
+                      }};
+  auto picture = [](std::string sprite, float size) {
+    return [sprite = std::move(sprite), size](engine::Node& node) {
+      auto& image = node.AddComponent<engine::Image>(sprite);
+      image.width = image.height = size;
+    };
+  };
+  auto particle = [picture](std::string sprite, float size) {
+    return [show = picture(std::move(sprite), size)](engine::Node& node) {
+      show(node);
+      node.AddComponent<ParticleManager>();
+    };
+  };
+  // Sparks grow with the blow's tier.
+  static constexpr float kSparkScale[] = {0.8f, 1.0f, 1.2f, 1.35f, 1.5f, 1.7f};
+  for (int kind = 0; kind < ObjectPoolingManager::kSparkKinds; ++kind) {
+    const float scale = kSparkScale[kind];
+    pools.HitParticle[static_cast<size_t>(kind)] = {"HitEffect" + std::to_string(kind),
+                                                    {scale, scale, 1},
+                                                    particle("fight/spark/" + std::to_string(kind), 140)};
+  }
+  pools.GachaParticle_Big = {"GachaParticleBig", engine::Vec3::One(), particle("gacha/particle_big", 400)};
+  pools.GachaParticle_Medium = {"GachaParticleMedium", engine::Vec3::One(),
+                                particle("gacha/particle_medium", 160)};
+  pools.GachaParticle_Small = {"GachaParticleSmall", engine::Vec3::One(),
+                               particle("gacha/particle_small", 90)};
+
+  auto pickUp = [picture](std::string sprite, float size, int kind) {
+    return [show = picture(std::move(sprite), size), kind](engine::Node& node) {
+      show(node);
+      auto& body = node.AddComponent<engine::Body2D>();  // before the flight, which steers after it
+      body.gravityScale = 0.5f;
+      auto& move = node.AddComponent<RewardSpawnMove>();
+      move.rb = &body;
+      move.kind = kind;
+    };
+  };
+  pools.Exp = {"Exp", engine::Vec3::One(), pickUp("icon/exp_orb", 56, RewardSpawnMove::kExp)};
+  pools.Gold = {"Gold", engine::Vec3::One(), pickUp("icon/gold", 44, RewardSpawnMove::kGold)};
+  pools.Gem = {"Gem", engine::Vec3::One(), pickUp("icon/gem", 44, RewardSpawnMove::kGem)};
+
+  // The fighters stand at x -150 and 150 with their feet at y -80; the carriage takes the opponent's place.
+  pools.PlayerDamageTextSpawnPos = {-150, 230, 0};
+  pools.OpponentDamageTextSpawnPos = {150, 230, 0};
+  pools.GoldenCarriageDamageTextSpawnPos = {150, 200, 0};
+  pools.PlayerHitEffectSpawnPos = {
+      {0, 110, 0}, {-140, 150, 0}, {-120, 100, 0}, {-160, 60, 0}, {-130, 190, 0}};
+  pools.OpponentHitEffectSpawnPos = {{0, 110, 0}, {140, 150, 0}, {120, 100, 0}, {160, 60, 0}, {130, 190, 0}};
+  pools.GoldenCarriageHitEffectSpawnPos = {{150, 60, 0}, {110, 90, 0}, {170, 40, 0}, {150, 120, 0}};
+  pools.TrainingRewardSpawnPos = {150, 60, 0};
+  pools.SpawnPos = pools.TrainingRewardSpawnPos;
+
+  hud.DestiPos = {&hud.ExpSlider->node(), &hud.GoldText->node(), &hud.GemText->node()};
 }
 
 // The upgrade panel: seven rows, each with its texts, price and buy button (a tap buys once, a hold
@@ -455,9 +536,10 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   controller.parryBtn = &parryButton;
   BuildFeverAndGoldMode(root, canvas, arena, attackBtn.node(), player.animator->node(),
                         opponent.animator->node());
-  BuildHud(root, canvas);
+  UIManager& hud = BuildHud(root, canvas);
   BuildUpgradePanel(root, canvas);
   BuildPanels(root, canvas);
+  BuildEffects(root, arena, canvas, hud);
 
   // Last of the fight: its start-up reloads both fighters.
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();
@@ -496,7 +578,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   toastText.AddComponent<LocalizationFontModifier>();
   messages.Message = &toast;
   // The view the desktop shell draws the arena from; shaking moves it, never the fighters.
-  root.AddChild("CameraShake").AddComponent<CameraShake>().camera = &root.AddChild("MainCamera");
+  auto& shake = root.AddChild("CameraShake").AddComponent<CameraShake>();
+  shake.camera = &root.AddChild("MainCamera");
+  shake.unitSize = kArenaUnit;
 }
 
 }  // namespace game
