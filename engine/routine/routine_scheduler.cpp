@@ -91,13 +91,31 @@ void RoutineScheduler::Compact() {
   if (busy_ > 0 || !dirty_) return;
   dirty_ = false;
   std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return t->finished && !t->top; });
-  std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled; });
+  // Live calls keep their order; the names of the dead ones are kept for later calls, so that calls made
+  // again and again (a toast's hide, a flash's reset) never allocate once warm.
+  size_t kept = 0;
+  for (size_t i = 0; i < calls_.size(); ++i) {
+    if (calls_[i].cancelled) continue;
+    if (i != kept) std::swap(calls_[kept], calls_[i]);
+    ++kept;
+  }
+  for (size_t i = kept; i < calls_.size(); ++i) {
+    calls_[i].fn = nullptr;
+    if (spareNames_.size() < kMaxSpareNames) spareNames_.push_back(std::move(calls_[i].name));
+  }
+  calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(kept), calls_.end());
 }
 
 void RoutineScheduler::Invoke(const void* owner, std::string_view name, double delay,
                               std::function<void()> fn, double repeat) {
+  std::string stored;
+  if (!spareNames_.empty()) {
+    stored = std::move(spareNames_.back());
+    spareNames_.pop_back();
+  }
+  stored.assign(name);
   calls_.push_back(
-      {++nextCallSeq_, owner, std::string(name), gameTime_ + delay, repeat, frame_ + 1, std::move(fn)});
+      {++nextCallSeq_, owner, std::move(stored), gameTime_ + delay, repeat, frame_ + 1, std::move(fn)});
 }
 
 void RoutineScheduler::CancelInvoke(const void* owner, std::string_view name) {

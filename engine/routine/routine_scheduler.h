@@ -97,6 +97,8 @@ class RoutineScheduler {
 
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   std::vector<DelayedCall> calls_;
+  static constexpr size_t kMaxSpareNames = 64;
+  std::vector<std::string> spareNames_;
   std::vector<size_t> dueScratch_;
   uint64_t nextId_ = 0;
   uint64_t nextCallSeq_ = 0;

@@ -1,6 +1,7 @@
 #include "game/core/events_manager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -71,9 +72,24 @@ void EventsManager::GoldValueChanged(double value, std::string_view origin) {
 
 void EventsManager::SendResourceEvent(std::string_view resourceName, double amount, double balance,
                                       std::string_view origin, std::string_view context) {
-  std::string amountText, balanceText;
+  // Every victory sends one of these: the fields are made once and refilled in place, so a steady
+  // fight allocates nothing for them.
+  static halvex::HXEventFields fields = [] {
+    halvex::HXEventFields made;
+    for (const char* key :
+         {"TransactionType", "ResourceName", "TransactionObject", "TransactionEnvironment", "Amount",
+          "RemainingBalance", "CurrentProgression01", "CurrentProgression02", "CurrentProgression03"}) {
+      made.emplace(key, std::string());
+    }
+    made.emplace("AmountMagnitude", 0.0);
+    made.emplace("RemainingBalanceMagnitude", 0.0);
+    return made;
+  }();
+  auto text = [](std::string_view key) -> std::string& {
+    return std::get<std::string>(fields.find(key)->second);
+  };
   float amountMagnitude = 0, balanceMagnitude = 0;
-  switch (SplitScientific(amount, amountText, amountMagnitude)) {
+  switch (SplitScientific(amount, text("Amount"), amountMagnitude)) {
     case Split::NoExponent:
       engine::Log::Warning("==Error when treating currency change amount");
       return;
@@ -83,7 +99,7 @@ void EventsManager::SendResourceEvent(std::string_view resourceName, double amou
     case Split::Ok:
       break;
   }
-  switch (SplitScientific(balance, balanceText, balanceMagnitude)) {
+  switch (SplitScientific(balance, text("RemainingBalance"), balanceMagnitude)) {
     case Split::NoExponent:
       engine::Log::Warning("==Error when treating currency change balance");
       return;
@@ -97,18 +113,14 @@ void EventsManager::SendResourceEvent(std::string_view resourceName, double amou
   // Without settings (a scene built for a tool) the switch reads as off.
   if (GameConfig::Instance == nullptr || !GameConfig::Instance->resourceEvents) return;
   const int rung = DataCtrl::ChallengeLv;
-  halvex::HXEventFields fields;
-  fields.emplace("TransactionType", std::string(amount < 0 ? "Sink" : "Source"));
-  fields.emplace("ResourceName", std::string(resourceName));
-  fields.emplace("TransactionObject", std::string(origin));
-  fields.emplace("TransactionEnvironment", std::string(context));
-  fields.emplace("Amount", std::move(amountText));
-  fields.emplace("AmountMagnitude", static_cast<double>(amountMagnitude));
-  fields.emplace("RemainingBalance", std::move(balanceText));
-  fields.emplace("RemainingBalanceMagnitude", static_cast<double>(balanceMagnitude));
-  fields.emplace("CurrentProgression01", RankText(rung));
-  fields.emplace("CurrentProgression02", NameText(rung));
-  fields.emplace("CurrentProgression03", std::string());
+  text("TransactionType").assign(amount < 0 ? "Sink" : "Source");
+  text("ResourceName").assign(resourceName);
+  text("TransactionObject").assign(origin);
+  text("TransactionEnvironment").assign(context);
+  fields.find("AmountMagnitude")->second = static_cast<double>(amountMagnitude);
+  fields.find("RemainingBalanceMagnitude")->second = static_cast<double>(balanceMagnitude);
+  text("CurrentProgression01").assign(RankText(rung));
+  AppendNameText(rung, text("CurrentProgression02").erase());
   halvex::HXAnalytics::NewDesignEvent("Resource", fields, 0);
 }
 
@@ -131,11 +143,21 @@ std::string EventsManager::RankText(int opponentId) {
 }
 
 std::string EventsManager::NameText(int opponentId) {
+  std::string text;
+  AppendNameText(opponentId, text);
+  return text;
+}
+
+void EventsManager::AppendNameText(int opponentId, std::string& out) {
   const OpponentData* roster = OpponentData::instance;
   const bool known = roster != nullptr && opponentId >= 0 &&
                      static_cast<size_t>(opponentId) < roster->opponentNameIDList.size();
-  return std::to_string(opponentId) + "_" +
-         (known ? roster->opponentNameIDList[static_cast<size_t>(opponentId)] : std::string("Unknown"));
+  char number[16];
+  const auto end = std::to_chars(number, number + sizeof number, opponentId).ptr;
+  out.append(number, end)
+      .append("_")
+      .append(known ? std::string_view(roster->opponentNameIDList[static_cast<size_t>(opponentId)])
+                    : "Unknown");
 }
 
 }  // namespace game

@@ -37,6 +37,8 @@ class EventsManager {
   // The index, "_" and the opponent's name key ("3_shepherd"); "Unknown" stands for the key of an
   // index outside the roster.
   static std::string NameText(int opponentId);
+  // The same text appended to `out`, which keeps its storage.
+  static void AppendNameText(int opponentId, std::string& out);
 
  private:
   static void SendResourceEvent(std::string_view resourceName, double amount, double balance,

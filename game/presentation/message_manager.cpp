@@ -47,19 +47,22 @@ constexpr Kind kKinds[] = {
     {51, "account_linked", kWhite, nullptr, Channel::None},
 };
 
-std::string TextOf(const Kind& kind) {
+// Written into the toast's own text, which keeps its storage: most messages are one table entry.
+void WriteTextOf(const Kind& kind, std::string& out) {
   switch (kind.number) {
     case 4:
-      return LocalizationManager::Text("gem") + " " + LocalizationManager::Text("counter_3") + " " +
-             LocalizationManager::Text("obtain") + "!";
+      out = LocalizationManager::Text("gem") + " " + LocalizationManager::Text("counter_3") + " " +
+            LocalizationManager::Text("obtain") + "!";
+      break;
     case 8:
-      return fmt::format("{} Lv.{} {}", LocalizationManager::Text("level_up"), DataCtrl::PlayerLvl.Get(),
-                         LocalizationManager::Text("achieved"));
+      out = fmt::format("{} Lv.{} {}", LocalizationManager::Text("level_up"), DataCtrl::PlayerLvl.Get(),
+                        LocalizationManager::Text("achieved"));
+      break;
     case 19:
-      return fmt::format("{}{}", DataCtrl::AttendanceDay.Get(),
-                         LocalizationManager::Text("day_reward_received"));
+      out = fmt::format("{}{}", DataCtrl::AttendanceDay.Get(), LocalizationManager::Text("day_reward_received"));
+      break;
     default:
-      return LocalizationManager::Text(kind.key);
+      out.assign(LocalizationManager::Text(kind.key));
   }
 }
 
@@ -84,7 +87,7 @@ void MessageManager::MessageOn(int messageKind) {
   for (const Kind& kind : kKinds) {
     if (kind.number != messageKind) continue;
     if (MessageText != nullptr) {
-      MessageText->text = TextOf(kind);
+      WriteTextOf(kind, MessageText->text);
       MessageText->color = kind.color;
     }
     if (AudioManager* audio = AudioManager::instance; audio != nullptr && kind.sound != nullptr) {
