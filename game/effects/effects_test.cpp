@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -168,6 +170,8 @@ TEST_F(EffectsTest, VictoryCoinsShowTheGoldAndTheOrbCreditsTheExpOnArrival) {
   const double expBefore = stats.destiExp;
   FinalBlow();
   EXPECT_DOUBLE_EQ(DataCtrl::Gold, gold + stats.goldRewardSum);  // credited at the blow
+  EXPECT_EQ(UIManager::instance->GoldText->text,
+            ChangeNumber(std::floor(DataCtrl::Gold.Get()), game.engine().culture()));
   EXPECT_EQ(InUse(pools().goldPool), 10);
   EXPECT_EQ(InUse(pools().expPool), 1);
   EXPECT_DOUBLE_EQ(stats.destiExp, expBefore);  // not before the orb arrives

@@ -12,12 +12,15 @@
 #include "game/combat/gold_mode_manager.h"
 #include "game/combat/opponent_data.h"
 #include "game/combat/opponent_manager.h"
+#include "game/combat/player_controller.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/events_manager.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/big_number.h"
 #include "game/presentation/localization_manager.h"
+#include "game/presentation/option_manager.h"
+#include "game/progression/upgrade_manager.h"
 
 namespace game {
 namespace {
@@ -71,6 +74,7 @@ void UIManager::Start() {
   if (StaminaSliderFillColor != nullptr) StaminaSliderOriginalColor = StaminaSliderFillColor->color;
   LvTextUpdate();
   UpdateTopUI();
+  UpdateBottomUI();
   ExpSliderSetting();
   PlayerHpStaminaSliderUpdate();
   OpponentHpSliderUpdate();
@@ -81,6 +85,7 @@ void UIManager::Update(float dt) {
   AddAmountTextScaleUpdate();
   ExpSliderUpdate();
   UpdateChallengeBtnText();
+  UpdateAdsUiBtnSliderUpdate();
 }
 
 void UIManager::LvTextUpdate() {
@@ -123,6 +128,50 @@ void UIManager::UpdateGemText() {
 void UIManager::UpdateTopUI() {
   UpdateGoldtext();
   UpdateGemText();
+}
+
+void UIManager::UpdateBottomUI() {
+  // The shop, gacha and item screens add their buttons' refresh here when they join the scene.
+  if (UpgradeManager::instance != nullptr) UpgradeManager::instance->MenuButtonOnOff();
+  if (OpponentManager::instance != nullptr) OpponentManager::instance->MenuButtonOnOff();
+}
+
+void UIManager::UpdateStaticUI() {
+  UpdateTopUI();
+  UpdateBottomUI();
+}
+
+void UIManager::TutorialUISetupOnOff(bool show) {
+  const bool menus = !show;
+  if (GoldModeManager::instance != nullptr) GoldModeManager::instance->MenuButtonOnOff(menus);
+  if (OptionManager::Instance != nullptr) OptionManager::Instance->MenuButtonOnOff(menus);
+  UpdateTopUI();
+  UpdateBottomUI();
+}
+
+void UIManager::DefenseAvoidBtnOnOff() {
+  const bool autoTouch =
+      PlayerController::Instance != nullptr && PlayerController::Instance->autoTouchEnabled;
+  if (!autoTouch) {
+    if (DefenseBtnObj != nullptr) DefenseBtnObj->SetActive(true);
+  } else {
+    if (DefenseBtnObj != nullptr) DefenseBtnObj->SetActive(false);
+    if (AvoidBtnObj != nullptr) AvoidBtnObj->SetActive(false);
+  }
+}
+
+int UIManager::AdsCoolTimeMax() {
+  return GameManager::instance != nullptr && GameManager::instance->isTest ? 20 : 300;
+}
+
+void UIManager::UpdateAdsUiBtnSliderUpdate() {
+  const float length = static_cast<float>(AdsCoolTimeMax());
+  auto badge = [length](engine::Node* button, engine::Image* fill, int remaining) {
+    if (fill != nullptr) fill->fillAmount = static_cast<float>(remaining) / length;
+    if (button != nullptr && button->activeSelf() != (remaining > 0)) button->SetActive(remaining > 0);
+  };
+  badge(AdsBuffx2Btn, AdsBuffx2BtnSlider, DataCtrl::AdsX2BuffRemainTime);
+  badge(AdsGoldExpBtn, AdsGoldExpBtnSlider, DataCtrl::AdsX2GoldExpRemainTime);
 }
 
 void UIManager::PlayerHpStaminaSliderUpdate() {

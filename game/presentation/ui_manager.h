@@ -48,6 +48,14 @@ class UIManager : public engine::Behaviour {
   engine::Text* ChallengeBtnText = nullptr;
   engine::Image* ChallengeBtnImage = nullptr;
   std::string FightSprite = "button/fight", GiveUpSprite = "button/give_up";
+  // The rewarded-ad buff badges, each with its fill, shown while its buff runs.
+  engine::Node *AdsBuffx2Btn = nullptr, *AdsGoldExpBtn = nullptr;
+  engine::Image *AdsBuffx2BtnSlider = nullptr, *AdsGoldExpBtnSlider = nullptr;
+  // The fight buttons that auto-touch takes over.
+  engine::Node *DefenseBtnObj = nullptr, *AvoidBtnObj = nullptr;
+  // Button images other screens share.
+  std::string BtnYellow = "button/yellow", BtnWhite = "button/white", availableBtn = "button/blue",
+              unavailableBtn = "button/grey", maxBtn = "button/max", selectedBtn = "button/selected";
   // Where flying rewards go, by kind: 0 the EXP bar, 1 the gold counter, 2 the gem counter.
   std::array<engine::Node*, 3> DestiPos{};
 
@@ -65,6 +73,15 @@ class UIManager : public engine::Behaviour {
   void UpdateGoldtext();
   void UpdateGemText();
   void UpdateTopUI();
+  // Asks the screens with a bottom-menu button to refresh it.
+  void UpdateBottomUI();
+  void UpdateStaticUI();
+  // The tutorial's layout hides the menus while `show` is true.
+  void TutorialUISetupOnOff(bool show);
+  void DefenseAvoidBtnOnOff();
+  void UpdateAdsUiBtnSliderUpdate();
+  // The buffs' length in seconds: 300, or 20 in a test build.
+  static int AdsCoolTimeMax();
   void PlayerHpStaminaSliderUpdate();
   void UpdatePlayerHpSlider(float dt = 0);
   void OpponentHpSliderUpdate();

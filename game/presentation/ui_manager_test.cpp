@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/combat/gold_mode_manager.h"
 #include "game/combat/opponent_manager.h"
+#include "game/combat/player_controller.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/events_manager.h"
 #include "game/core/game_manager.h"
@@ -94,6 +97,56 @@ TEST_F(HudTest, TheChallengeCoolDownShowsItsSecondsOnAGreyButton) {
   DataCtrl::ChallengeCoolTimeRemain = 0;
   game.Frames(1);
   EXPECT_EQ(hud().ChallengeBtnText->text, LocalizationManager::Instance->GetLocalizedText("battle"));
+}
+
+TEST_F(HudTest, BuffBadgesShowWhileTheirBuffRunsAndEmptyWithIt) {
+  EXPECT_FALSE(hud().AdsBuffx2Btn->activeSelf());
+  EXPECT_FALSE(hud().AdsGoldExpBtn->activeSelf());
+  DataCtrl::AdsX2BuffRemainTime = 150;
+  game.Frames(1);
+  EXPECT_TRUE(hud().AdsBuffx2Btn->activeSelf());
+  EXPECT_FALSE(hud().AdsGoldExpBtn->activeSelf());
+  EXPECT_FLOAT_EQ(hud().AdsBuffx2BtnSlider->fillAmount, 0.5f);
+  GameManager::instance->isTest = true;  // test builds run the buffs for 20 s
+  DataCtrl::AdsX2GoldExpRemainTime = 5;
+  game.Frames(1);
+  EXPECT_FLOAT_EQ(hud().AdsGoldExpBtnSlider->fillAmount, 0.25f);
+  EXPECT_TRUE(hud().AdsGoldExpBtn->activeSelf());
+  DataCtrl::AdsX2BuffRemainTime = 0;
+  game.Frames(1);
+  EXPECT_FALSE(hud().AdsBuffx2Btn->activeSelf());
+}
+
+TEST_F(HudTest, AutoTouchTakesThePlayersGuardButtonAway) {
+  PlayerController::Instance->autoTouchEnabled = true;
+  hud().DefenseAvoidBtnOnOff();
+  EXPECT_FALSE(hud().DefenseBtnObj->activeSelf());
+  PlayerController::Instance->autoTouchEnabled = false;
+  hud().DefenseAvoidBtnOnOff();
+  EXPECT_TRUE(hud().DefenseBtnObj->activeSelf());
+}
+
+TEST_F(HudTest, TheTutorialLayoutHidesTheMenusAndBringsThemBack) {
+  engine::Node* goldMode = GoldModeManager::instance->menuButton;
+  hud().TutorialUISetupOnOff(true);
+  EXPECT_FALSE(goldMode->activeSelf());
+  hud().TutorialUISetupOnOff(false);
+  EXPECT_TRUE(goldMode->activeSelf());
+}
+
+TEST_F(HudTest, AStallOfSeveralSecondsLeavesEveryBarWithinItsBounds) {
+  OpponentManager::instance->opponentHp = 1;
+  DataCtrl::PlayerCurrentHp = 3.0;
+  game.engine().Frame(5.0, 5.0);
+  for (const engine::Slider* bar :
+       {hud().PlayerHpSlider, hud().PlayerHpWhiteBackSlider, hud().OpponentHpSlider,
+        hud().OpponentHpWhiteBackSlider, hud().PlayerStaminaSlider, hud().PlayerStaminaWhiteBackSlider,
+        hud().ExpSlider}) {
+    EXPECT_GE(bar->value(), bar->minValue);
+    EXPECT_LE(bar->value(), bar->maxValue);
+  }
+  EXPECT_GE(hud().OpponentHpWhiteBackSlider->value(), hud().OpponentHpSlider->value());
+  EXPECT_GE(hud().PlayerHpWhiteBackSlider->value(), hud().PlayerHpSlider->value());
 }
 
 }  // namespace

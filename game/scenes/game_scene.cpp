@@ -157,6 +157,21 @@ UIManager& BuildHud(engine::Node& root, engine::Node& canvas) {
   engine::Node& challenge = canvas.AddChild("ChallengeBtn");
   challenge.localPosition = {0, 470, 0};
   hud.ChallengeBtnImage = &challenge.AddComponent<engine::Image>(hud.FightSprite);
+  // The buff badges under the top bar, each emptying as its buff runs out; hidden while none runs.
+  auto badge = [&canvas](const char* name, float x, const char* sprite, engine::Image*& fill) {
+    engine::Node& node = canvas.AddChild(name);
+    node.localPosition = {x, 470, 0};
+    auto& icon = node.AddComponent<engine::Image>(sprite);
+    icon.width = icon.height = 72;
+    engine::Node& slider = node.AddChild(std::string(name) + "Slider");
+    fill = &slider.AddComponent<engine::Image>("hud/badge_fill");
+    fill->width = fill->height = 72;
+    fill->fillMethod = engine::FillMethod::Radial360;
+    node.SetActive(false);
+    return &node;
+  };
+  hud.AdsBuffx2Btn = badge("AdsBuffx2Btn", -300, "icon/buff_x2", hud.AdsBuffx2BtnSlider);
+  hud.AdsGoldExpBtn = badge("AdsGoldExpBtn", -220, "icon/buff_gold_exp", hud.AdsGoldExpBtnSlider);
   return hud;
 }
 
@@ -537,6 +552,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   BuildFeverAndGoldMode(root, canvas, arena, attackBtn.node(), player.animator->node(),
                         opponent.animator->node());
   UIManager& hud = BuildHud(root, canvas);
+  hud.DefenseBtnObj = &parryBtn.node();  // no dodge button: a dodge comes from auto-touch only
   BuildUpgradePanel(root, canvas);
   BuildPanels(root, canvas);
   BuildEffects(root, arena, canvas, hud);
