@@ -14,7 +14,9 @@
 #include "engine/text/culture.h"
 #include "engine/ui/button.h"
 #include "game/app/game_app.h"
+#include "game/core/data_ctrl.h"
 #include "game/presentation/big_number.h"
+#include "game/presentation/ui_manager.h"
 
 namespace {
 
@@ -112,5 +114,37 @@ void BM_TrainingFightFrame(benchmark::State& state) {
   for (auto _ : state) frame(i++);
 }
 BENCHMARK(BM_TrainingFightFrame);
+
+}  // namespace
+
+namespace {
+
+// The HUD's own work in a frame where the gold, hit-point and stamina texts all change: the counters'
+// texts, a dozen bars, the trailing bars and the pop-ups' shrinking.
+void BM_HudFrame(benchmark::State& state) {
+  engine::Log::SetConsole(false);
+  engine::TestDevice device;
+  std::string error;
+  auto app = game::GameApp::Create({}, device, error);
+  app->Start();
+  app->LoadGameScene();
+  for (int i = 0; i < 10; ++i) app->engine().Step();
+  game::UIManager& hud = *game::UIManager::instance;
+  double gold = 1e6;
+  int i = 0;
+  auto frame = [&] {
+    gold += 1234.5;
+    game::DataCtrl::Gold = gold;
+    hud.UpdateGoldtext();
+    game::DataCtrl::PlayerCurrentHp = 5.0 + (i % 10);
+    game::DataCtrl::PlayerCurrentStamina = 3.0 + (i % 7);
+    hud.Update(1.0f / 60);
+    ++i;
+  };
+  for (int warm = 0; warm < 100; ++warm) frame();
+  bench::AllocationReport report(state);
+  for (auto _ : state) frame();
+}
+BENCHMARK(BM_HudFrame);
 
 }  // namespace
