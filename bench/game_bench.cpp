@@ -75,33 +75,32 @@ void BM_StartToFirstGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstGameFrame)->Unit(benchmark::kMillisecond);
 
-// One headless frame of the game scene as it stands (play time, settings, localization).
-void BM_GameSceneFrame(benchmark::State& state) {
+// A headless game left at the game scene, as the title's tap leaves it.
+std::unique_ptr<game::GameApp> GameInArena(engine::TestDevice& device) {
   engine::Log::SetConsole(false);
-  engine::TestDevice device;
   std::string error;
   auto app = game::GameApp::Create({}, device, error);
   app->Start();
   app->LoadGameScene();
+  return app;
+}
+
+// One headless frame of the game scene as it stands (play time, settings, localization).
+void BM_GameSceneFrame(benchmark::State& state) {
+  engine::TestDevice device;
+  auto app = GameInArena(device);
   for (int i = 0; i < 120; ++i) app->engine().Step();
   bench::AllocationReport report(state);
   for (auto _ : state) app->engine().Step();
 }
 BENCHMARK(BM_GameSceneFrame);
 
-}  // namespace
-
-namespace {
 
 // A steady training fight: the player attacks as fast as the cool-down allows while the opponent acts on
 // its own; measured per frame once the fight has run for a while.
 void BM_TrainingFightFrame(benchmark::State& state) {
-  engine::Log::SetConsole(false);
   engine::TestDevice device;
-  std::string error;
-  auto app = game::GameApp::Create({}, device, error);
-  app->Start();
-  app->LoadGameScene();
+  auto app = GameInArena(device);
   engine::Engine& engine = app->engine();
   engine::Button* attack = engine.Find("attackBtn")->GetComponent<engine::Button>();
   auto frame = [&](int i) {
@@ -115,19 +114,12 @@ void BM_TrainingFightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TrainingFightFrame);
 
-}  // namespace
-
-namespace {
 
 // The HUD's own work in a frame where the gold, hit-point and stamina texts all change: the counters'
 // texts, a dozen bars, the trailing bars and the pop-ups' shrinking.
 void BM_HudFrame(benchmark::State& state) {
-  engine::Log::SetConsole(false);
   engine::TestDevice device;
-  std::string error;
-  auto app = game::GameApp::Create({}, device, error);
-  app->Start();
-  app->LoadGameScene();
+  auto app = GameInArena(device);
   for (int i = 0; i < 10; ++i) app->engine().Step();
   game::UIManager& hud = *game::UIManager::instance;
   double gold = 1e6;
