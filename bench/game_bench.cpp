@@ -60,21 +60,6 @@ void BM_ChangeNumberText(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeNumberText);
 
-// From nothing to the first frame of the game scene: content read, title built and left, game built.
-void BM_StartToFirstGameFrame(benchmark::State& state) {
-  engine::Log::SetConsole(false);
-  engine::TestDevice device;
-  for (auto _ : state) {
-    std::string error;
-    auto app = game::GameApp::Create({}, device, error);
-    app->Start();
-    app->LoadGameScene();
-    app->engine().Step();
-    benchmark::DoNotOptimize(app.get());
-  }
-}
-BENCHMARK(BM_StartToFirstGameFrame)->Unit(benchmark::kMillisecond);
-
 // A headless game left at the game scene, as the title's tap leaves it.
 std::unique_ptr<game::GameApp> GameInArena(engine::TestDevice& device) {
   engine::Log::SetConsole(false);
@@ -84,6 +69,17 @@ std::unique_ptr<game::GameApp> GameInArena(engine::TestDevice& device) {
   app->LoadGameScene();
   return app;
 }
+
+// From nothing to the first frame of the game scene: content read, title built and left, game built.
+void BM_StartToFirstGameFrame(benchmark::State& state) {
+  engine::TestDevice device;
+  for (auto _ : state) {
+    auto app = GameInArena(device);
+    app->engine().Step();
+    benchmark::DoNotOptimize(app.get());
+  }
+}
+BENCHMARK(BM_StartToFirstGameFrame)->Unit(benchmark::kMillisecond);
 
 // One headless frame of the game scene as it stands (play time, settings, localization).
 void BM_GameSceneFrame(benchmark::State& state) {
