@@ -91,7 +91,6 @@ void BM_GameSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneFrame);
 
-
 // A steady training fight: the player attacks as fast as the cool-down allows while the opponent acts on
 // its own; measured per frame once the fight has run for a while.
 void BM_TrainingFightFrame(benchmark::State& state) {
@@ -109,7 +108,6 @@ void BM_TrainingFightFrame(benchmark::State& state) {
   for (auto _ : state) frame(i++);
 }
 BENCHMARK(BM_TrainingFightFrame);
-
 
 // The HUD's own work in a frame where the gold, hit-point and stamina texts all change: the counters'
 // texts, a dozen bars, the trailing bars and the pop-ups' shrinking.

@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const engine::Culture cultures[] = {engine::Culture::Invariant(), engine::Culture::FromName("de-DE"),
-                                             engine::Culture::FromName("fr-FR"), engine::Culture::FromName("en-US")};
+                                             engine::Culture::FromName("fr-FR"),
+                                             engine::Culture::FromName("en-US")};
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   engine::ParseInvariant(text);
   engine::ParseInt32(text);

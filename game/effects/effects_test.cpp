@@ -5,10 +5,12 @@
 
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/combat/fight_triggers.h"
 #include "game/combat/opponent_manager.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
@@ -162,6 +164,18 @@ TEST_F(EffectsTest, ANumberRisesAndFadesFasterAndFaster) {
   EXPECT_GT(earlyFade, 0);
   EXPECT_GT(laterFade, 2 * earlyFade);
   EXPECT_GE(text->color.a, 0);
+}
+
+TEST_F(EffectsTest, TheOpponentsBlowShowsItsDamageOnThePlayer) {
+  OpponentManager::instance->OpponentAnim->SetTrigger(triggers::Attack[1]);
+  for (int frame = 0; frame < 60 && LastNumber() == nullptr; ++frame) game.Frames(1);
+  ASSERT_GT(OpponentManager::instance->_damage, 0);
+  engine::Node* number = LastNumber();
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->GetComponent<engine::Text>()->text,
+            Pools::DamageNumberText(OpponentManager::instance->_damage));
+  EXPECT_EQ(number->GetComponent<engine::Text>()->color, (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(pools().poolKind, Pools::kHitSpark);
 }
 
 TEST_F(EffectsTest, VictoryCoinsShowTheGoldAndTheOrbCreditsTheExpOnArrival) {

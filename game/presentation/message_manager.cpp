@@ -59,7 +59,8 @@ void WriteTextOf(const Kind& kind, std::string& out) {
                         LocalizationManager::Text("achieved"));
       break;
     case 19:
-      out = fmt::format("{}{}", DataCtrl::AttendanceDay.Get(), LocalizationManager::Text("day_reward_received"));
+      out = fmt::format("{}{}", DataCtrl::AttendanceDay.Get(),
+                        LocalizationManager::Text("day_reward_received"));
       break;
     default:
       out.assign(LocalizationManager::Text(kind.key));
