@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/app/script_line.h"
+#include "desktop/art/art.h"
 #include "desktop/shot/png_file.h"
 #include "engine/device/device.h"
 #include "engine/log/log.h"
@@ -19,15 +20,6 @@
 #include "game/driver/driver.h"
 #include "game/presentation/font_roles.h"
 
-#if __has_include("desktop/art/art.h")
-#include "desktop/art/art.h"
-#define ARENHOLD_HAS_ART 1
-#else
-#define ARENHOLD_HAS_ART 0
-namespace desktop {
-class Art {};
-}  // namespace desktop
-#endif
 #if __has_include("desktop/audio/audio_out.h")
 #include "desktop/audio/audio_out.h"
 #define ARENHOLD_HAS_AUDIO 1
@@ -115,9 +107,7 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
   shell->fonts_ = FontLibrary::Open(*roles, error);
   if (!shell->fonts_) return nullptr;
   shell->texts_ = std::make_unique<TextCache>(shell->renderer_, *shell->fonts_);
-#if ARENHOLD_HAS_ART
   shell->art_ = std::make_unique<Art>(shell->renderer_);
-#endif
 #if ARENHOLD_HAS_AUDIO
   shell->audio_ = AudioOut::Open();
 #endif

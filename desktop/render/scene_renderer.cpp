@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "desktop/art/art.h"
 #include "desktop/render/text_cache.h"
 #include "engine/anim/animator.h"
 #include "engine/loop/engine.h"
@@ -15,13 +16,6 @@
 #include "engine/ui/toggle.h"
 #include "game/core/data_ctrl.h"
 #include "game/presentation/localization_manager.h"
-
-#if __has_include("desktop/art/art.h")
-#include "desktop/art/art.h"
-#define ARENHOLD_HAS_ART 1
-#else
-#define ARENHOLD_HAS_ART 0
-#endif
 
 namespace desktop {
 namespace {
@@ -118,7 +112,7 @@ void SceneRenderer::FillRect(const SDL_FRect& rect, SDL_Color color) {
 }
 
 void SceneRenderer::Placeholder(const SDL_FRect& rect, SDL_Color color) {
-  // A sprite the art cannot draw yet: its rectangle, outlined so white shapes stay apart.
+  // A sprite the art does not know: its rectangle, outlined so white shapes stay apart.
   FillRect(rect, color);
   SDL_SetRenderDrawColor(renderer_, 40, 40, 60, static_cast<Uint8>(color.a / 2));
   SDL_RenderDrawRectF(renderer_, &rect);
@@ -140,10 +134,7 @@ void SceneRenderer::DrawImage(const engine::Node& node, const engine::Image& ima
     amount = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
   }
 
-  SDL_Texture* texture = nullptr;
-#if ARENHOLD_HAS_ART
-  if (art_ != nullptr) texture = art_->Sprite(image.spriteId);
-#endif
+  SDL_Texture* texture = art_ != nullptr ? art_->Sprite(image.spriteId) : nullptr;
   if (texture != nullptr) {
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
@@ -263,13 +254,11 @@ void SceneRenderer::DrawFighter(const engine::Node& body, const Place& place, en
   const WindowPoint feet = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
   const bool mirrored = body.name() == "Opponent" || body.tag() == "Opponent" || place.scale.x < 0;
   const float scale = box_.scale() * std::abs(place.scale.y);
-#if ARENHOLD_HAS_ART
   if (art_ != nullptr) {
     art_->DrawFighter(body, SDL_FPoint{feet.x, feet.y}, scale, mirrored);
     return;
   }
-#endif
-  // Until the art draws the fighters: a standing block in each side's colour.
+  // Without art (tools that draw the tree alone): a standing block in each side's colour.
   const float w = 140 * scale, h = 320 * scale;
   FillRect({feet.x - w / 2, feet.y - h, w, h},
            mirrored ? SDL_Color{190, 70, 60, 255} : SDL_Color{60, 110, 200, 255});
