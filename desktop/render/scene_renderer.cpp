@@ -231,8 +231,10 @@ void SceneRenderer::DrawText(const engine::Text& text, const Place& place, engin
                     : text.alignment == engine::TextAlignment::Right ? 1
                                                                      : 0;
   const std::string& font = text.font.empty() ? defaultFont_ : text.font;
-  const RenderedText& rendered =
-      texts_.Get(text.text, font, pixels, text.color, text.fontRole == engine::FontRole::Rich, align);
+  // Labels have no box of their own: a long one wraps inside the canvas, less a margin.
+  const int maxWidth = static_cast<int>((Letterbox::kDesignWidth - 40) * box_.scale());
+  const RenderedText& rendered = texts_.Get(text.text, font, pixels, text.color,
+                                            text.fontRole == engine::FontRole::Rich, align, maxWidth);
   if (rendered.texture == nullptr) return;
   const WindowPoint anchor = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
   const auto w = static_cast<float>(rendered.width), h = static_cast<float>(rendered.height);

@@ -71,11 +71,11 @@ void TextCache::Clear() {
 }
 
 const RenderedText& TextCache::Get(std::string_view text, std::string_view role, int pixelSize,
-                                   engine::Color color, bool rich, int align) {
+                                   engine::Color color, bool rich, int align, int maxWidth) {
   const SDL_Color c = ToSdl(color);
   key_.clear();
-  fmt::format_to(std::back_inserter(key_), "{}|{}|{:02x}{:02x}{:02x}|{}{}|", pixelSize, role, c.r, c.g, c.b,
-                 rich ? 'r' : 'p', align);
+  fmt::format_to(std::back_inserter(key_), "{}|{}|{:02x}{:02x}{:02x}|{}{}|{}|", pixelSize, role, c.r, c.g,
+                 c.b, rich ? 'r' : 'p', align, maxWidth);
   key_ += text;
   if (auto it = index_.find(key_); it != index_.end()) {
     entries_.splice(entries_.begin(), entries_, it->second);
@@ -87,51 +87,31 @@ const RenderedText& TextCache::Get(std::string_view text, std::string_view role,
     index_.erase(oldest.key);
     entries_.pop_back();
   }
-  entries_.push_front(Entry{key_, Render(text, role, pixelSize, color, rich, align)});
+  entries_.push_front(Entry{key_, Render(text, role, pixelSize, color, rich, align, maxWidth)});
   index_.emplace(key_, entries_.begin());
   return entries_.front().text;
 }
 
 RenderedText TextCache::Render(std::string_view text, std::string_view role, int pixelSize,
-                               engine::Color color, bool rich, int align) {
+                               engine::Color color, bool rich, int align, int maxWidth) {
   const std::vector<TTF_Font*>& faces = fonts_.Faces(role, pixelSize);
   if (faces.empty() || text.empty()) return {};
   color.a = 1;
   const std::vector<TextSpan> spans = ParseRichText(text, color, rich);
 
-  // Lay out line by line: each line is pieces of one colour and one face, on a shared baseline.
-  struct Line {
-    std::vector<Piece> pieces;
-    int width = 0;
+  // Each character with the first face that has it and its advance, so lines can be broken by width.
+  struct Glyph {
+    const TextSpan* span;
+    size_t at, length;
+    char32_t cp;
+    TTF_Font* face;
+    int advance;
   };
-  std::vector<Line> lines(1);
-  int ascent = 0, lineHeight = 0;
-  for (TTF_Font* face : faces) {
-    ascent = std::max(ascent, TTF_FontAscent(face));
-    lineHeight = std::max(lineHeight, TTF_FontLineSkip(face));
-  }
-  std::string run;
-  TTF_Font* runFace = nullptr;
-  SDL_Color runColor{};
-  auto flush = [&] {
-    if (run.empty()) return;
-    if (SDL_Surface* surface = TTF_RenderUTF8_Blended(runFace, run.c_str(), runColor)) {
-      lines.back().pieces.push_back({surface, runFace});
-      lines.back().width += surface->w;
-    }
-    run.clear();
-  };
+  std::vector<Glyph> glyphs;
   for (const TextSpan& span : spans) {
-    const SDL_Color spanColor = ToSdl(span.color);
     for (size_t at = 0; at < span.text.size();) {
       size_t length = 1;
       const char32_t cp = NextCodePoint(span.text, at, length);
-      if (cp == U'\n') {
-        flush();
-        lines.emplace_back();
-        at += length;
-        continue;
-      }
       TTF_Font* face = faces.front();
       for (TTF_Font* candidate : faces) {
         if (TTF_GlyphIsProvided32(candidate, static_cast<Uint32>(cp))) {
@@ -139,21 +119,83 @@ RenderedText TextCache::Render(std::string_view text, std::string_view role, int
           break;
         }
       }
-      if (face != runFace || spanColor.r != runColor.r || spanColor.g != runColor.g ||
-          spanColor.b != runColor.b) {
-        flush();
-        runFace = face;
-        runColor = spanColor;
+      int advance = 0;
+      if (cp != U'\n' && TTF_GlyphMetrics32(face, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr,
+                                            &advance) != 0) {
+        advance = 0;
       }
-      if (cp == U'\uFFFD' && length == 1) {
-        run += "\xEF\xBF\xBD";  // a broken byte shows as the replacement mark, not as bad text for SDL_ttf
-      } else if (cp != U'\r') {
-        run.append(span.text, at, length);
-      }
+      glyphs.push_back({&span, at, length, cp, face, advance});
       at += length;
     }
   }
-  flush();
+
+  // Lines end at line feeds and, past `maxWidth`, at the last space or between two CJK characters,
+  // which may break anywhere.
+  std::vector<std::pair<size_t, size_t>> ranges;  // [begin, end) of glyphs
+  size_t begin = 0, lastBreak = 0;
+  int x = 0;
+  auto breakable = [](char32_t cp) { return cp >= 0x2e80; };
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const Glyph& g = glyphs[i];
+    if (g.cp == U'\n') {
+      ranges.emplace_back(begin, i);
+      begin = i + 1;
+      lastBreak = begin;
+      x = 0;
+      continue;
+    }
+    if (g.cp == U' ') lastBreak = i + 1;
+    if (breakable(g.cp) && i > begin) lastBreak = std::max(lastBreak, i);
+    x += g.advance;
+    if (maxWidth > 0 && x > maxWidth && i > begin) {
+      const size_t end = lastBreak > begin ? lastBreak : i;
+      ranges.emplace_back(begin, end);
+      begin = end;
+      while (begin < glyphs.size() && glyphs[begin].cp == U' ') ++begin;  // no line starts with a space
+      lastBreak = begin;
+      x = 0;
+      for (size_t k = begin; k <= i; ++k) x += glyphs[k].advance;
+    }
+  }
+  ranges.emplace_back(begin, glyphs.size());
+
+  // Each line is pieces of one colour and one face, on a shared baseline.
+  struct Line {
+    std::vector<Piece> pieces;
+    int width = 0;
+  };
+  std::vector<Line> lines;
+  int ascent = 0, lineHeight = 0;
+  for (TTF_Font* face : faces) {
+    ascent = std::max(ascent, TTF_FontAscent(face));
+    lineHeight = std::max(lineHeight, TTF_FontLineSkip(face));
+  }
+  std::string run;
+  for (const auto& [first, last] : ranges) {
+    Line& line = lines.emplace_back();
+    size_t end = last;
+    while (end > first && glyphs[end - 1].cp == U' ') --end;  // nor ends with one
+    for (size_t i = first; i < end;) {
+      const Glyph& head = glyphs[i];
+      const SDL_Color runColor = ToSdl(head.span->color);
+      run.clear();
+      size_t j = i;
+      for (; j < end && glyphs[j].face == head.face && glyphs[j].span->color == head.span->color; ++j) {
+        const Glyph& g = glyphs[j];
+        if (g.cp == U'\uFFFD' && g.length == 1) {
+          run += "\xEF\xBF\xBD";  // a broken byte shows as the replacement mark, not as bad text for SDL_ttf
+        } else if (g.cp != U'\r') {
+          run.append(g.span->text, g.at, g.length);
+        }
+      }
+      i = j;
+      if (run.empty()) continue;
+      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(head.face, run.c_str(), runColor)) {
+        line.pieces.push_back({surface, head.face});
+        line.width += surface->w;
+      }
+    }
+  }
 
   int width = 0;
   for (const Line& line : lines) width = std::max(width, line.width);
@@ -165,14 +207,14 @@ RenderedText TextCache::Render(std::string_view text, std::string_view role, int
       SDL_FillRect(canvas, nullptr, 0);
       for (size_t row = 0; row < lines.size(); ++row) {
         const Line& line = lines[row];
-        int x = align < 0 ? 0 : align > 0 ? width - line.width : (width - line.width) / 2;
+        int left = align < 0 ? 0 : align > 0 ? width - line.width : (width - line.width) / 2;
         for (const Piece& piece : line.pieces) {
           // Pieces never overlap, so copying (not blending) keeps the glyphs' own alpha.
           SDL_SetSurfaceBlendMode(piece.surface, SDL_BLENDMODE_NONE);
-          SDL_Rect to{x, static_cast<int>(row) * lineHeight + ascent - TTF_FontAscent(piece.face),
+          SDL_Rect to{left, static_cast<int>(row) * lineHeight + ascent - TTF_FontAscent(piece.face),
                       piece.surface->w, piece.surface->h};
           SDL_BlitSurface(piece.surface, nullptr, canvas, &to);
-          x += piece.surface->w;
+          left += piece.surface->w;
         }
       }
       result.texture = SDL_CreateTextureFromSurface(renderer_, canvas);

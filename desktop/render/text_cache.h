@@ -33,9 +33,9 @@ class TextCache {
 
   // The label drawn in white where it has no colour tag and in `color`'s RGB (alpha is left to the
   // caller, so a fading label keeps its texture). Lines break at '\n' and are centred on each other,
-  // or aligned left or right by `align` (-1, 0, 1).
+  // or aligned left or right by `align` (-1, 0, 1); with `maxWidth` pixels, longer lines wrap.
   const RenderedText& Get(std::string_view text, std::string_view role, int pixelSize, engine::Color color,
-                          bool rich, int align = 0);
+                          bool rich, int align = 0, int maxWidth = 0);
 
   size_t size() const { return entries_.size(); }
   void Clear();
@@ -46,7 +46,7 @@ class TextCache {
     RenderedText text;
   };
   RenderedText Render(std::string_view text, std::string_view role, int pixelSize, engine::Color color,
-                      bool rich, int align);
+                      bool rich, int align, int maxWidth);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
