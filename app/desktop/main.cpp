@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   bool fullscreen = false;
   std::string dataDir, api, script, culture, language;
   std::optional<uint64_t> seed;
+  std::string start = "title";
   cli.add_option("--window", window, "Window size in points, WxH")
       ->check(CLI::Validator(
           [](std::string& v) {
@@ -55,7 +56,11 @@ int main(int argc, char** argv) {
                  "on a fresh temporary folder)");
   cli.add_option("--api", api, "Address of the publisher's web API, such as the local dev server");
   cli.add_option("--script", script,
-                 "Run a file of driver commands in the window (plus screenshot FILE.png)");
+                 "Run a file of driver commands in the window (plus screenshot FILE.png); - reads standard "
+                 "input");
+  cli.add_option("--start", start, "Scene to start in: title or game")
+      ->check(CLI::IsMember({"title", "game"}))
+      ->capture_default_str();
   cli.add_option("--seed", seed, "Seed of the game's random numbers");
   cli.add_option("--culture", culture, "Number culture, such as de-DE (default: the system locale)");
   cli.add_option("--device-language", language,
@@ -74,27 +79,28 @@ int main(int argc, char** argv) {
     }
   }
   std::ifstream scriptFile;
-  if (!script.empty()) {
+  if (!script.empty() && script != "-") {
     scriptFile.open(script);
     if (!scriptFile) return Fail("cannot read script " + script);
   }
 
+  // A script's answers go to standard output, one JSON line each; the log stays in its file.
+  if (!script.empty()) engine::Log::SetConsole(false);
   std::string error;
   auto shell = desktop::Shell::Open(shellOptions, error);
   if (!shell) return Fail(error);
   if (!api.empty()) engine::Log::Info("[Desktop] web API at {}", api);
 
   if (!script.empty()) {
-    // The script's answers go to standard output, one JSON line each; the log stays in its file.
-    engine::Log::SetConsole(false);
     game::DriverOptions options;
     options.dataDir = dataDir;
     if (seed) options.seed = *seed;
     if (!culture.empty()) options.culture = culture;
     if (!language.empty()) options.deviceLanguage = language;
+    options.startInGame = start == "game";
     auto driver = game::Driver::Create(options, error);
     if (!driver) return Fail(error);
-    return shell->RunScript(*driver, scriptFile, std::cout);
+    return shell->RunScript(*driver, script == "-" ? std::cin : scriptFile, std::cout);
   }
 
   const std::filesystem::path data =
@@ -116,6 +122,7 @@ int main(int argc, char** argv) {
   auto app = game::GameApp::Create(options, device, error);
   if (!app) return Fail(error);
   app->Start();
+  if (start == "game") app->LoadGameScene();
   shell->Play(*app, device);
   app.reset();
   engine::Log::CloseFile();
