@@ -186,19 +186,35 @@ void SceneRenderer::DrawImage(const engine::Node& node, const engine::Image& ima
     const float t = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
     const float knob = std::max(rect.h * 1.2f, 8.0f);
     FillRect({rect.x, rect.y + rect.h * 0.35f, rect.w * t, rect.h * 0.3f}, {120, 200, 255, 255});
-    FillRect({rect.x + rect.w * t - knob / 2, rect.y + rect.h / 2 - knob / 2, knob, knob},
-             {240, 240, 240, 255});
+    FillCircle(rect.x + rect.w * t, rect.y + rect.h / 2, knob / 2, {70, 70, 90, 255});
+    FillCircle(rect.x + rect.w * t, rect.y + rect.h / 2, knob / 2 - std::max(1.0f, knob / 10),
+               {245, 245, 245, 255});
   }
   if (const auto* toggle = node.GetComponent<engine::Toggle>()) {
-    const float knob = rect.h * 0.8f;
-    const float x = toggle->isOn() ? rect.x + rect.w - knob - rect.h * 0.1f : rect.x + rect.h * 0.1f;
-    FillRect({x, rect.y + rect.h * 0.1f, knob, knob},
-             toggle->isOn() ? SDL_Color{90, 210, 110, 255} : SDL_Color{110, 110, 120, 255});
+    const float radius = rect.h * 0.38f;
+    const float x = toggle->isOn() ? rect.x + rect.w - rect.h / 2 : rect.x + rect.h / 2;
+    FillCircle(x, rect.y + rect.h / 2, radius,
+               toggle->isOn() ? SDL_Color{250, 250, 250, 255} : SDL_Color{120, 120, 130, 255});
   }
 }
 
+void SceneRenderer::FillCircle(float x, float y, float radius, SDL_Color color) {
+  constexpr int kSteps = 24;
+  vertices_.clear();
+  indices_.clear();
+  vertices_.push_back({{x, y}, color, {0, 0}});
+  for (int i = 0; i <= kSteps; ++i) {
+    const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSteps;
+    vertices_.push_back({{x + radius * std::cos(angle), y + radius * std::sin(angle)}, color, {0, 0}});
+    if (i > 0) indices_.insert(indices_.end(), {0, i, i + 1});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+}
+
 void SceneRenderer::DrawRadial(SDL_Texture* texture, const SDL_FRect& rect, float amount, SDL_Color color) {
-  if (amount <= 0) return;
+  // Less than a degree would show as a hairline from the centre, which a real gauge never does.
+  if (amount < 1.0f / 360) return;
   // A fan from the centre, clockwise from twelve o'clock; each rim point lies on the rectangle's edge, so
   // the texture maps without distortion.
   constexpr int kSteps = 64;

@@ -48,6 +48,7 @@ class SceneRenderer {
   void DrawFighter(const engine::Node& body, const Place& place, engine::Vec3 shift);
   void FillRect(const SDL_FRect& rect, SDL_Color color);
   void Placeholder(const SDL_FRect& rect, SDL_Color color);
+  void FillCircle(float x, float y, float radius, SDL_Color color);
   void DrawRadial(SDL_Texture* texture, const SDL_FRect& rect, float amount, SDL_Color color);
 
   SDL_Renderer* renderer_;
