@@ -63,8 +63,16 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   for (int i = 0; i < static_cast<int>(options.languageName.size()); ++i) {
     const float x = -240.0f + 120.0f * static_cast<float>(i % 5);
     const float y = 20.0f - 80.0f * static_cast<float>(i / 5);
-    options.Listen(
-        button("languageBtn" + std::to_string(i), x, y, [&options, i] { options.SelectLanguage(i); }));
+    const std::string name = "languageBtn" + std::to_string(i);
+    options.Listen(button(name, x, y, [&options, i] { options.SelectLanguage(i); }));
+    // Each button names its language in that language, so a player lost in a foreign one finds theirs;
+    // a long name takes two lines.
+    engine::Node& languageButton = *panel.Find(name);
+    languageButton.GetComponent<engine::Image>()->width = 116;
+    std::string shown = options.languageName[static_cast<size_t>(i)];
+    const size_t space = shown.rfind(' ');
+    if (shown.size() > 10 && space != std::string::npos) shown[space] = '\n';
+    languageButton.AddChild("languageName").AddComponent<engine::Text>(shown).fontSize = 19;
   }
   auto toggle = [&panel](const char* name, float x) {
     engine::Node& node = panel.AddChild(name);
