@@ -242,6 +242,8 @@ int Shell::RunScript(game::Driver& driver, std::istream& script, std::ostream& o
       std::string error;
       if (shot->path.empty()) {
         error = "usage: screenshot FILE.png";
+      } else if (!driver.running()) {
+        error = "the game is not running: it failed to restart";
       } else {
         const std::filesystem::path path = shot->path;
         if (DrawFrame(driver.app().engine(), &path, error)) {

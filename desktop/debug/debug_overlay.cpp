@@ -45,14 +45,15 @@ std::vector<std::string> DebugOverlay::Lines(const engine::Engine& engine, size_
 void DebugOverlay::Draw(const engine::Engine& engine, int outputW, int outputH) {
   if (!visible_) return;
   const int pixels = std::max(10, static_cast<int>(std::lround(static_cast<float>(outputH) / 80.0f)));
-  const size_t columns = static_cast<size_t>(std::max(20, outputW * 2 / pixels));
+  // Each manager's line wraps at the window's edge; only very long ones are cut.
+  constexpr size_t kColumns = 600;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 190);
   SDL_RenderFillRect(renderer_, nullptr);
   float y = static_cast<float>(pixels) / 2;
-  for (const std::string& line : Lines(engine, columns)) {
+  for (const std::string& line : Lines(engine, kColumns)) {
     if (y > static_cast<float>(outputH)) break;
-    const RenderedText& text = texts_.Get(line, "", pixels, {0.8f, 1, 0.8f, 1}, false, -1);
+    const RenderedText& text = texts_.Get(line, "", pixels, {0.8f, 1, 0.8f, 1}, false, -1, outputW - pixels);
     if (text.texture == nullptr) continue;
     SDL_SetTextureColorMod(text.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(text.texture, 255);

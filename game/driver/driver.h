@@ -52,6 +52,8 @@ class Driver {
   // Called after every frame the driver runs, so a window can draw while a script plays.
   void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
+  // False only after a `restart` whose game failed to start again.
+  bool running() const { return app_ != nullptr; }
   GameApp& app() { return *app_; }
   engine::TestDevice& device() { return device_; }
 
