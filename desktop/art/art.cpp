@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "desktop/art/canvas.h"
@@ -22,6 +23,10 @@ using engine::Vec2;
 constexpr int kRanks = 30;
 constexpr int kRelics = 10;
 constexpr int kStages = 8;
+// Grounds are drawn 760 x 1340 design units; painted at 40 % and stretched smoothly, their soft
+// gradients lose nothing and each takes a few milliseconds.
+constexpr int kBackgroundWidth = 304, kBackgroundHeight = 536;
+constexpr int kIconSize = 96;
 
 Color Hex(uint32_t rgb, float alpha = 1) {
   return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
@@ -421,6 +426,14 @@ SDL_Texture* Art::Sprite(std::string_view id) {
   if (id.empty()) return nullptr;
   const std::string key(id);
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second.get();
+  if (auto it = painters_.find(key); it != painters_.end()) {
+    Canvas canvas(it->second.width, it->second.height);
+    it->second.paint(canvas);
+    painters_.erase(it);
+    Add(key, canvas.ToTexture(renderer_));
+    if (auto done = sprites_.find(key); done != sprites_.end()) return done->second.get();
+    return nullptr;
+  }
   if (warned_.insert(key).second) engine::Log::Warning("art: no sprite \"{}\"", key);
   return nullptr;
 }
@@ -429,37 +442,57 @@ std::vector<std::string> Art::SpriteIds() const {
   std::vector<std::string> ids;
   ids.reserve(sprites_.size());
   for (const auto& [id, texture] : sprites_) ids.push_back(id);
+  for (const auto& [id, painter] : painters_) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
   return ids;
 }
 
 void Art::PaintSprites() {
-  auto paint = [this](std::string id, int w, int h, auto&& painter) {
-    Canvas canvas(w, h);
-    painter(canvas);
-    Add(std::move(id), canvas.ToTexture(renderer_));
+  // The pictures of the first screens are painted now; the big families (the other stages' grounds,
+  // portraits, item icons) when first asked for, a millisecond or two each, so start-up stays short.
+  auto paint = [this](std::string id, int w, int h, std::function<void(Canvas&)> painter, bool now = true) {
+    if (now) {
+      Canvas canvas(w, h);
+      painter(canvas);
+      Add(std::move(id), canvas.ToTexture(renderer_));
+    } else {
+      painters_[std::move(id)] = Painter{w, h, std::move(painter)};
+    }
   };
+  constexpr bool kLater = false;
 
   for (int stage = 0; stage < kStages; ++stage) {
-    paint("bg/training/" + std::to_string(stage), 228, 402,
-          [&](Canvas& c) { PaintBackground(c, stage, false); });
-    paint("bg/fight/" + std::to_string(stage), 228, 402, [&](Canvas& c) { PaintBackground(c, stage, true); });
+    paint(
+        "bg/training/" + std::to_string(stage), kBackgroundWidth, kBackgroundHeight,
+        [=](Canvas& c) { PaintBackground(c, stage, false); }, stage == 0);
+    paint(
+        "bg/fight/" + std::to_string(stage), kBackgroundWidth, kBackgroundHeight,
+        [=](Canvas& c) { PaintBackground(c, stage, true); }, kLater);
   }
-  paint("title/background", 228, 402, [](Canvas& c) { PaintBackground(c, 2, false); });
+  paint("title/background", kBackgroundWidth, kBackgroundHeight,
+        [](Canvas& c) { PaintBackground(c, 2, false); });
 
   for (int rank = 0; rank < kRanks; ++rank) {
     const Color color = rankColors_[static_cast<size_t>(rank)];
-    paint("icon/weapon/" + std::to_string(rank), 96, 96, [&](Canvas& c) {
-      IconFrame(c, color);
-      PaintSword(c, rank, 52, 48, 90, 45);
-    });
-    paint("icon/costume/" + std::to_string(rank), 96, 96, [&](Canvas& c) {
-      IconFrame(c, color);
-      PaintTunic(c, rank, Shade(color, -0.35f));
-    });
+    paint(
+        "icon/weapon/" + std::to_string(rank), kIconSize, kIconSize,
+        [=](Canvas& c) {
+          IconFrame(c, color);
+          PaintSword(c, rank, 52, 48, 90, 45);
+        },
+        kLater);
+    paint(
+        "icon/costume/" + std::to_string(rank), kIconSize, kIconSize,
+        [=](Canvas& c) {
+          IconFrame(c, color);
+          PaintTunic(c, rank, Shade(color, -0.35f));
+        },
+        kLater);
   }
   for (int relic = 0; relic < kRelics; ++relic) {
-    paint("icon/relic/" + std::to_string(relic), 96, 96, [&](Canvas& c) { PaintRelic(c, relic); });
+    paint(
+        "icon/relic/" + std::to_string(relic), kIconSize, kIconSize, [=](Canvas& c) { PaintRelic(c, relic); },
+        kLater);
   }
   paint("icon/gold", 64, 64, PaintCoin);
   paint("icon/gem", 64, 64, [](Canvas& c) { PaintGem(c, Hex(0x40c8f0)); });
@@ -547,8 +580,9 @@ void Art::PaintSprites() {
     const Color skin = Mix(Hex(0xf6d2b0), Hex(0x8a5a3a), static_cast<float>(Hash(seed, 1) % 100) / 100.0f);
     const Color cloth = Hex(0x404040 + (Hash(seed, 2) & 0x9f9f9f));
     const Color hair = Mix(Hex(0x2a1a10), Hex(0xe0c070), static_cast<float>(Hash(seed, 3) % 100) / 100.0f);
-    paint("opponent/portrait/" + std::to_string(entry), 96, 96,
-          [&](Canvas& c) { PaintPortrait(c, entry, skin, cloth, hair, Hash(seed, 4) % 3 == 0); });
+    paint(
+        "opponent/portrait/" + std::to_string(entry), kIconSize, kIconSize,
+        [=](Canvas& c) { PaintPortrait(c, entry, skin, cloth, hair, Hash(seed, 4) % 3 == 0); }, kLater);
   }
 
   // The fight's effects.
@@ -606,7 +640,10 @@ void Art::PaintFighterParts() {
   });
   shadow_ = texture(128, 32, [](Canvas& c) { c.Ellipse(64, 16, 60, 13, Paint::Solid(Alpha(kInk, 0.35f))); });
   sweat_ = texture(24, 32, [](Canvas& c) {
-    c.Circle(12, 20, 8, Paint::Solid(Hex(0x9ad8ff)).Outlined(Hex(0x3a78b0), 1.5f));
+    const std::array<Vec2, 3> tip = {{{12, 2}, {19, 18}, {5, 18}}};
+    c.Polygon(tip, Paint::Solid(Hex(0x9ad8ff)).Outlined(Hex(0x3a78b0), 1.5f));
+    c.Circle(12, 21, 7.5f, Paint::Solid(Hex(0x9ad8ff)).Outlined(Hex(0x3a78b0), 1.5f));
+    c.Circle(10, 20, 2.5f, Paint::Solid(Alpha(Color::White(), 0.8f)));
   });
   aura_ = texture(128, 128, [](Canvas& c) {
     for (int i = 10; i > 0; --i) c.Circle(64, 64, 6.0f * i, Paint::Solid(Alpha(Color::White(), 0.06f)));
@@ -770,14 +807,16 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
     part(hair_.get(), Vec2{head.x, head.y} + rotate({-6, 32}, head.rotation), head.rotation, 104, 58,
          {0.5f, 0.5f}, look.hair);
   }
-  for (int drop = 0; drop < std::min(look.sweat, 3); ++drop) {
-    part(sweat_.get(), Vec2{head.x - 30 + 20.0f * static_cast<float>(drop), head.y + 44}, 0, 14, 18,
-         {0.5f, 0.5f}, Color::White());
+  // Sweat runs from a third of the stamina gone: one drop more for every three tenths.
+  const std::array<Vec2, 3> drops = {{{46, 18}, {-44, 10}, {40, -14}}};
+  for (int drop = 0; drop < std::min(look.sweat / 3, 3); ++drop) {
+    part(sweat_.get(), Vec2{head.x, head.y} + drops[static_cast<size_t>(drop)], 0, 14, 19, {0.5f, 0.5f},
+         Color::White());
   }
   if (look.weapon >= 0 && look.weapon < static_cast<int>(weapons_.size())) {
-    // The sword texture's grip sits at 84 of 192 px; the grip follows the hand.
+    // The sword texture's handle sits 28 px into its 192; the handle follows the hand.
     part(weapons_[static_cast<size_t>(look.weapon)].get(), grip, weapon.rotation, 170, 57,
-         {84.0f / 192, 0.5f}, Color::White());
+         {28.0f / 192, 0.5f}, Color::White());
   }
   segment(shoulderR, elbowR, 24, sleeve);
   segment(elbowR, grip, 22, look.skin);

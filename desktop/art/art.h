@@ -1,11 +1,13 @@
 #pragma once
 // The game's pictures, drawn by code at start: every sprite id the scenes use, and the fighters.
-// Sprites are painted once on the CPU (Canvas) and kept as textures by id; fighters are put together
-// every frame from part textures placed at the joints of the animator's pose.
+// Sprites are painted once on the CPU (Canvas) and kept as textures by id, the big families (grounds,
+// portraits, item icons) when first asked for; fighters are put together every frame from part textures
+// placed at the joints of the animator's pose.
 
 #include <SDL.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,6 +25,8 @@ class Node;
 }  // namespace engine
 
 namespace desktop {
+
+class Canvas;
 
 class Art {
  public:
@@ -45,6 +49,10 @@ class Art {
   std::vector<std::string> SpriteIds() const;
 
  private:
+  struct Painter {
+    int width, height;
+    std::function<void(Canvas&)> paint;
+  };
   struct TextureDeleter {
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   };
@@ -62,6 +70,7 @@ class Art {
   SDL_Renderer* renderer_;
   std::array<engine::Color, 30> rankColors_{};
   std::unordered_map<std::string, Texture> sprites_;
+  std::unordered_map<std::string, Painter> painters_;  // pictures painted when first asked for
   std::unordered_set<std::string> warned_;
   std::vector<engine::JointPose> pose_;  // reused every frame
 

@@ -77,8 +77,8 @@ void Canvas::RoundRect(float x0, float y0, float x1, float y1, float radius, con
   const float r = std::clamp(radius, 0.0f, std::min(hx, hy));
   Shape(x0, y0, x1, y1, paint, [=](float px, float py) {
     const float qx = std::abs(px - cx) - (hx - r), qy = std::abs(py - cy) - (hy - r);
-    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+    if (qx <= 0 || qy <= 0) return std::max(qx, qy) - r;  // beside the corners: no square root
+    return std::sqrt(qx * qx + qy * qy) - r;
   });
 }
 
@@ -142,14 +142,15 @@ engine::Color Canvas::At(int x, int y) const {
 }
 
 std::vector<uint8_t> Canvas::Pixels() const {
-  std::vector<uint8_t> out(rgba_.size());
+  std::vector<uint8_t> out(rgba_.size(), 0);
   for (size_t i = 0; i < rgba_.size(); i += 4) {
     const float a = rgba_[i + 3];
-    const float inv = a > 0 ? 1 / a : 0;
-    for (size_t k = 0; k < 3; ++k) {
-      out[i + k] = static_cast<uint8_t>(std::lround(Clamp01(rgba_[i + k] * inv) * 255));
-    }
-    out[i + 3] = static_cast<uint8_t>(std::lround(Clamp01(a) * 255));
+    if (a <= 0) continue;
+    // Rounding by adding a half: lround per channel would cost more than painting the picture.
+    const float scale = 255 / a;
+    for (size_t k = 0; k < 3; ++k)
+      out[i + k] = static_cast<uint8_t>(std::min(255.0f, rgba_[i + k] * scale + 0.5f));
+    out[i + 3] = static_cast<uint8_t>(std::min(255.0f, a * 255 + 0.5f));
   }
   return out;
 }
