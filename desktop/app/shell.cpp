@@ -12,6 +12,7 @@
 
 #include "desktop/app/script_line.h"
 #include "desktop/art/art.h"
+#include "desktop/audio/audio_out.h"
 #include "desktop/shot/png_file.h"
 #include "engine/device/device.h"
 #include "engine/log/log.h"
@@ -20,16 +21,6 @@
 #include "game/driver/driver.h"
 #include "game/presentation/font_roles.h"
 
-#if __has_include("desktop/audio/audio_out.h")
-#include "desktop/audio/audio_out.h"
-#define ARENHOLD_HAS_AUDIO 1
-#else
-#define ARENHOLD_HAS_AUDIO 0
-namespace desktop {
-class AudioOut {};
-}  // namespace desktop
-#endif
-
 namespace desktop {
 namespace {
 
@@ -37,12 +28,9 @@ namespace {
 // resumes where it was instead of jumping ahead.
 constexpr double kMaxFrameSeconds = 0.1;
 
-void SyncAudio([[maybe_unused]] AudioOut* audio, [[maybe_unused]] engine::Engine& engine) {
-#if ARENHOLD_HAS_AUDIO
-  if (audio == nullptr) return;
-  if (engine.activeScene() != nullptr) audio->Sync(engine.activeScene()->root());
-  audio->Sync(engine.persistentRoot());
-#endif
+// Sounds follow the frame that started them; the audio walks the persistent objects and the scene.
+void SyncAudio(AudioOut* audio, engine::Engine& engine) {
+  if (audio != nullptr) audio->Sync(engine.persistentRoot());
 }
 
 }  // namespace
@@ -108,9 +96,7 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
   if (!shell->fonts_) return nullptr;
   shell->texts_ = std::make_unique<TextCache>(shell->renderer_, *shell->fonts_);
   shell->art_ = std::make_unique<Art>(shell->renderer_);
-#if ARENHOLD_HAS_AUDIO
   shell->audio_ = AudioOut::Open();
-#endif
   shell->scene_ = std::make_unique<SceneRenderer>(shell->renderer_, *shell->texts_, shell->art_.get());
   shell->overlay_ = std::make_unique<DebugOverlay>(shell->renderer_, *shell->texts_);
   SDL_RendererInfo info{};
