@@ -297,7 +297,9 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
   auto label = [](engine::Node& parent, const char* name, float x, float y) -> engine::Text* {
     engine::Node& node = parent.AddChild(name);
     node.localPosition = {x, y, 0};
-    return &node.AddComponent<engine::Text>();
+    auto* text = &node.AddComponent<engine::Text>();
+    text->fontSize = 24;  // two lines of a row fit its 84 units
+    return text;
   };
 
   // Stage tabs above the rows, the profile tab at their end; eight fit the new layout's stages.
@@ -307,6 +309,7 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
     tab.localPosition = {-315.0f + 70.0f * static_cast<float>(t), 470, 0};
     manager.TapBtnImage.push_back(&image(tab, "opponent/tab_unselected", 68, 60));
     manager.TapBtnText.push_back(label(tab, "text", 0, 0));
+    manager.TapBtnText.back()->fontSize = 16;  // a stage's name inside a 68-unit tab
     manager.TapBtnOpponent.push_back(&tab);
     manager.Listen(
         tab.AddComponent<engine::Button>().OnClick().Subscribe([&manager, t] { manager.ChangeStage(t); }));
@@ -460,7 +463,6 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   opponentManager.exclamationMark = &exclamation;
   opponentManager.blockBtnBackground = parryBtn.node().GetComponent<engine::Image>();
   BuildOpponentLooks(opponentManager, opponent.animator->node());
-  BuildOpponentPanel(opponentManager, canvas);
 
   auto& controller = root.AddChild("PlayerController").AddComponent<PlayerController>();
   controller.playerAnim = player.animator;
@@ -471,6 +473,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
                         opponent.animator->node());
   BuildHud(root, canvas);
   BuildUpgradePanel(root, canvas);
+  BuildOpponentPanel(opponentManager, canvas);  // after the HUD, so the open panel covers it
   BuildPanels(root, canvas);
 
   // Last of the fight: its start-up reloads both fighters.
