@@ -14,7 +14,7 @@ TEST(ScriptLineTest, PicksOutScreenshotsAndTheirFiles) {
       {"screenshot title.png", true, "title.png"},
       {"  screenshot   out/a b.png  ", true, "out/a b.png"},  // the rest of the line, spaces and all
       {"screenshot shots/x.png # after the fight", true, "shots/x.png"},
-      {"screenshot a#b.png", true, "a#b.png"},  // '#' inside a word is part of it
+      {"screenshot a#b.png", true, "a#b.png"},  // '#' inside a word belongs to it
       {"screenshot", true, ""},                 // a usage error, not a driver command
       {"screenshot   # nothing", true, ""},
       {"screenshots x.png", false, ""},

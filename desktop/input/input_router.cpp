@@ -8,22 +8,22 @@
 namespace desktop {
 namespace {
 
-bool TreeHolds(const engine::Node& node, const engine::Component* part) {
+bool TreeHolds(const engine::Node& node, const engine::Component* wanted) {
   if (node.destroyed()) return false;
   for (const auto& component : node.components()) {
-    if (component.get() == part) return true;
+    if (component.get() == wanted) return true;
   }
   for (const auto& child : node.children()) {
-    if (TreeHolds(*child, part)) return true;
+    if (TreeHolds(*child, wanted)) return true;
   }
   return false;
 }
 
 // A held button or slider may have been destroyed since its press (a scene load); only a live one hears
 // the rest of the gesture.
-bool Alive(engine::Engine& engine, const engine::Component* part) {
-  if (engine.activeScene() != nullptr && TreeHolds(engine.activeScene()->root(), part)) return true;
-  return TreeHolds(engine.persistentRoot(), part);
+bool Alive(engine::Engine& engine, const engine::Component* wanted) {
+  if (engine.activeScene() != nullptr && TreeHolds(engine.activeScene()->root(), wanted)) return true;
+  return TreeHolds(engine.persistentRoot(), wanted);
 }
 
 engine::Button* ActiveButton(engine::Engine& engine, const char* name) {

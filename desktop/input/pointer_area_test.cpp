@@ -37,10 +37,10 @@ TEST(PointerAreaTest, TheLastDrawnUsableAreaUnderThePointerWins) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
     const PointerArea* hit = TopmostAt(areas, c.x, c.y);
-    const void* part = hit == nullptr           ? nullptr
-                       : hit->button != nullptr ? static_cast<const void*>(hit->button)
-                                                : static_cast<const void*>(hit->slider);
-    EXPECT_EQ(part, c.expected);
+    const void* target = hit == nullptr           ? nullptr
+                         : hit->button != nullptr ? static_cast<const void*>(hit->button)
+                                                  : static_cast<const void*>(hit->slider);
+    EXPECT_EQ(target, c.expected);
   }
   // A disabled slider lets the pointer reach what lies under it.
   slider.interactable = false;
