@@ -3,6 +3,7 @@
 // managers set it; tests read what played where; the desktop shell plays it through OpenAL, starting a
 // sound whenever `playCount` moves on.
 
+#include <array>
 #include <string>
 
 #include "engine/scene/component.h"
@@ -29,6 +30,8 @@ class AudioSource : public Component {
     lastOneShot_ = std::move(clipId);
     lastOneShotVolume_ = volume * volumeScale;
     ++playCount_;
+    ++oneShotCount_;
+    recentOneShots_[oneShotCount_ % kRecentOneShots] = {lastOneShot_, lastOneShotVolume_};
   }
   void Stop() { playing_ = false; }
 
@@ -37,11 +40,24 @@ class AudioSource : public Component {
   const std::string& lastOneShot() const { return lastOneShot_; }
   float lastOneShotVolume() const { return lastOneShotVolume_; }
 
+  // The last few one-shots, so a player that looks once a frame hears every one of a burst (coins
+  // landing together): one-shot number n (the first is 1) is kept while n > oneShotCount() -
+  // kRecentOneShots. playCount() - oneShotCount() is the number of Play() calls.
+  struct OneShot {
+    std::string clip;
+    float volume = 0;
+  };
+  static constexpr unsigned kRecentOneShots = 8;
+  unsigned oneShotCount() const { return oneShotCount_; }
+  const OneShot& RecentOneShot(unsigned number) const { return recentOneShots_[number % kRecentOneShots]; }
+
  private:
   bool playing_ = false;
   unsigned playCount_ = 0;
   std::string lastOneShot_;
   float lastOneShotVolume_ = 0;
+  unsigned oneShotCount_ = 0;
+  std::array<OneShot, kRecentOneShots> recentOneShots_{};
 };
 
 }  // namespace engine

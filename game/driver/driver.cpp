@@ -138,6 +138,17 @@ std::string_view Rest(std::string_view line, std::string_view lastWord) {
 
 }  // namespace
 
+nlohmann::ordered_json DumpBehaviours(const engine::Engine& engine) {
+  Json managers = Json::array();
+  for (const engine::Behaviour* behaviour : engine.Behaviours()) {
+    engine::Inspector inspector;
+    behaviour->Inspect(inspector);
+    managers.push_back(Json{
+        {"kind", KindName(*behaviour)}, {"node", behaviour->node().Path()}, {"fields", inspector.fields()}});
+  }
+  return managers;
+}
+
 std::unique_ptr<Driver> Driver::Create(DriverOptions options, std::string& error) {
   std::unique_ptr<Driver> driver(new Driver(std::move(options)));
   const DriverOptions& o = driver->options_;
@@ -223,6 +234,7 @@ void Driver::RunFrames(uint64_t frames) {
   for (uint64_t i = 0; i < frames; ++i) {
     device_.Advance(step);
     engine.Step();
+    if (frameHook_) frameHook_();
   }
 }
 
@@ -371,15 +383,7 @@ bool Driver::Execute(std::string_view line, std::ostream& out) {
     return true;
   }
   if (command == "dump") {
-    Json managers = Json::array();
-    for (const engine::Behaviour* behaviour : engine.Behaviours()) {
-      engine::Inspector inspector;
-      behaviour->Inspect(inspector);
-      managers.push_back(Json{{"kind", KindName(*behaviour)},
-                              {"node", behaviour->node().Path()},
-                              {"fields", inspector.fields()}});
-    }
-    Print(out, Json{{"dump", std::move(managers)}});
+    Print(out, Json{{"dump", DumpBehaviours(engine)}});
     return true;
   }
   if (command == "log") {

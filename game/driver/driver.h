@@ -4,8 +4,10 @@
 // be compared and parsed; a bad command prints an error line and the script goes on.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,10 @@ struct DriverOptions {
   bool startInGame = false;                   // --start game: leave the title at once, as a tap would
 };
 
+// Every live behaviour's Inspect fields, as the `dump` command prints them and the desktop's debug
+// overlay lists them: [{"kind", "node", "fields"}, ...].
+nlohmann::ordered_json DumpBehaviours(const engine::Engine& engine);
+
 class Driver {
  public:
   // Null with `error` set when the options are wrong or the game cannot start.
@@ -43,6 +49,11 @@ class Driver {
   // One line; false when it failed (the error line is already printed).
   bool Execute(std::string_view line, std::ostream& out);
 
+  // Called after every frame the driver runs, so a window can draw while a script plays.
+  void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
+  // False only after a `restart` whose game failed to start again.
+  bool running() const { return app_ != nullptr; }
   GameApp& app() { return *app_; }
   engine::TestDevice& device() { return device_; }
 
@@ -60,6 +71,7 @@ class Driver {
   std::filesystem::path tempDir_;
   engine::LogCapture log_;
   std::unique_ptr<GameApp> app_;
+  std::function<void()> frameHook_;
 };
 
 }  // namespace game

@@ -73,7 +73,7 @@ void BuildFeverAndGoldMode(engine::Node& root, engine::Node& canvas, engine::Nod
                            engine::Node& attackBtn, engine::Node& playerBody, engine::Node& opponentBody) {
   auto& fever = root.AddChild("FeverManager").AddComponent<FeverManager>();
   engine::Node& bar = canvas.AddChild("FeverSlider");
-  bar.localPosition = {0, -400, 0};
+  bar.localPosition = {0, -380, 0};
   auto& fill = bar.AddComponent<engine::Image>("hud/bar_fill");
   fill.width = 600;
   fill.height = 18;
@@ -157,6 +157,8 @@ UIManager& BuildHud(engine::Node& root, engine::Node& canvas) {
   engine::Node& challenge = canvas.AddChild("ChallengeBtn");
   challenge.localPosition = {0, 470, 0};
   hud.ChallengeBtnImage = &challenge.AddComponent<engine::Image>(hud.FightSprite);
+  hud.ChallengeBtnImage->width = 260;
+  hud.ChallengeBtnImage->height = 80;
   // The buff badges under the top bar, each emptying as its buff runs out; hidden while none runs.
   auto badge = [&canvas](const char* name, float x, const char* sprite, engine::Image*& fill) {
     engine::Node& node = canvas.AddChild(name);
@@ -231,7 +233,7 @@ void BuildEffects(engine::Node& root, engine::Node& arena, engine::Node& canvas,
       move.kind = kind;
     };
   };
-  pools.Exp = {"Exp", engine::Vec3::One(), pickUp("icon/exp_orb", 56, RewardSpawnMove::kExp)};
+  pools.Exp = {"Exp", engine::Vec3::One(), pickUp("icon/exp", 56, RewardSpawnMove::kExp)};
   pools.Gold = {"Gold", engine::Vec3::One(), pickUp("icon/gold", 44, RewardSpawnMove::kGold)};
   pools.Gem = {"Gem", engine::Vec3::One(), pickUp("icon/gem", 44, RewardSpawnMove::kGem)};
 
@@ -266,19 +268,27 @@ void BuildUpgradePanel(engine::Node& root, engine::Node& canvas) {
   for (int row = 0; row < UpgradeManager::kRows; ++row) {
     engine::Node& node = panel.AddChild("upgradeFrames" + std::to_string(row));
     node.localPosition = {0, 420.0f - 130.0f * static_cast<float>(row), 0};
-    node.AddComponent<engine::Image>("upgrade/row").height = 120;
+    auto& rowImage = node.AddComponent<engine::Image>("upgrade/row");
+    rowImage.width = 680;
+    rowImage.height = 120;
     auto& frame = node.AddComponent<UpgradeFrame>();
-    frame.nameText = text(node, "nameText", -180, 30, 26);
+    frame.nameText = text(node, "nameText", -255, 30, 26);
+    frame.nameText->alignment = engine::TextAlignment::Left;  // long names grow away from the level
     frame.levelText = text(node, "levelText", -300, 30, 22);
     frame.infoText = text(node, "infoText", -180, -5, 18);
     frame.infoText02 = text(node, "infoText02", -120, -30, 20);
     engine::Node& buy = node.AddChild("btnImage");
     buy.localPosition = {230, 0, 0};
     frame.btnImage = &buy.AddComponent<engine::Image>(upgrades.btnBlue);
+    frame.btnImage->width = 190;
+    frame.btnImage->height = 96;
     frame.btnText = text(buy, "btnText", 20, -15, 24);
     frame.upgradeText = text(buy, "upgradeText", 0, 20, 20);
     frame.costImg = &buy.AddChild("costImg");
-    frame.costImg->AddComponent<engine::Image>(row == 5 ? "icon/gem" : "icon/gold");
+    frame.costImg->localPosition = {-60, -15, 0};
+    auto& costIcon = frame.costImg->AddComponent<engine::Image>(row == 5 ? "icon/gem" : "icon/gold");
+    costIcon.width = 32;
+    costIcon.height = 32;
     auto& button = buy.AddComponent<engine::Button>();
     upgrades.Listen(button.OnClick().Subscribe([&upgrades, row] { upgrades.UpgradeBtn(row); }));
     upgrades.Listen(button.OnPress().Subscribe([&upgrades, row] { upgrades.IsUpgradeBtnDownBtn(row); }));
@@ -288,8 +298,10 @@ void BuildUpgradePanel(engine::Node& root, engine::Node& canvas) {
   for (int row : {5, 6}) {  // the locks lie over the super-critical rows
     engine::Node& lock = panel.AddChild("lockImage" + std::to_string(upgrades.lockImage.size()));
     lock.localPosition = {0, 420.0f - 130.0f * static_cast<float>(row), 0};
-    lock.AddComponent<engine::Image>("upgrade/lock").height = 120;
-    upgrades.lockText.push_back(text(lock, "lockText", 0, 0, 24));
+    auto& lockImage = lock.AddComponent<engine::Image>("upgrade/lock");
+    lockImage.width = 680;
+    lockImage.height = 120;
+    upgrades.lockText.push_back(text(lock, "lockText", 0, -38, 24));  // under the padlock
     upgrades.lockImage.push_back(&lock);
   }
 }
@@ -344,7 +356,9 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   panels.Xbtn = &close;
 
   engine::Node& quit = canvas.AddChild("ExitGamePanel");
-  quit.AddComponent<engine::Image>("hud/dialog").width = 560;
+  auto& quitImage = quit.AddComponent<engine::Image>("hud/dialog");
+  quitImage.width = 560;
+  quitImage.height = 320;
   engine::Node& confirm = quit.AddChild("confirmBtn");
   confirm.localPosition = {-120, -80, 0};
   confirm.AddComponent<engine::Image>("button/yellow");
@@ -379,7 +393,9 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
   auto label = [](engine::Node& parent, const char* name, float x, float y) -> engine::Text* {
     engine::Node& node = parent.AddChild(name);
     node.localPosition = {x, y, 0};
-    return &node.AddComponent<engine::Text>();
+    auto* text = &node.AddComponent<engine::Text>();
+    text->fontSize = 24;  // two lines of a row fit its 84 units
+    return text;
   };
 
   // Stage tabs above the rows, the profile tab at their end; eight fit the new layout's stages.
@@ -389,6 +405,7 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
     tab.localPosition = {-315.0f + 70.0f * static_cast<float>(t), 470, 0};
     manager.TapBtnImage.push_back(&image(tab, "opponent/tab_unselected", 68, 60));
     manager.TapBtnText.push_back(label(tab, "text", 0, 0));
+    manager.TapBtnText.back()->fontSize = 16;  // a stage's name inside a 68-unit tab
     manager.TapBtnOpponent.push_back(&tab);
     manager.Listen(
         tab.AddComponent<engine::Button>().OnClick().Subscribe([&manager, t] { manager.ChangeStage(t); }));
@@ -477,10 +494,10 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   engine::Node& canvas = holder.AddChild("Canvas");
   auto button = [&canvas](const char* name, float x, const char* sprite) -> engine::Button& {
     engine::Node& node = canvas.AddChild(name);
-    node.localPosition = {x, -520, 0};
+    node.localPosition = {x, -470, 0};  // clear of the bottom menu
     auto& image = node.AddComponent<engine::Image>(sprite);
     image.width = 300;
-    image.height = 160;
+    image.height = 140;
     return node.AddComponent<engine::Button>();
   };
   // Each fight button carries a clear layer that darkens it while disabled and a bouncing hint the
@@ -489,7 +506,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
     engine::Node& layer = action.node().AddChild("disableLayer");
     auto& layerImage = layer.AddComponent<engine::Image>("button/disable_layer");
     layerImage.width = 300;
-    layerImage.height = 160;
+    layerImage.height = 140;
     layerImage.color = engine::Color::Clear();
     action.disableLayer = &layerImage;
     engine::Node& hint = action.node().AddChild("animatedClickImage");
@@ -542,7 +559,6 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   opponentManager.exclamationMark = &exclamation;
   opponentManager.blockBtnBackground = parryBtn.node().GetComponent<engine::Image>();
   BuildOpponentLooks(opponentManager, opponent.animator->node());
-  BuildOpponentPanel(opponentManager, canvas);
 
   auto& controller = root.AddChild("PlayerController").AddComponent<PlayerController>();
   controller.playerAnim = player.animator;
@@ -554,6 +570,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   UIManager& hud = BuildHud(root, canvas);
   hud.DefenseBtnObj = &parryBtn.node();  // no dodge button: a dodge comes from auto-touch only
   BuildUpgradePanel(root, canvas);
+  BuildOpponentPanel(opponentManager, canvas);  // after the HUD, so the open panel covers it
   BuildPanels(root, canvas);
   BuildEffects(root, arena, canvas, hud);
 

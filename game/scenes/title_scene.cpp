@@ -36,7 +36,9 @@ engine::Text& Label(engine::Node& parent, const char* name, float y, float size)
 // The options panel lives with its manager for the whole run, hidden until the game's option button.
 void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   engine::Node& panel = options.node().AddChild("optionPanel");
-  panel.AddComponent<engine::Image>("hud/panel").height = 900;
+  auto& panelImage = panel.AddComponent<engine::Image>("hud/panel");
+  panelImage.width = 660;
+  panelImage.height = 900;
   panel.SetActive(false);
   options.optionPanel = &panel;
   auto button = [&panel](const std::string& name, float x, float y, std::function<void()> onClick) {
@@ -48,7 +50,9 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   auto slider = [&panel](const char* name, float y) {
     engine::Node& node = panel.AddChild(name);
     node.localPosition = {0, y, 0};
-    node.AddComponent<engine::Image>("hud/slider");
+    auto& track = node.AddComponent<engine::Image>("hud/slider");
+    track.width = 440;
+    track.height = 28;
     return &node.AddComponent<engine::Slider>();
   };
   options.bgmSlider = slider("bgmSlider", 300);
@@ -59,13 +63,23 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   for (int i = 0; i < static_cast<int>(options.languageName.size()); ++i) {
     const float x = -240.0f + 120.0f * static_cast<float>(i % 5);
     const float y = 20.0f - 80.0f * static_cast<float>(i / 5);
-    options.Listen(
-        button("languageBtn" + std::to_string(i), x, y, [&options, i] { options.SelectLanguage(i); }));
+    const std::string name = "languageBtn" + std::to_string(i);
+    options.Listen(button(name, x, y, [&options, i] { options.SelectLanguage(i); }));
+    // Each button names its language in that language, so a player lost in a foreign one finds theirs;
+    // a long name takes two lines.
+    engine::Node& languageButton = *panel.Find(name);
+    languageButton.GetComponent<engine::Image>()->width = 116;
+    std::string shown = options.languageName[static_cast<size_t>(i)];
+    const size_t space = shown.rfind(' ');
+    if (shown.size() > 10 && space != std::string::npos) shown[space] = '\n';
+    languageButton.AddChild("languageName").AddComponent<engine::Text>(shown).fontSize = 19;
   }
   auto toggle = [&panel](const char* name, float x) {
     engine::Node& node = panel.AddChild(name);
     node.localPosition = {x, -160, 0};
-    node.AddComponent<engine::Image>("hud/toggle");
+    auto& picture = node.AddComponent<engine::Image>("hud/toggle");
+    picture.width = 120;
+    picture.height = 60;
     auto& state = node.AddComponent<engine::Toggle>();
     auto& tap = node.AddComponent<engine::Button>();
     return std::pair{&state, tap.OnClick().Subscribe([&state] { state.Flip(); })};
@@ -83,13 +97,17 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   options.Listen(button("privacyBtn", 0, -340, [&options] { options.PrivacyPolicyBtn(); }));
 
   engine::Node& exit = panel.AddChild("exitPanel");
-  exit.AddComponent<engine::Image>("hud/dialog");
+  auto& dialog = exit.AddComponent<engine::Image>("hud/dialog");
+  dialog.width = 560;
+  dialog.height = 320;
   exit.SetActive(false);
   options.exitPanel = &exit;
   auto exitButton = [&exit](const char* name, float x, std::function<void()> onClick) {
     engine::Node& node = exit.AddChild(name);
     node.localPosition = {x, -80, 0};
-    node.AddComponent<engine::Image>("button/yellow");
+    auto& picture = node.AddComponent<engine::Image>("button/yellow");
+    picture.width = 200;
+    picture.height = 80;
     return node.AddComponent<engine::Button>().OnClick().Subscribe(std::move(onClick));
   };
   options.Listen(exitButton("exitConfirmBtn", -120, [&options] { options.OnExitBtnClick(); }));
@@ -126,6 +144,7 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   title.TitleTextImage = &logoImage;
   title.TouchText = &Label(canvas, "TouchText", -300, 40);
   title.VersionText = &Label(canvas, "VersionText", -600, 24);
+  title.VersionText->node().localPosition.x = 340;  // right-aligned against the canvas's right edge
   title.VersionText->alignment = engine::TextAlignment::Right;
   title.WarningText = &Label(canvas, "WarningText", -520, 22);
   title.AudioMusic = &root.AddChild("AudioMusic").AddComponent<engine::AudioSource>();

@@ -1,0 +1,83 @@
+#pragma once
+// The game's pictures, drawn by code at start: every sprite id the scenes use, and the fighters.
+// Sprites are painted once on the CPU (Canvas) and kept as textures by id, the big families (grounds,
+// portraits, item icons) when first asked for; fighters are put together every frame from part textures
+// placed at the joints of the animator's pose.
+
+#include <SDL.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/anim/animation_clip.h"
+#include "engine/math/vector.h"
+#include "engine/ui/color.h"
+
+namespace engine {
+class Node;
+}  // namespace engine
+
+namespace desktop {
+
+class Canvas;
+
+class Art {
+ public:
+  explicit Art(SDL_Renderer* renderer);  // generates every texture; fast enough for start-up (<300 ms)
+  ~Art();
+  Art(const Art&) = delete;
+  Art& operator=(const Art&) = delete;
+
+  // The texture for a sprite id ("icon/weapon/12", "hud/bar_fill"); nullptr for "" and for an unknown id
+  // (an unknown id is logged once). Textures are drawn stretched to the Image's width x height.
+  SDL_Texture* Sprite(std::string_view id);
+  // Draws the fighter whose body node is `body` (it has an engine::Animator; the pose comes from
+  // Animator::SamplePose with the controller's joints). `feet` is the body's origin in window pixels,
+  // `scale` window pixels per design unit, `mirrored` true for the one facing left (the opponent).
+  // Reads what it needs from the game (costume and weapon rank of the equipped items, the opponent's
+  // entry and skin colour, face/sweat/hit frames, aura) through the managers' instances.
+  void DrawFighter(const engine::Node& body, SDL_FPoint feet, float scale, bool mirrored);
+
+  // Every id Sprite() resolves, for tools and tests.
+  std::vector<std::string> SpriteIds() const;
+
+ private:
+  struct Painter {
+    int width, height;
+    std::function<void(Canvas&)> paint;
+  };
+  struct TextureDeleter {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  };
+  using Texture = std::unique_ptr<SDL_Texture, TextureDeleter>;
+  struct Look;
+
+  void Add(std::string id, SDL_Texture* texture);
+  void PaintSprites();
+  void PaintFighterParts();
+  Look PlayerLook() const;
+  Look OpponentLook(const engine::Node& body) const;
+  void DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoint feet, float scale,
+                bool mirrored);
+
+  SDL_Renderer* renderer_;
+  std::array<engine::Color, 30> rankColors_{};
+  std::unordered_map<std::string, Texture> sprites_;
+  std::unordered_map<std::string, Painter> painters_;  // pictures painted when first asked for
+  std::unordered_set<std::string> warned_;
+  std::vector<engine::JointPose> pose_;  // reused every frame
+
+  // Fighter parts, painted white or in neutral tones so they can be tinted per fighter.
+  Texture limb_, torso_, head_, hand_, boot_, hair_, helmet_, shadow_, sweat_, aura_;
+  std::vector<Texture> weapons_;  // by weapon rank, 0 to 29
+  std::vector<Texture> faces_;    // by face frame
+};
+
+}  // namespace desktop

@@ -1,0 +1,73 @@
+#pragma once
+// A picture being painted on the CPU before it becomes a texture: anti-aliased rounded rectangles,
+// circles, capsules and polygons with gradient fills and outlines, composited in premultiplied RGBA.
+// Painting on the CPU keeps the art identical on every renderer (software, GL, no render targets) and
+// lets every shape have soft edges, which SDL's own primitives do not.
+
+#include <SDL.h>
+
+#include <span>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "engine/ui/color.h"
+
+namespace desktop {
+
+// How a shape is filled: a vertical gradient from `top` to `bottom` over the shape's box, and an outline
+// of `outlineWidth` pixels outside the shape (none when 0).
+struct Paint {
+  engine::Color top = engine::Color::White();
+  engine::Color bottom = engine::Color::White();
+  engine::Color outline = engine::Color::Black();
+  float outlineWidth = 0;
+
+  static Paint Solid(engine::Color c) { return {c, c, engine::Color::Clear(), 0}; }
+  static Paint Gradient(engine::Color top, engine::Color bottom) {
+    return {top, bottom, engine::Color::Clear(), 0};
+  }
+  Paint Outlined(engine::Color c, float width) const {
+    Paint p = *this;
+    p.outline = c;
+    p.outlineWidth = width;
+    return p;
+  }
+};
+
+class Canvas {
+ public:
+  Canvas(int width, int height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Coordinates are pixels, x right and y down, (0, 0) the top-left corner of the top-left pixel.
+  void FillGradient(engine::Color top, engine::Color bottom);
+  void RoundRect(float x0, float y0, float x1, float y1, float radius, const Paint& paint);
+  void Circle(float cx, float cy, float radius, const Paint& paint);
+  void Ellipse(float cx, float cy, float rx, float ry, const Paint& paint);
+  // A line segment with round ends, `radius` thick on each side.
+  void Capsule(float ax, float ay, float bx, float by, float radius, const Paint& paint);
+  // A closed polygon of any shape (even-odd rule).
+  void Polygon(std::span<const engine::Vec2> points, const Paint& paint);
+  // The band between the `inner` and `outer` radius of a circle.
+  void Ring(float cx, float cy, float inner, float outer, const Paint& paint);
+
+  // Straight-alpha RGBA bytes, row by row.
+  std::vector<uint8_t> Pixels() const;
+  // A texture with alpha blending and linear scaling; null (logged) when the renderer refuses.
+  SDL_Texture* ToTexture(SDL_Renderer* renderer) const;
+
+  engine::Color At(int x, int y) const;  // straight alpha; for tests and checks
+
+ private:
+  // Paints where `distance(x, y)` (signed, negative inside, in pixels) says, over the box given.
+  template <typename Distance>
+  void Shape(float x0, float y0, float x1, float y1, const Paint& paint, Distance distance);
+  void Blend(int x, int y, float r, float g, float b, float a);
+
+  int width_, height_;
+  std::vector<float> rgba_;  // premultiplied
+};
+
+}  // namespace desktop

@@ -1,0 +1,169 @@
+#include "desktop/input/input_router.h"
+
+#include "engine/loop/engine.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+
+namespace desktop {
+namespace {
+
+bool TreeHolds(const engine::Node& node, const engine::Component* wanted) {
+  if (node.destroyed()) return false;
+  for (const auto& component : node.components()) {
+    if (component.get() == wanted) return true;
+  }
+  for (const auto& child : node.children()) {
+    if (TreeHolds(*child, wanted)) return true;
+  }
+  return false;
+}
+
+// A held button or slider may have been destroyed since its press (a scene load); only a live one hears
+// the rest of the gesture.
+bool Alive(engine::Engine& engine, const engine::Component* wanted) {
+  if (engine.activeScene() != nullptr && TreeHolds(engine.activeScene()->root(), wanted)) return true;
+  return TreeHolds(engine.persistentRoot(), wanted);
+}
+
+engine::Button* ActiveButton(engine::Engine& engine, const char* name) {
+  engine::Node* node = engine.Find(name);
+  if (node == nullptr || !node->activeInHierarchy()) return nullptr;
+  return node->GetComponent<engine::Button>();
+}
+
+bool IsParryKey(SDL_Keycode key) {
+  return key == SDLK_k || key == SDLK_LSHIFT || key == SDLK_RSHIFT;
+}
+
+}  // namespace
+
+void InputRouter::SetView(const Letterbox& box, float pixelsPerPointX, float pixelsPerPointY, int outputW,
+                          int outputH) {
+  box_ = box;
+  pixelsPerPointX_ = pixelsPerPointX;
+  pixelsPerPointY_ = pixelsPerPointY;
+  outputW_ = outputW;
+  outputH_ = outputH;
+}
+
+bool InputRouter::Handle(const SDL_Event& event, engine::Engine& engine, std::span<const PointerArea> areas) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // SDL also reports every touch as a mouse click; the finger events below already carried it.
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return true;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        Down(kMouse, static_cast<float>(event.button.x) * pixelsPerPointX_,
+             static_cast<float>(event.button.y) * pixelsPerPointY_, engine, areas);
+      } else {
+        Up(kMouse, static_cast<float>(event.button.x) * pixelsPerPointX_,
+           static_cast<float>(event.button.y) * pixelsPerPointY_, engine, areas);
+      }
+      return true;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
+      Move(kMouse, static_cast<float>(event.motion.x) * pixelsPerPointX_,
+           static_cast<float>(event.motion.y) * pixelsPerPointY_, engine);
+      return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      // Finger positions come as fractions of the window.
+      const float px = event.tfinger.x * static_cast<float>(outputW_);
+      const float py = event.tfinger.y * static_cast<float>(outputH_);
+      const auto id = static_cast<int64_t>(event.tfinger.fingerId);
+      // Keep finger ids clear of the mouse's and the keys' slots.
+      const int64_t pointer = id < 0 ? id - 16 : id;
+      if (event.type == SDL_FINGERDOWN) Down(pointer, px, py, engine, areas);
+      if (event.type == SDL_FINGERUP) Up(pointer, px, py, engine, areas);
+      if (event.type == SDL_FINGERMOTION) Move(pointer, px, py, engine);
+      return true;
+    }
+    case SDL_KEYDOWN: {
+      if (event.key.repeat != 0)
+        return IsParryKey(event.key.keysym.sym) || event.key.keysym.sym == SDLK_SPACE;
+      const SDL_Keycode key = event.key.keysym.sym;
+      if (key == SDLK_SPACE || key == SDLK_j) {
+        TapNamed(engine, "attackBtn");
+        return true;
+      }
+      if (IsParryKey(key)) {
+        if (parryKeys_++ == 0) {
+          if (engine::Button* parry = ActiveButton(engine, "parryBtn")) {
+            engine.QueueInput([parry] { parry->Press(); });
+            held_[kParryKey] = Held{parry, nullptr, {}};
+          }
+        }
+        return true;
+      }
+      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+        engine.QueueBackKey();
+        return true;
+      }
+      return false;
+    }
+    case SDL_KEYUP:
+      if (IsParryKey(event.key.keysym.sym)) {
+        if (parryKeys_ > 0 && --parryKeys_ == 0) {
+          const auto it = held_.find(kParryKey);
+          if (it != held_.end()) {
+            engine::Button* parry = it->second.button;
+            held_.erase(it);
+            if (Alive(engine, parry)) engine.QueueInput([parry] { parry->Release(true); });
+          }
+        }
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void InputRouter::TapNamed(engine::Engine& engine, const char* name) {
+  if (engine::Button* button = ActiveButton(engine, name)) engine.QueueInput([button] { button->Tap(); });
+}
+
+void InputRouter::Down(int64_t pointer, float px, float py, engine::Engine& engine,
+                       std::span<const PointerArea> areas) {
+  const WindowPoint point = box_.ToDesign(px, py);
+  const PointerArea* area = TopmostAt(areas, point.x, point.y);
+  if (area == nullptr) return;
+  if (engine::Button* button = area->button) {
+    engine.QueueInput([button] { button->Press(); });
+    held_[pointer] = Held{button, nullptr, *area};
+  } else if (engine::Slider* slider = area->slider) {
+    const float value = SliderValueAt(*area, point.x);
+    engine.QueueInput([slider, value] { slider->SetValue(value); });
+    held_[pointer] = Held{nullptr, slider, *area};
+  }
+}
+
+void InputRouter::Move(int64_t pointer, float px, float py, engine::Engine& engine) {
+  const auto it = held_.find(pointer);
+  if (it == held_.end() || it->second.slider == nullptr) return;
+  if (!Alive(engine, it->second.slider)) {
+    held_.erase(it);
+    return;
+  }
+  const float value = SliderValueAt(it->second.area, box_.ToDesign(px, py).x);
+  engine::Slider* slider = it->second.slider;
+  engine.QueueInput([slider, value] { slider->SetValue(value); });
+}
+
+void InputRouter::Up(int64_t pointer, float px, float py, engine::Engine& engine,
+                     std::span<const PointerArea> areas) {
+  const auto it = held_.find(pointer);
+  if (it == held_.end()) return;
+  const Held held = it->second;
+  held_.erase(it);
+  if (held.button == nullptr || !Alive(engine, held.button)) return;
+  const WindowPoint point = box_.ToDesign(px, py);
+  const PointerArea* area = TopmostAt(areas, point.x, point.y);
+  const bool over = area != nullptr && area->button == held.button;
+  engine::Button* button = held.button;
+  engine.QueueInput([button, over] { button->Release(over); });
+}
+
+}  // namespace desktop

@@ -1,0 +1,285 @@
+#include "desktop/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "desktop/art/art.h"
+#include "desktop/render/text_cache.h"
+#include "engine/anim/animator.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/core/data_ctrl.h"
+#include "game/presentation/localization_manager.h"
+
+namespace desktop {
+namespace {
+
+// A button without an image still takes taps on a square of this many design units.
+constexpr float kDefaultButtonSize = 100;
+
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+SDL_Color ToSdl(const engine::Color& c) {
+  return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Art* art)
+    : renderer_(renderer), texts_(texts), art_(art) {}
+
+void SceneRenderer::Draw(engine::Engine& engine, const Letterbox& box) {
+  box_ = box;
+  areas_.clear();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  // The arena's ground is larger than the canvas, for the shake: keep it out of the bars.
+  const SDL_Rect canvas{static_cast<int>(std::lround(box.left())), static_cast<int>(std::lround(box.top())),
+                        static_cast<int>(std::lround(box.width())),
+                        static_cast<int>(std::lround(box.height()))};
+  SDL_RenderSetClipRect(renderer_, &canvas);
+
+  // Labels without a font of their own take the plain font of the player's language.
+  defaultFont_.clear();
+  if (const auto* localization = game::LocalizationManager::Instance) {
+    defaultFont_ = localization->PlainFont(game::DataCtrl::GameFont());
+  }
+  // The arena is the world behind the screen's canvas: it draws first wherever the scene built it, and
+  // the HUD and panels over it in tree order.
+  const Place origin{{}, engine::Vec3::One()};
+  if (engine::Scene* scene = engine.activeScene()) {
+    const engine::Node& root = scene->root();
+    for (const auto& child : root.children()) {
+      if (child->name() == "Arena") DrawTree(*child, origin, {}, false);
+    }
+    for (const auto& child : root.children()) {
+      if (child->name() != "Arena") DrawTree(*child, origin, {}, false);
+    }
+  }
+  DrawTree(engine.persistentRoot(), origin, {}, false);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::DrawTree(const engine::Node& node, const Place& parent, engine::Vec3 shift,
+                             bool inArena) {
+  if (!node.activeSelf() || node.destroyed()) return;
+  const Place place{parent.position + parent.scale.Scale(node.localPosition),
+                    parent.scale.Scale(node.localScale)};
+  // The camera's shake moves the arena only; the HUD stays still. A camera moved right shows the
+  // world moved left.
+  if (!inArena && node.name() == "Arena" && node.parent() != nullptr && node.parent()->parent() == nullptr) {
+    inArena = true;
+    if (const engine::Node* camera = node.parent()->Find("MainCamera")) shift = shift - camera->localPosition;
+  }
+  if (inArena && node.GetComponent<engine::Animator>() != nullptr) DrawFighter(node, place, shift);
+
+  const engine::Image* image = nullptr;
+  for (const auto& component : node.components()) {
+    if (const auto* picture = dynamic_cast<const engine::Image*>(component.get())) {
+      image = picture;
+      DrawImage(node, *picture, place, shift);
+    } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
+      DrawText(*text, place, shift);
+    }
+  }
+  auto* button = node.GetComponent<engine::Button>();
+  auto* slider = node.GetComponent<engine::Slider>();
+  if (button != nullptr ||
+      (slider != nullptr && image != nullptr && image->fillMethod == engine::FillMethod::None)) {
+    const float w = (image != nullptr ? image->width : kDefaultButtonSize) * std::abs(place.scale.x);
+    const float h = (image != nullptr ? image->height : kDefaultButtonSize) * std::abs(place.scale.y);
+    const float x = place.position.x + shift.x, y = place.position.y + shift.y;
+    PointerArea area{button,   button == nullptr ? slider : nullptr, x - w / 2, y - h / 2, x + w / 2,
+                     y + h / 2};
+    areas_.push_back(area);
+  }
+  for (const auto& child : node.children()) DrawTree(*child, place, shift, inArena);
+}
+
+void SceneRenderer::FillRect(const SDL_FRect& rect, SDL_Color color) {
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SceneRenderer::Placeholder(const SDL_FRect& rect, SDL_Color color) {
+  // A sprite the art does not know: its rectangle, outlined so white shapes stay apart.
+  FillRect(rect, color);
+  SDL_SetRenderDrawColor(renderer_, 40, 40, 60, static_cast<Uint8>(color.a / 2));
+  SDL_RenderDrawRectF(renderer_, &rect);
+}
+
+void SceneRenderer::DrawImage(const engine::Node& node, const engine::Image& image, const Place& place,
+                              engine::Vec3 shift) {
+  if (image.color.a <= 0 || image.spriteId.empty()) return;
+  const float w = image.width * std::abs(place.scale.x) * box_.scale();
+  const float h = image.height * std::abs(place.scale.y) * box_.scale();
+  const WindowPoint centre = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
+  const SDL_FRect rect{centre.x - w / 2, centre.y - h / 2, w, h};
+  const SDL_Color color = ToSdl(image.color);
+
+  float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  const auto* slider = node.GetComponent<engine::Slider>();
+  if (slider != nullptr && image.fillMethod != engine::FillMethod::None) {
+    const float range = slider->maxValue - slider->minValue;
+    amount = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+  }
+
+  SDL_Texture* texture = art_ != nullptr ? art_->Sprite(image.spriteId) : nullptr;
+  if (texture != nullptr) {
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+  }
+  int texW = 1, texH = 1;
+  if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+
+  switch (image.fillMethod) {
+    case engine::FillMethod::None:
+      if (texture != nullptr) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+      } else {
+        Placeholder(rect, color);
+      }
+      break;
+    case engine::FillMethod::Horizontal: {
+      // Filled from the left, as the bars grow.
+      const SDL_FRect filled{rect.x, rect.y, rect.w * amount, rect.h};
+      const SDL_Rect source{0, 0, static_cast<int>(std::lround(static_cast<float>(texW) * amount)), texH};
+      if (amount <= 0) break;
+      if (texture != nullptr) {
+        SDL_RenderCopyF(renderer_, texture, &source, &filled);
+      } else {
+        FillRect(filled, color);
+      }
+      break;
+    }
+    case engine::FillMethod::Vertical: {
+      // Filled from the bottom.
+      const SDL_FRect filled{rect.x, rect.y + rect.h * (1 - amount), rect.w, rect.h * amount};
+      const int sourceH = static_cast<int>(std::lround(static_cast<float>(texH) * amount));
+      const SDL_Rect source{0, texH - sourceH, texW, sourceH};
+      if (amount <= 0) break;
+      if (texture != nullptr) {
+        SDL_RenderCopyF(renderer_, texture, &source, &filled);
+      } else {
+        FillRect(filled, color);
+      }
+      break;
+    }
+    case engine::FillMethod::Radial360:
+      DrawRadial(texture, rect, amount, color);
+      break;
+  }
+
+  // A slider without a fill is a track with a knob at its value; a toggle shows its state as a switch.
+  if (slider != nullptr && image.fillMethod == engine::FillMethod::None) {
+    const float range = slider->maxValue - slider->minValue;
+    const float t = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+    const float knob = std::max(rect.h * 1.2f, 8.0f);
+    FillRect({rect.x, rect.y + rect.h * 0.35f, rect.w * t, rect.h * 0.3f}, {120, 200, 255, 255});
+    FillCircle(rect.x + rect.w * t, rect.y + rect.h / 2, knob / 2, {70, 70, 90, 255});
+    FillCircle(rect.x + rect.w * t, rect.y + rect.h / 2, knob / 2 - std::max(1.0f, knob / 10),
+               {245, 245, 245, 255});
+  }
+  if (const auto* toggle = node.GetComponent<engine::Toggle>()) {
+    const float radius = rect.h * 0.38f;
+    const float x = toggle->isOn() ? rect.x + rect.w - rect.h / 2 : rect.x + rect.h / 2;
+    FillCircle(x, rect.y + rect.h / 2, radius,
+               toggle->isOn() ? SDL_Color{250, 250, 250, 255} : SDL_Color{120, 120, 130, 255});
+  }
+}
+
+void SceneRenderer::FillCircle(float x, float y, float radius, SDL_Color color) {
+  constexpr int kSteps = 24;
+  vertices_.clear();
+  indices_.clear();
+  vertices_.push_back({{x, y}, color, {0, 0}});
+  for (int i = 0; i <= kSteps; ++i) {
+    const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSteps;
+    vertices_.push_back({{x + radius * std::cos(angle), y + radius * std::sin(angle)}, color, {0, 0}});
+    if (i > 0) indices_.insert(indices_.end(), {0, i, i + 1});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void SceneRenderer::DrawRadial(SDL_Texture* texture, const SDL_FRect& rect, float amount, SDL_Color color) {
+  // Less than a degree would show as a hairline from the centre, which a real gauge never does.
+  if (amount < 1.0f / 360) return;
+  // A fan from the centre, clockwise from twelve o'clock; each rim point lies on the rectangle's edge, so
+  // the texture maps without distortion.
+  constexpr int kSteps = 64;
+  const int steps = std::max(1, static_cast<int>(std::ceil(kSteps * amount)));
+  vertices_.clear();
+  indices_.clear();
+  const float cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
+  vertices_.push_back({{cx, cy}, color, {0.5f, 0.5f}});
+  for (int i = 0; i <= steps; ++i) {
+    const float angle =
+        2 * std::numbers::pi_v<float> * amount * static_cast<float>(i) / static_cast<float>(steps);
+    const float dx = std::sin(angle), dy = -std::cos(angle);
+    const float reach = std::min(std::abs(dx) > 1e-6f ? 0.5f / std::abs(dx) : 1e6f,
+                                 std::abs(dy) > 1e-6f ? 0.5f / std::abs(dy) : 1e6f);
+    const float u = 0.5f + dx * reach, v = 0.5f + dy * reach;
+    vertices_.push_back({{rect.x + u * rect.w, rect.y + v * rect.h}, color, {u, v}});
+    if (i > 0) indices_.insert(indices_.end(), {0, i, i + 1});
+  }
+  if (texture != nullptr) SDL_SetTextureColorMod(texture, 255, 255, 255);
+  if (texture != nullptr) SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void SceneRenderer::DrawText(const engine::Text& text, const Place& place, engine::Vec3 shift) {
+  if (text.text.empty() || text.color.a <= 0) return;
+  const int pixels = static_cast<int>(std::lround(text.fontSize * std::abs(place.scale.y) * box_.scale()));
+  if (pixels < 4) return;
+  const int align = text.alignment == engine::TextAlignment::Left    ? -1
+                    : text.alignment == engine::TextAlignment::Right ? 1
+                                                                     : 0;
+  const std::string& font = text.font.empty() ? defaultFont_ : text.font;
+  // Labels have no box of their own: a long one wraps inside the canvas, less a margin.
+  const int maxWidth = static_cast<int>((Letterbox::kDesignWidth - 40) * box_.scale());
+  const RenderedText& rendered = texts_.Get(text.text, font, pixels, text.color,
+                                            text.fontRole == engine::FontRole::Rich, align, maxWidth);
+  if (rendered.texture == nullptr) return;
+  const WindowPoint anchor = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
+  const auto w = static_cast<float>(rendered.width), h = static_cast<float>(rendered.height);
+  const float left = align < 0 ? anchor.x : align > 0 ? anchor.x - w : anchor.x - w / 2;
+  SDL_FRect rect{left, anchor.y - h / 2, w, h};
+  // A soft drop shadow keeps light labels readable over the bright arena.
+  const float drop = std::max(1.0f, 2.0f * box_.scale());
+  const Uint8 alpha = Byte(text.color.a);
+  SDL_FRect shadow{rect.x + drop, rect.y + drop, w, h};
+  SDL_SetTextureColorMod(rendered.texture, 0, 0, 0);
+  SDL_SetTextureAlphaMod(rendered.texture, static_cast<Uint8>(alpha * 0.6f));
+  SDL_RenderCopyF(renderer_, rendered.texture, nullptr, &shadow);
+  SDL_SetTextureColorMod(rendered.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(rendered.texture, alpha);
+  SDL_RenderCopyF(renderer_, rendered.texture, nullptr, &rect);
+}
+
+void SceneRenderer::DrawFighter(const engine::Node& body, const Place& place, engine::Vec3 shift) {
+  const WindowPoint feet = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
+  const bool mirrored = body.name() == "Opponent" || body.tag() == "Opponent" || place.scale.x < 0;
+  const float scale = box_.scale() * std::abs(place.scale.y);
+  if (art_ != nullptr) {
+    art_->DrawFighter(body, SDL_FPoint{feet.x, feet.y}, scale, mirrored);
+    return;
+  }
+  // Without art (tools that draw the tree alone): a standing block in each side's colour.
+  const float w = 140 * scale, h = 320 * scale;
+  FillRect({feet.x - w / 2, feet.y - h, w, h},
+           mirrored ? SDL_Color{190, 70, 60, 255} : SDL_Color{60, 110, 200, 255});
+}
+
+}  // namespace desktop

@@ -1,0 +1,64 @@
+#pragma once
+// Draws the game's scene tree every frame: the active scene, then the persistent objects, each node
+// centred on its world position (parents before children, inactive subtrees skipped), images through the
+// art's sprites, labels through the text cache, the two fighters through the art, the arena moved by the
+// camera's shake. It also records where every active button and slider went, for the pointer.
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop/input/pointer_area.h"
+#include "desktop/render/letterbox.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+class Engine;
+class Image;
+class Node;
+class Text;
+}  // namespace engine
+
+namespace desktop {
+
+class Art;
+class TextCache;
+
+class SceneRenderer {
+ public:
+  // `art` may be null: every sprite then shows as a plain rectangle in its image's colour.
+  SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Art* art);
+
+  // Clears the output, draws the canvas into `box` and records the pointer areas.
+  void Draw(engine::Engine& engine, const Letterbox& box);
+
+  // The buttons and sliders of the last frame, in draw order.
+  const std::vector<PointerArea>& areas() const { return areas_; }
+
+ private:
+  struct Place {
+    engine::Vec3 position;  // world, design units
+    engine::Vec3 scale;
+  };
+  void DrawTree(const engine::Node& node, const Place& parent, engine::Vec3 shift, bool inArena);
+  void DrawImage(const engine::Node& node, const engine::Image& image, const Place& place,
+                 engine::Vec3 shift);
+  void DrawText(const engine::Text& text, const Place& place, engine::Vec3 shift);
+  void DrawFighter(const engine::Node& body, const Place& place, engine::Vec3 shift);
+  void FillRect(const SDL_FRect& rect, SDL_Color color);
+  void Placeholder(const SDL_FRect& rect, SDL_Color color);
+  void FillCircle(float x, float y, float radius, SDL_Color color);
+  void DrawRadial(SDL_Texture* texture, const SDL_FRect& rect, float amount, SDL_Color color);
+
+  SDL_Renderer* renderer_;
+  TextCache& texts_;
+  Art* art_;
+  Letterbox box_;
+  std::string defaultFont_;
+  std::vector<PointerArea> areas_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace desktop
