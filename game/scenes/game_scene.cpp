@@ -122,8 +122,8 @@ UIManager& BuildHud(engine::Node& root, engine::Node& canvas) {
     node.AddComponent<LocalizationFontModifier>();
     return &label;
   };
-  auto bar = [&canvas](const char* name, float x, float y, float width, const char* sprite) {
-    engine::Node& node = canvas.AddChild(name);
+  auto bar = [](engine::Node& parent, const char* name, float x, float y, float width, const char* sprite) {
+    engine::Node& node = parent.AddChild(name);
     node.localPosition = {x, y, 0};
     auto& image = node.AddComponent<engine::Image>(sprite);
     image.width = width;
@@ -131,34 +131,66 @@ UIManager& BuildHud(engine::Node& root, engine::Node& canvas) {
     image.fillMethod = engine::FillMethod::Horizontal;
     return &node.AddComponent<engine::Slider>();
   };
+  // The dark groove every bar fills, drawn before its white and front bars.
+  auto track = [](engine::Node& parent, const char* name, float x, float y, float width) {
+    engine::Node& node = parent.AddChild(name);
+    node.localPosition = {x, y, 0};
+    auto& image = node.AddComponent<engine::Image>("hud/bar_track");
+    image.width = width + 8;
+    image.height = 32;
+  };
+  // A counter's icon beside its number.
+  auto counterIcon = [&canvas](const char* name, float x, float y, const char* sprite) {
+    engine::Node& node = canvas.AddChild(name);
+    node.localPosition = {x, y, 0};
+    auto& image = node.AddComponent<engine::Image>(sprite);
+    image.width = image.height = 44;
+  };
   hud.LvText = text("LvText", -300, 600, 30);
-  hud.ExpSlider = bar("ExpSlider", 0, 560, 560, "hud/exp_fill");
+  track(canvas, "ExpSliderTrack", 0, 560, 560);
+  hud.ExpSlider = bar(canvas, "ExpSlider", 0, 560, 560, "hud/exp_fill");
   hud.ExpAddAmountText = text("ExpAddAmountText", 200, 530, 24);
+  counterIcon("GoldIcon", -175, 600, "icon/gold");
   hud.GoldText = text("GoldText", -120, 600, 30);
   hud.GoldAddAmountText = text("GoldAddAmountText", -120, 570, 24);
+  counterIcon("GemIcon", 65, 600, "icon/gem");
   hud.GemText = text("GemText", 120, 600, 30);
-  hud.PlayerHpWhiteBackSlider = bar("PlayerHpWhiteBackSlider", -180, 250, 300, "hud/bar_white");
-  hud.PlayerHpSlider = bar("PlayerHpSlider", -180, 250, 300, "hud/hp_fill");
+  track(canvas, "PlayerHpTrack", -180, 250, 300);
+  hud.PlayerHpWhiteBackSlider = bar(canvas, "PlayerHpWhiteBackSlider", -180, 250, 300, "hud/bar_white");
+  hud.PlayerHpSlider = bar(canvas, "PlayerHpSlider", -180, 250, 300, "hud/hp_fill");
   hud.PlayerHpSldierText = text("PlayerHpSldierText", -180, 250, 20);
-  hud.PlayerStaminaWhiteBackSlider = bar("PlayerStaminaWhiteBackSlider", -180, 215, 300, "hud/bar_white");
-  hud.PlayerStaminaSlider = bar("PlayerStaminaSlider", -180, 215, 300, "hud/stamina_fill");
+  track(canvas, "PlayerStaminaTrack", -180, 215, 300);
+  hud.PlayerStaminaWhiteBackSlider =
+      bar(canvas, "PlayerStaminaWhiteBackSlider", -180, 215, 300, "hud/bar_white");
+  hud.PlayerStaminaSlider = bar(canvas, "PlayerStaminaSlider", -180, 215, 300, "hud/stamina_fill");
   hud.StaminaSliderFillColor = canvas.Find("PlayerStaminaSlider")->GetComponent<engine::Image>();
   hud.StaminaSliderFillColor->color = engine::Color::Bytes(90, 200, 90);
   hud.PlayerStaminaSldierText = text("PlayerStaminaSldierText", -180, 215, 20);
   hud.OpponentNameText = text("OpponentNameText", 180, 285, 24);
-  hud.OpponentHpWhiteBackSlider = bar("OpponentHpWhiteBackSlider", 180, 250, 300, "hud/bar_white");
-  hud.OpponentHpSlider = bar("OpponentHpSlider", 180, 250, 300, "hud/hp_fill");
+  // The opponent's bar hides while the golden carriage's shows (the gold mode switches the two groups).
+  engine::Node& opponentBar = canvas.AddChild("OpponentHpSliderObj");
+  if (GoldModeManager::instance != nullptr) GoldModeManager::instance->OpponentHpSliderObj = &opponentBar;
+  track(opponentBar, "OpponentHpTrack", 180, 250, 300);
+  hud.OpponentHpWhiteBackSlider =
+      bar(opponentBar, "OpponentHpWhiteBackSlider", 180, 250, 300, "hud/bar_white");
+  hud.OpponentHpSlider = bar(opponentBar, "OpponentHpSlider", 180, 250, 300, "hud/hp_fill");
   hud.OpponentHpSliderText = text("OpponentHpSliderText", 180, 250, 20);
+  hud.OpponentHpSliderText->node().SetParent(opponentBar);
+  engine::Node* carriageBar = canvas.Find("GoldModeHpSlider");
+  if (carriageBar == nullptr) carriageBar = &canvas.AddChild("GoldModeHpSlider");
+  track(*carriageBar, "GoldenCarriageHpTrack", 180, 250, 300);
   hud.GoldenCarriageHpWhiteBackSlider =
-      bar("GoldenCarriageHpWhiteBackSlider", 180, 215, 300, "hud/bar_white");
-  hud.GoldenCarriageHpSlider = bar("GoldenCarriageHpSlider", 180, 215, 300, "hud/gold_fill");
-  hud.GoldenCarriageHpSliderText = text("GoldenCarriageHpSliderText", 180, 215, 20);
-  hud.ChallengeBtnText = text("ChallengeBtnText", 0, 470, 30);
+      bar(*carriageBar, "GoldenCarriageHpWhiteBackSlider", 180, 250, 300, "hud/bar_white");
+  hud.GoldenCarriageHpSlider = bar(*carriageBar, "GoldenCarriageHpSlider", 180, 250, 300, "hud/gold_fill");
+  hud.GoldenCarriageHpSliderText = text("GoldenCarriageHpSliderText", 180, 250, 20);
+  hud.GoldenCarriageHpSliderText->node().SetParent(*carriageBar);
+  // The label over its button.
   engine::Node& challenge = canvas.AddChild("ChallengeBtn");
   challenge.localPosition = {0, 470, 0};
   hud.ChallengeBtnImage = &challenge.AddComponent<engine::Image>(hud.FightSprite);
   hud.ChallengeBtnImage->width = 260;
   hud.ChallengeBtnImage->height = 80;
+  hud.ChallengeBtnText = text("ChallengeBtnText", 0, 470, 30);
   // The buff badges under the top bar, each emptying as its buff runs out; hidden while none runs.
   auto badge = [&canvas](const char* name, float x, const char* sprite, engine::Image*& fill) {
     engine::Node& node = canvas.AddChild(name);
@@ -189,7 +221,7 @@ void BuildEffects(engine::Node& root, engine::Node& arena, engine::Node& canvas,
 
   pools.DamageText = {"DamageText", engine::Vec3::One(), [](engine::Node& node) {
                         auto& body = node.AddComponent<engine::Body2D>();
-                        body.gravityScale = 0.6f;
+                        body.gravityScale = 1;
                         auto& label = node.AddComponent<engine::Text>();
                         label.fontSize = 44;
                         node.AddComponent<LocalizationFontModifier>();
@@ -238,9 +270,10 @@ void BuildEffects(engine::Node& root, engine::Node& arena, engine::Node& canvas,
   pools.Gem = {"Gem", engine::Vec3::One(), pickUp("icon/gem", 44, RewardSpawnMove::kGem)};
 
   // The fighters stand at x -150 and 150 with their feet at y -80; the carriage takes the opponent's place.
-  pools.PlayerDamageTextSpawnPos = {-150, 230, 0};
-  pools.OpponentDamageTextSpawnPos = {150, 230, 0};
-  pools.GoldenCarriageDamageTextSpawnPos = {150, 200, 0};
+  // Numbers start at the chest and rise about 130 units, staying clear of the bars above the heads.
+  pools.PlayerDamageTextSpawnPos = {-150, 90, 0};
+  pools.OpponentDamageTextSpawnPos = {150, 90, 0};
+  pools.GoldenCarriageDamageTextSpawnPos = {150, 80, 0};
   pools.PlayerHitEffectSpawnPos = {
       {0, 110, 0}, {-140, 150, 0}, {-120, 100, 0}, {-160, 60, 0}, {-130, 190, 0}};
   pools.OpponentHitEffectSpawnPos = {{0, 110, 0}, {140, 150, 0}, {120, 100, 0}, {160, 60, 0}, {130, 190, 0}};
@@ -316,7 +349,15 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   for (const char* name : kPanelNames) {
     engine::Node* panel = name == nullptr ? nullptr : canvas.Find(name);
     if (name != nullptr && panel == nullptr) panel = &canvas.AddChild(name);
-    if (panel != nullptr) panel->SetActive(false);
+    if (panel != nullptr) {
+      // Every panel lies on its own card between the top bar and the bottom menu.
+      if (panel->GetComponent<engine::Image>() == nullptr) {
+        auto& card = panel->AddComponent<engine::Image>("hud/panel");
+        card.width = 704;
+        card.height = 1040;
+      }
+      panel->SetActive(false);
+    }
     panels.Panel.push_back(panel);
   }
   for (const char* name : {"ItemPanel0", "ItemPanel1"}) {
@@ -337,6 +378,9 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
     image.width = 96;
     image.height = 80;
     panels.BottomBtn.push_back(&image);
+    engine::Node& glyph = node.AddChild("icon");
+    auto& glyphImage = glyph.AddComponent<engine::Image>(std::string("menu/") + kPanelNames[i]);
+    glyphImage.width = glyphImage.height = 60;
     panels.Listen(
         node.AddComponent<engine::Button>().OnClick().Subscribe([&panels, i] { panels.PanelOnOff(i); }));
   }
