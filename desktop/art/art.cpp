@@ -1,5 +1,8 @@
 #include "desktop/art/art.h"
 
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -7,11 +10,13 @@
 
 #include "desktop/art/canvas.h"
 #include "engine/anim/animator.h"
+#include "engine/content/content_directory.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
 #include "game/combat/opponent_data.h"
 #include "game/combat/opponent_manager.h"
 #include "game/combat/player_data.h"
+#include "game/presentation/localization_manager.h"
 #include "game/progression/item_manager.h"
 
 namespace desktop {
@@ -27,6 +32,8 @@ constexpr int kStages = 8;
 // gradients lose nothing and each takes a few milliseconds.
 constexpr int kBackgroundWidth = 304, kBackgroundHeight = 536;
 constexpr int kIconSize = 96;
+// A fighter's sword, painted lying along +x with room above and below for the glow of the top ranks.
+constexpr int kWeaponWidth = 192, kWeaponHeight = 80;
 
 Color Hex(uint32_t rgb, float alpha = 1) {
   return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
@@ -94,60 +101,177 @@ const std::array<StagePalette, kStages> kStagePalettes = {{
     {Hex(0x1c0f30), Hex(0x60307a), Hex(0x3a2a4e), Hex(0x574468), Hex(0xc070ff)},  // the void
 }};
 
+// Something in the sky that tells the stages apart: sun, hills, dusk sun, peaks, dunes, moon, volcano,
+// a void moon.
+void PaintSkyFeature(Canvas& c, int stage, float horizon, Color tint) {
+  const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+  auto glowDisc = [&](float x, float y, float r, Color core) {
+    for (int i = 4; i >= 1; --i)
+      c.Circle(x, y, r * (1 + 0.35f * static_cast<float>(i)), Paint::Solid(Alpha(core, 0.08f)));
+    c.Circle(x, y, r, Paint::Solid(core));
+  };
+  switch (stage) {
+    case 0:
+      glowDisc(w * 0.78f, h * 0.07f, w * 0.07f, Hex(0xfff6c0));
+      break;
+    case 2:
+      glowDisc(w * 0.3f, horizon * 0.62f, w * 0.13f, Hex(0xffd080));
+      break;
+    case 4:
+      glowDisc(w * 0.5f, h * 0.06f, w * 0.09f, Hex(0xffffe0));
+      break;
+    case 5:
+    case 7: {
+      for (int i = 0; i < 40; ++i) {
+        const uint32_t r = Hash(static_cast<uint32_t>(stage * 31), static_cast<uint32_t>(i));
+        c.Circle(static_cast<float>(r % 1000) / 1000 * w,
+                 static_cast<float>((r >> 10) % 1000) / 1000 * horizon * 0.55f,
+                 0.6f + static_cast<float>(r % 3) * 0.4f, Paint::Solid(Alpha(Color::White(), 0.8f)));
+      }
+      glowDisc(w * 0.75f, h * 0.08f, w * 0.06f, stage == 5 ? Hex(0xf4f0dc) : Hex(0xe0a0ff));
+      if (stage == 5) c.Circle(w * 0.73f, h * 0.075f, w * 0.05f, Paint::Solid(Alpha(Hex(0x243a6b), 0.85f)));
+      break;
+    }
+    default:
+      break;
+  }
+  // Far land behind the stands: hills, peaks, dunes or a smoking volcano.
+  const float base = horizon * 0.5f;
+  std::vector<Vec2> land;
+  land.push_back({-5, h});
+  for (int i = 0; i <= 12; ++i) {
+    const float x = w * static_cast<float>(i) / 12;
+    const uint32_t r = Hash(static_cast<uint32_t>(stage + 5), static_cast<uint32_t>(i));
+    float rise = h * (0.01f + static_cast<float>(r % 100) / 100 * 0.03f);
+    if (stage == 3) rise *= (i % 2 ? 2.4f : 0.6f);  // peaks
+    if (stage == 6 && (i == 5 || i == 6)) rise = h * 0.09f;
+    land.push_back({x, base - rise});
+  }
+  land.push_back({w + 5, h});
+  // The land runs down behind the stands, which cover it from their top on.
+  c.Polygon(land, Paint::Gradient(Shade(tint, -0.1f), Shade(tint, -0.6f)));
+  if (stage == 3) {  // snow caps
+    for (int i = 1; i <= 12; i += 2) {
+      const float x = w * static_cast<float>(i) / 12;
+      c.Circle(x, land[static_cast<size_t>(i) + 1].y + 3, w * 0.02f,
+               Paint::Solid(Alpha(Color::White(), 0.9f)));
+    }
+  }
+  if (stage == 6) {  // lava glow at the volcano's mouth and embers
+    c.Ellipse(w * 0.46f, base - h * 0.09f, w * 0.06f, h * 0.012f, Paint::Solid(Hex(0xffa040)));
+    for (int i = 0; i < 25; ++i) {
+      const uint32_t r = Hash(91, static_cast<uint32_t>(i));
+      c.Circle(static_cast<float>(r % 1000) / 1000 * w, static_cast<float>((r >> 10) % 1000) / 1000 * horizon,
+               1.2f, Paint::Solid(Alpha(Hex(0xffb050), 0.8f)));
+    }
+  }
+}
+
 void PaintBackground(Canvas& c, int stage, bool fight) {
   const StagePalette& p = kStagePalettes[static_cast<size_t>(stage)];
   const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-  const float darken = fight ? -0.18f : 0.0f;
+  const float darken = fight ? -0.22f : 0.0f;
+  // The fighters stand at 56 % of the height: the floor starts a little above them.
   const float horizon = h * 0.47f;
+  const float wallTop = horizon - h * 0.12f;
+  const float standsTop = wallTop - h * 0.1f;
   c.FillGradient(Shade(p.skyTop, darken), Shade(p.skyBottom, darken));
-  // Clouds (or embers and stars on the dark stages).
-  for (int i = 0; i < 6; ++i) {
-    const float x =
-        static_cast<float>(Hash(static_cast<uint32_t>(stage), static_cast<uint32_t>(i)) % 1000) / 1000.0f * w;
-    const float y = h * (0.05f + 0.05f * static_cast<float>(i % 3));
-    const Color cloud = Alpha(Shade(p.skyBottom, 0.5f + darken), 0.55f);
-    c.Ellipse(x, y, w * 0.12f, h * 0.018f, Paint::Solid(cloud));
-    c.Ellipse(x + w * 0.06f, y - h * 0.01f, w * 0.08f, h * 0.016f, Paint::Solid(cloud));
+  for (int i = 0; i < 5; ++i) {
+    const uint32_t r = Hash(static_cast<uint32_t>(stage), static_cast<uint32_t>(i));
+    const float x = static_cast<float>(r % 1000) / 1000.0f * w;
+    const float y = h * (0.03f + 0.035f * static_cast<float>(i % 3));
+    const Color cloud = Alpha(Shade(p.skyBottom, 0.5f + darken), 0.5f);
+    c.Ellipse(x, y, w * 0.13f, h * 0.014f, Paint::Solid(cloud));
+    c.Ellipse(x + w * 0.05f, y - h * 0.009f, w * 0.07f, h * 0.013f, Paint::Solid(cloud));
   }
-  // The arena's wall: a band with pillars, arches and crenellations.
+  PaintSkyFeature(c, stage, standsTop + h * 0.03f, Shade(Mix(p.skyBottom, p.wall, 0.5f), darken));
+
+  // The stands: tiers of spectators behind a stone rim.
   const Color wall = Shade(p.wall, darken);
-  const float wallTop = horizon - h * 0.16f;
-  c.RoundRect(-10, wallTop, w + 10, horizon + 4, 0, Paint::Gradient(Shade(wall, 0.15f), Shade(wall, -0.2f)));
-  for (int i = 0; i < 9; ++i) {
-    const float x = w * (static_cast<float>(i) + 0.5f) / 9.0f;
-    c.RoundRect(x - w * 0.035f, wallTop + h * 0.035f, x + w * 0.035f, horizon, w * 0.035f,
-                Paint::Solid(Shade(wall, -0.45f)));
+  c.RoundRect(-10, standsTop, w + 10, wallTop + 2, 0,
+              Paint::Gradient(Shade(wall, -0.35f), Shade(wall, -0.55f)));
+  for (int row = 0; row < 4; ++row) {
+    const float y = standsTop + h * 0.018f + static_cast<float>(row) * h * 0.022f;
+    const float r = w * (0.016f + 0.002f * static_cast<float>(row));
+    for (int i = 0; i < 26; ++i) {
+      const uint32_t hsh = Hash(static_cast<uint32_t>(stage * 100 + row), static_cast<uint32_t>(i));
+      const float x =
+          w * (static_cast<float>(i) + (row % 2 ? 0.5f : 0.0f)) / 25.0f + static_cast<float>(hsh % 5) - 2;
+      const Color shirt = Shade(Mix(Hex(0x404040 + (hsh & 0x7f7f7f)), wall, 0.45f), -0.15f + darken);
+      c.Ellipse(x, y + r * 1.6f, r * 1.25f, r * 1.1f, Paint::Solid(shirt));
+      c.Circle(x, y, r * 0.8f, Paint::Solid(Shade(Mix(Hex(0xe0b890), wall, 0.4f), -0.1f + darken)));
+    }
+    c.RoundRect(-10, y + r * 2.2f, w + 10, y + r * 2.2f + 2, 0,
+                Paint::Solid(Alpha(Shade(wall, -0.6f), 0.6f)));
   }
-  for (int i = 0; i < 12; ++i) {
-    const float x = w * static_cast<float>(i) / 11.0f;
-    c.RoundRect(x - w * 0.025f, wallTop - h * 0.022f, x + w * 0.025f, wallTop + 2, 1,
-                Paint::Solid(Shade(wall, 0.1f)));
+
+  // The arena's wall: stone blocks, pillars and crenellations, with banners (and torches at night).
+  c.RoundRect(-10, wallTop, w + 10, horizon + 4, 0, Paint::Gradient(Shade(wall, 0.12f), Shade(wall, -0.22f)));
+  for (int row = 0; row < 3; ++row) {
+    const float y = wallTop + (horizon - wallTop) * (static_cast<float>(row) + 1) / 4;
+    c.RoundRect(-10, y, w + 10, y + 1.2f, 0, Paint::Solid(Alpha(Shade(wall, -0.5f), 0.5f)));
+    for (int i = 0; i < 8; ++i) {
+      const float x = w * (static_cast<float>(i) + (row % 2 ? 0.5f : 0.0f)) / 7;
+      c.RoundRect(x, y - (horizon - wallTop) / 4, x + 1.2f, y, 0,
+                  Paint::Solid(Alpha(Shade(wall, -0.5f), 0.4f)));
+    }
   }
-  c.RoundRect(-10, wallTop - 2, w + 10, wallTop + 3, 0, Paint::Solid(Shade(wall, 0.3f)));
-  // Banners in the stage's accent colour; the fight ground hangs more of them.
+  for (int i = 0; i < 14; ++i) {
+    const float x = w * static_cast<float>(i) / 13.0f;
+    c.RoundRect(x - w * 0.024f, wallTop - h * 0.016f, x + w * 0.024f, wallTop + 2, 1.5f,
+                Paint::Gradient(Shade(wall, 0.2f), Shade(wall, 0.0f)).Outlined(Alpha(kInk, 0.5f), 1));
+  }
+  c.RoundRect(-10, wallTop - 1, w + 10, wallTop + 3, 0, Paint::Solid(Shade(wall, 0.3f)));
   const int banners = fight ? 5 : 3;
   for (int i = 0; i < banners; ++i) {
     const float x = w * (static_cast<float>(i) + 0.5f) / static_cast<float>(banners);
-    const float top = wallTop + h * 0.01f, bottom = wallTop + h * 0.1f;
-    const std::array<Vec2, 5> flag = {{{x - w * 0.04f, top},
-                                       {x + w * 0.04f, top},
-                                       {x + w * 0.04f, bottom},
-                                       {x, bottom - h * 0.02f},
-                                       {x - w * 0.04f, bottom}}};
+    const float top = wallTop + h * 0.008f, bottom = wallTop + h * 0.085f;
+    const std::array<Vec2, 5> flag = {{{x - w * 0.038f, top},
+                                       {x + w * 0.038f, top},
+                                       {x + w * 0.038f, bottom},
+                                       {x, bottom - h * 0.018f},
+                                       {x - w * 0.038f, bottom}}};
     c.Polygon(flag, Lit(Shade(p.accent, darken), 1.5f));
+    c.Circle(x, top + h * 0.03f, w * 0.016f, Paint::Solid(Alpha(Shade(p.accent, 0.6f), 0.9f)));
   }
-  // The floor: sand lit towards the centre, a ring drawn into it, a shadow under the wall.
+  if (fight) {
+    for (int i = 0; i < banners - 1; ++i) {
+      const float x = w * (static_cast<float>(i) + 1) / static_cast<float>(banners);
+      const float y = wallTop + h * 0.04f;
+      for (int g = 4; g >= 1; --g) {
+        c.Circle(x, y - h * 0.01f, w * 0.02f * static_cast<float>(g),
+                 Paint::Solid(Alpha(Hex(0xffa040), 0.07f)));
+      }
+      c.RoundRect(x - 2, y, x + 2, y + h * 0.03f, 1, Paint::Solid(Hex(0x4a3020)));
+      c.Ellipse(x, y - h * 0.006f, w * 0.012f, h * 0.012f, Paint::Solid(Hex(0xffb040)));
+      c.Ellipse(x, y - h * 0.003f, w * 0.006f, h * 0.006f, Paint::Solid(Hex(0xfff0a0)));
+    }
+  }
+
+  // The floor: sand in perspective, with the ring the fighters stand in and a shadow under the wall.
   const Color floor = Shade(p.floor, darken);
-  c.RoundRect(-10, horizon, w + 10, h + 10, 0, Paint::Gradient(Shade(floor, -0.15f), Shade(floor, 0.05f)));
-  c.RoundRect(-10, horizon, w + 10, horizon + h * 0.02f, 0,
-              Paint::Gradient(Alpha(kInk, 0.35f), Alpha(kInk, 0)));
-  c.Ellipse(w * 0.5f, h * 0.6f, w * 0.48f, h * 0.07f, Paint::Solid(Alpha(Shade(floor, 0.25f), 0.6f)));
-  for (int i = 0; i < 40; ++i) {
+  c.RoundRect(-10, horizon, w + 10, h + 10, 0, Paint::Gradient(Shade(floor, -0.18f), Shade(floor, 0.04f)));
+  for (int i = 1; i < 8; ++i) {
+    const float t = static_cast<float>(i) / 8;
+    const float y = horizon + (h - horizon) * t * t;
+    c.RoundRect(-10, y, w + 10, y + 1, 0, Paint::Solid(Alpha(Shade(floor, -0.35f), 0.25f)));
+  }
+  for (int i = -6; i <= 6; ++i) {
+    const float x0 = w * 0.5f + static_cast<float>(i) * w * 0.07f,
+                x1 = w * 0.5f + static_cast<float>(i) * w * 0.35f;
+    c.Capsule(x0, horizon, x1, h, 0.5f, Paint::Solid(Alpha(Shade(floor, -0.35f), 0.2f)));
+  }
+  c.RoundRect(-10, horizon, w + 10, horizon + h * 0.025f, 0,
+              Paint::Gradient(Alpha(kInk, 0.4f), Alpha(kInk, 0)));
+  c.Ellipse(w * 0.5f, h * 0.565f, w * 0.47f, h * 0.06f, Paint::Solid(Alpha(Shade(floor, 0.22f), 0.55f)));
+  for (int i = 0; i < 50; ++i) {
     const uint32_t r = Hash(static_cast<uint32_t>(stage + 17), static_cast<uint32_t>(i));
     const float x = static_cast<float>(r % 1000) / 1000.0f * w;
     const float y = horizon + static_cast<float>((r >> 10) % 1000) / 1000.0f * (h - horizon);
     c.Ellipse(x, y, 2.5f, 1.2f, Paint::Solid(Alpha(Shade(floor, -0.3f), 0.5f)));
   }
+  // The floor darkens towards the bottom, under the buttons, and holds the eye on the fight.
+  c.RoundRect(-10, h * 0.75f, w + 10, h + 10, 0, Paint::Gradient(Alpha(kInk, 0), Alpha(kInk, 0.35f)));
 }
 
 // ---- Items ----
@@ -159,56 +283,186 @@ void IconFrame(Canvas& c, Color background) {
   c.RoundRect(10, 10, s - 10, s * 0.42f, s * 0.12f, Paint::Solid(Alpha(Color::White(), 0.18f)));
 }
 
-// A sword that grows longer, broader and richer with the rank.
-void PaintSword(Canvas& c, int rank, float cx, float cy, float size, float angleDeg) {
-  const float a = angleDeg * std::numbers::pi_v<float> / 180.0f;
-  const Vec2 dir{std::cos(a), -std::sin(a)};
-  const Vec2 side{-dir.y, dir.x};
-  const float t = static_cast<float>(rank) / (kRanks - 1);
-  const float blade = size * (0.55f + 0.2f * t), width = size * (0.06f + 0.05f * t);
-  const Vec2 base{cx - dir.x * size * 0.25f, cy - dir.y * size * 0.25f};
-  const Vec2 tip = base + dir * blade;
-  const Vec2 shoulder = base + dir * (blade - width * 2.2f);
-  const Color steel = rank < 10 ? Hex(0xd6dde4) : rank < 20 ? Hex(0xf4e3a1) : Hex(0xe8c8ff);
-  const std::array<Vec2, 5> bladeShape = {
-      {base + side * width, shoulder + side * width, tip, shoulder - side * width, base - side * width}};
-  c.Polygon(bladeShape, Paint::Gradient(Shade(steel, 0.4f), Shade(steel, -0.25f)).Outlined(kInk, 2.5f));
-  c.Capsule(base.x, base.y, shoulder.x, shoulder.y, width * 0.25f, Paint::Solid(Alpha(Color::White(), 0.5f)));
-  const Color guard = rank < 6 ? Hex(0x8a5a2b) : rank < 16 ? Hex(0xe0b030) : Hex(0xb050e0);
-  const Vec2 g0 = base + side * (width * 2.6f), g1 = base - side * (width * 2.6f);
-  c.Capsule(g0.x, g0.y, g1.x, g1.y, width * 0.55f, Lit(guard, 2.5f));
-  const Vec2 pommel = base - dir * (size * 0.16f);
-  c.Capsule(base.x, base.y, pommel.x, pommel.y, width * 0.5f, Lit(Hex(0x5a3a22), 2.5f));
-  c.Circle(pommel.x, pommel.y, width * 0.7f, Lit(guard, 2.5f));
-  if (rank >= 8) {
-    const Vec2 gem = base + dir * (width * 0.2f);
-    c.Circle(gem.x, gem.y, width * 0.45f, Lit(rank >= 20 ? Hex(0xff4070) : Hex(0x40a0ff), 1.5f));
+// Weapons and costumes come in six families of five ranks each (E-A, AA-RR, L-U, UU-OO, V-Y, YY-GG):
+// the family sets the material and silhouette, the rank inside it adds length, trim and gems, so two
+// ranks that share a frame colour still look apart.
+const std::array<uint32_t, 5> kTierGems = {0x9aa4ae, 0x4aa0ff, 0x50d070, 0xff4a6a, 0xffd040};
+
+struct BladeStyle {
+  Color steel, guard, grip;
+  float width;  // of the blade, relative to the weapon's size
+  float wave;   // a flamberge's ripple
+  float curve;  // a sabre's bend
+  bool glow;
+  Color glowColor;
+};
+
+BladeStyle BladeOf(int rank) {
+  switch (rank / 5) {
+    case 0:
+      return {Hex(0xc9d1d8), Hex(0x8a5a2b), Hex(0x5a3a22), 0.055f, 0, 0, false, {}};
+    case 1:
+      return {Hex(0xdfe6ec), Hex(0xe0b030), Hex(0x3a4a8a), 0.075f, 0, 0, false, {}};
+    case 2:
+      return {Hex(0xe8eef2), Hex(0xd89a20), Hex(0x7a2020), 0.06f, 0, 0.5f, false, {}};
+    case 3:
+      return {Hex(0xd8c8e8), Hex(0x8040c0), Hex(0x2a2040), 0.07f, 0.18f, 0, false, {}};
+    case 4:
+      return {Hex(0xa8f0ff), Hex(0x40a0d0), Hex(0x204060), 0.07f, 0, 0, true, Hex(0x60d8ff)};
+    default:
+      return {Hex(0xffe9a0), Hex(0xff8a20), Hex(0x6a1a10), 0.08f, 0.08f, 0, true, Hex(0xffa030)};
   }
 }
 
-// A tunic whose trim and shoulder plates grow with the rank.
-void PaintTunic(Canvas& c, int rank, Color cloth) {
-  const float s = static_cast<float>(c.width());
-  const float t = static_cast<float>(rank) / (kRanks - 1);
-  const std::array<Vec2, 10> tunic = {{{s * 0.3f, s * 0.24f},
-                                       {s * 0.42f, s * 0.2f},
-                                       {s * 0.58f, s * 0.2f},
-                                       {s * 0.7f, s * 0.24f},
-                                       {s * 0.8f, s * 0.45f},
-                                       {s * 0.7f, s * 0.5f},
-                                       {s * 0.68f, s * 0.82f},
-                                       {s * 0.32f, s * 0.82f},
-                                       {s * 0.3f, s * 0.5f},
-                                       {s * 0.2f, s * 0.45f}}};
-  c.Polygon(tunic, Lit(cloth, 3));
-  c.RoundRect(s * 0.31f, s * 0.56f, s * 0.69f, s * 0.63f, 2, Lit(Hex(0x6a4020), 2));
-  c.RoundRect(s * 0.46f, s * 0.555f, s * 0.54f, s * 0.635f, 2, Lit(Hex(0xf0c040), 1.5f));
-  if (rank >= 5) {
-    const Color plate = Mix(Hex(0xc0c8d0), Hex(0xffd860), t);
-    c.Ellipse(s * 0.3f, s * 0.27f, s * (0.08f + 0.04f * t), s * 0.06f, Lit(plate, 2));
-    c.Ellipse(s * 0.7f, s * 0.27f, s * (0.08f + 0.04f * t), s * 0.06f, Lit(plate, 2));
+void PaintSword(Canvas& c, int rank, float cx, float cy, float size, float angleDeg) {
+  rank = std::clamp(rank, 0, kRanks - 1);
+  const BladeStyle style = BladeOf(rank);
+  const int tier = rank % 5;
+  const float a = angleDeg * std::numbers::pi_v<float> / 180.0f;
+  const Vec2 dir{std::cos(a), -std::sin(a)};
+  const Vec2 side{-dir.y, dir.x};
+  const float blade =
+      size * (0.56f + 0.035f * static_cast<float>(tier) + 0.01f * static_cast<float>(rank / 5));
+  const float width = size * style.width;
+  const Vec2 base{cx - dir.x * size * 0.25f, cy - dir.y * size * 0.25f};
+  // The blade's outline, sampled along its length: the edge ripples for a flamberge, bends for a sabre.
+  constexpr int kSamples = 14;
+  std::array<Vec2, 2 * kSamples + 1> outline{};
+  for (int i = 0; i < kSamples; ++i) {
+    const float u = static_cast<float>(i) / kSamples;
+    float half = width * (u < 0.8f ? 1 - 0.25f * u : 0.8f * (1 - u) / 0.2f * 1.0f);
+    half *= 1 + style.wave * std::sin(u * std::numbers::pi_v<float> * 7);
+    const Vec2 centre = base + dir * (u * blade) + side * (style.curve * u * u * blade * 0.25f);
+    outline[static_cast<size_t>(i)] = centre + side * half;
+    outline[static_cast<size_t>(2 * kSamples - i)] = centre - side * half;
   }
-  if (rank >= 15) c.Circle(s * 0.5f, s * 0.36f, s * 0.06f, Lit(Hex(0xff5080), 2));
+  const Vec2 tip = base + dir * blade + side * (style.curve * blade * 0.25f);
+  outline[kSamples] = tip;
+  if (style.glow) {
+    for (int i = 3; i >= 1; --i) {
+      c.Capsule(base.x, base.y, tip.x, tip.y, width * (0.8f + 0.5f * static_cast<float>(i)),
+                Paint::Solid(Alpha(style.glowColor, 0.12f)));
+    }
+  }
+  c.Polygon(outline,
+            Paint::Gradient(Shade(style.steel, 0.45f), Shade(style.steel, -0.3f)).Outlined(kInk, 2.5f));
+  // The fuller: a bright groove down the middle of the blade.
+  const Vec2 fullerEnd = base + dir * (blade * 0.7f) + side * (style.curve * 0.49f * blade * 0.25f);
+  c.Capsule(base.x, base.y, fullerEnd.x, fullerEnd.y, std::max(1.0f, width * 0.22f),
+            Paint::Solid(Alpha(Color::White(), 0.55f)));
+  // Guard, grip and pommel by family.
+  const float guardHalf = width * (2.4f + 0.15f * static_cast<float>(tier));
+  const Vec2 g0 = base + side * guardHalf, g1 = base - side * guardHalf;
+  switch (rank / 5) {
+    case 2: {  // a crescent guard curving towards the blade
+      const std::array<Vec2, 4> crescent = {{g0 + dir * (width * 1.2f), base - dir * (width * 0.5f),
+                                             g1 + dir * (width * 1.2f), base + dir * (width * 0.5f)}};
+      c.Polygon(crescent, Lit(style.guard, 2.5f));
+      break;
+    }
+    case 3:
+    case 5: {  // wings swept back towards the hand
+      for (const Vec2 end : {g0, g1}) {
+        const std::array<Vec2, 3> wing = {
+            {base + (end - base) * 0.2f, end - dir * (width * 1.6f), end + dir * (width * 0.6f)}};
+        c.Polygon(wing, Lit(style.guard, 2.5f));
+      }
+      break;
+    }
+    default:
+      c.Capsule(g0.x, g0.y, g1.x, g1.y, width * 0.55f, Lit(style.guard, 2.5f));
+      break;
+  }
+  const Vec2 pommel = base - dir * (size * 0.16f);
+  c.Capsule(base.x, base.y, pommel.x, pommel.y, width * 0.5f, Lit(style.grip, 2.5f));
+  for (int wrap = 1; wrap <= 3; ++wrap) {
+    const Vec2 w = base - dir * (size * 0.04f * static_cast<float>(wrap));
+    c.Capsule(w.x + side.x * width * 0.45f, w.y + side.y * width * 0.45f, w.x - side.x * width * 0.45f,
+              w.y - side.y * width * 0.45f, 0.8f, Paint::Solid(Alpha(kInk, 0.5f)));
+  }
+  c.Circle(pommel.x, pommel.y, width * (0.65f + 0.05f * static_cast<float>(tier)), Lit(style.guard, 2.5f));
+  if (tier >= 2 || rank >= 5) {
+    const Color gem = Hex(kTierGems[static_cast<size_t>(tier)]);
+    c.Circle(base.x, base.y, width * 0.5f, Lit(gem, 1.5f));
+    c.Circle(base.x - width * 0.15f, base.y - width * 0.15f, width * 0.15f,
+             Paint::Solid(Alpha(Color::White(), 0.7f)));
+  }
+}
+
+// What a costume rank is made of: the main material, its trim and a gem colour.
+struct CostumeStyle {
+  Color main, trim, gem;
+};
+
+CostumeStyle CostumeOf(int rank, Color rankColor) {
+  rank = std::clamp(rank, 0, kRanks - 1);
+  const Color gem = Hex(kTierGems[static_cast<size_t>(rank % 5)]);
+  switch (rank / 5) {
+    case 0:
+      return {Mix(Hex(0x7a8a4a), rankColor, 0.25f), Hex(0x6a4020), gem};  // cloth
+    case 1:
+      return {Mix(Hex(0x9a6032), rankColor, 0.2f), Hex(0x4a2a14), gem};  // leather
+    case 2:
+      return {Mix(Hex(0x98a2ac), rankColor, 0.15f), Hex(0x5a4a8a), gem};  // chain
+    case 3:
+      return {Mix(Hex(0xc8d2dc), rankColor, 0.15f), Hex(0x3a6ad0), gem};  // plate
+    case 4:
+      return {Mix(Hex(0xe8c050), rankColor, 0.15f), Hex(0xb02838), gem};  // royal
+    default:
+      return {Mix(Hex(0x3a2a5a), rankColor, 0.25f), Hex(0xffb030), gem};  // mythic
+  }
+}
+
+// The chest piece of a costume in a `w` x `h` box at (x, y): used by the icons and the fighters' torsos.
+void PaintChest(Canvas& c, int rank, Color rankColor, float x, float y, float w, float h, bool sleeves) {
+  const CostumeStyle style = CostumeOf(rank, rankColor);
+  const int family = std::clamp(rank, 0, kRanks - 1) / 5, tier = std::clamp(rank, 0, kRanks - 1) % 5;
+  auto at = [&](float fx, float fy) { return Vec2{x + fx * w, y + fy * h}; };
+  if (sleeves) {
+    const std::array<Vec2, 10> tunic = {{at(0.22f, 0.06f), at(0.4f, 0), at(0.6f, 0), at(0.78f, 0.06f),
+                                         at(1, 0.42f), at(0.84f, 0.5f), at(0.8f, 1), at(0.2f, 1),
+                                         at(0.16f, 0.5f), at(0, 0.42f)}};
+    c.Polygon(tunic, Lit(style.main, 3));
+  } else {
+    c.RoundRect(x, y, x + w, y + h, w * 0.32f, Lit(style.main, 3));
+  }
+  // Material detail.
+  if (family == 2) {  // chain links
+    for (float fy = 0.2f; fy < 0.9f; fy += 0.12f) {
+      for (float fx = 0.3f; fx < 0.75f; fx += 0.1f) {
+        const Vec2 p = at(fx + (static_cast<int>(fy * 50) % 2 ? 0.05f : 0), fy);
+        c.Ring(p.x, p.y, w * 0.02f, w * 0.04f, Paint::Solid(Alpha(Shade(style.main, -0.4f), 0.6f)));
+      }
+    }
+  } else if (family == 3 || family == 4) {  // plates
+    c.RoundRect(
+        at(0.3f, 0.15f).x, at(0.3f, 0.15f).y, at(0.7f, 0.5f).x, at(0.7f, 0.5f).y, w * 0.1f,
+        Paint::Gradient(Shade(style.main, 0.4f), Shade(style.main, -0.1f)).Outlined(Alpha(kInk, 0.6f), 1.5f));
+  } else if (family == 5) {  // glowing runes
+    for (int i = 0; i < 3; ++i) {
+      const Vec2 p = at(0.35f + 0.15f * static_cast<float>(i), 0.3f + 0.08f * static_cast<float>(i % 2));
+      c.Circle(p.x, p.y, w * 0.05f, Paint::Solid(Alpha(rankColor, 0.5f)));
+      c.Circle(p.x, p.y, w * 0.025f, Paint::Solid(Shade(rankColor, 0.6f)));
+    }
+  } else if (family == 1) {  // a strap across the chest
+    c.Capsule(at(0.3f, 0.1f).x, at(0.3f, 0.1f).y, at(0.72f, 0.62f).x, at(0.72f, 0.62f).y, w * 0.045f,
+              Lit(style.trim, 1.5f));
+  }
+  // Collar trim and belt with a buckle.
+  c.Capsule(at(0.36f, 0.04f).x, at(0.36f, 0.04f).y, at(0.64f, 0.04f).x, at(0.64f, 0.04f).y, w * 0.04f,
+            Lit(Shade(rankColor, -0.1f), 1.5f));
+  c.RoundRect(at(0.17f, 0.62f).x, at(0.17f, 0.62f).y, at(0.83f, 0.72f).x, at(0.83f, 0.72f).y, 2,
+              Lit(style.trim, 2));
+  c.RoundRect(at(0.44f, 0.6f).x, at(0.44f, 0.6f).y, at(0.56f, 0.74f).x, at(0.56f, 0.74f).y, 2,
+              Lit(Hex(0xf0c040), 1.5f));
+  if (tier >= 2 || family >= 3) {  // pauldrons
+    const float r = w * (0.1f + 0.015f * static_cast<float>(tier));
+    for (float fx : {0.2f, 0.8f}) {
+      c.Ellipse(at(fx, 0.08f).x, at(fx, 0.08f).y, r * 1.2f, r * 0.8f,
+                Lit(family >= 4 ? Hex(0xf0c850) : Mix(Hex(0xb8c0c8), rankColor, 0.3f), 2));
+    }
+  }
+  if (tier >= 3) c.Circle(at(0.5f, 0.3f).x, at(0.5f, 0.3f).y, w * 0.055f, Lit(style.gem, 2));
 }
 
 const std::array<uint32_t, kRelics> kRelicHues = {0xe04848, 0xf09030, 0xf0d040, 0x60c050, 0x40b0c0,
@@ -276,7 +530,7 @@ void PaintGem(Canvas& c, Color hue) {
             Paint::Solid(Alpha(kInk, 0.2f)));
 }
 
-void PaintChest(Canvas& c) {
+void PaintTreasureChest(Canvas& c) {
   const float s = static_cast<float>(c.width());
   c.RoundRect(s * 0.12f, s * 0.42f, s * 0.88f, s * 0.84f, 6, Lit(Hex(0x9a5a28), 3));
   c.RoundRect(s * 0.12f, s * 0.24f, s * 0.88f, s * 0.46f, s * 0.12f, Lit(Hex(0xb86e30), 3));
@@ -387,6 +641,94 @@ void PaintPortrait(Canvas& c, int entry, Color skin, Color cloth, Color hair, bo
   c.Capsule(s * 0.45f, s * 0.63f, s * 0.55f, s * 0.63f, 2, Paint::Solid(kInk));
 }
 
+// The game's name as the localization table writes it in Korean, English and Japanese.
+std::array<std::string, 3> TitleTexts() {
+  std::array<std::string, 3> titles = {"The Arenhold", "The Arenhold", "The Arenhold"};
+  const engine::ContentFile file = engine::ReadContentFile(game::LocalizationManager::kResource);
+  if (!file.text) return titles;
+  game::LocalizationTable table;
+  game::LocalizationManager::Parse(*file.text, table);
+  if (auto it = table.find(std::string_view("the_arenhold")); it != table.end()) {
+    for (size_t i = 0; i < titles.size(); ++i) {
+      if (!it->second.texts[i].empty()) titles[i] = it->second.texts[i];
+    }
+  }
+  return titles;
+}
+
+// A font file by family name, found through fontconfig; empty when there is none.
+std::pair<std::string, int> FindFont(const char* pattern) {
+  std::pair<std::string, int> found{"", 0};
+  FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  if (query == nullptr) return found;
+  FcConfigSubstitute(nullptr, query, FcMatchPattern);
+  FcDefaultSubstitute(query);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, query, &result)) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+      found.first = reinterpret_cast<char*>(file);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) found.second = index;
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(query);
+  return found;
+}
+
+// The title logo: a ribbon with crossed swords behind the name in gold, outlined in ink.
+void PaintLogo(Canvas& c, const std::string& title, const char* family) {
+  const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+  PaintSword(c, 17, w * 0.5f, h * 0.58f, h * 0.82f, 35);
+  PaintSword(c, 17, w * 0.5f, h * 0.58f, h * 0.82f, 145);
+  const std::array<Vec2, 6> leftTail = {{{w * 0.02f, h * 0.42f},
+                                         {w * 0.16f, h * 0.42f},
+                                         {w * 0.16f, h * 0.78f},
+                                         {w * 0.02f, h * 0.78f},
+                                         {w * 0.07f, h * 0.6f},
+                                         {w * 0.02f, h * 0.42f}}};
+  std::array<Vec2, 6> rightTail{};
+  for (size_t i = 0; i < leftTail.size(); ++i) rightTail[i] = {w - leftTail[i].x, leftTail[i].y};
+  c.Polygon(leftTail, Lit(Hex(0x8a1e22), 3));
+  c.Polygon(rightTail, Lit(Hex(0x8a1e22), 3));
+  c.RoundRect(w * 0.1f, h * 0.3f, w * 0.9f, h * 0.7f, 10, Lit(Hex(0xc0302e), 4));
+  c.RoundRect(w * 0.12f, h * 0.34f, w * 0.88f, h * 0.37f, 2, Paint::Solid(Alpha(Color::White(), 0.25f)));
+
+  const bool started = TTF_WasInit() == 0;
+  if (started && TTF_Init() != 0) return;
+  const auto [file, index] = FindFont(family);
+  // The largest size, up to 72 px, at which the name fits the ribbon: measured once at 64 px, since
+  // opening a large font file again for every size tried would cost more than all the other pictures.
+  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFontIndex(file.c_str(), 64, index);
+  int tw = 0, th = 0;
+  if (font != nullptr && TTF_SizeUTF8(font, title.c_str(), &tw, &th) == 0 && tw > 0) {
+    const int size = std::clamp(static_cast<int>(64 * w * 0.72f / static_cast<float>(tw)), 16, 72);
+    if (size != 64) {
+      TTF_CloseFont(font);
+      font = TTF_OpenFontIndex(file.c_str(), size, index);
+    }
+  }
+  if (font == nullptr) {
+    engine::Log::Warning("art: no font for the title logo ({})", family);
+  } else {
+    const SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontOutline(font, 5);
+    SDL_Surface* outline = TTF_RenderUTF8_Blended(font, title.c_str(), white);
+    TTF_SetFontOutline(font, 0);
+    SDL_Surface* text = TTF_RenderUTF8_Blended(font, title.c_str(), white);
+    if (outline != nullptr && text != nullptr) {
+      const float x = (w - static_cast<float>(outline->w)) / 2, y = (h - static_cast<float>(outline->h)) / 2;
+      c.Mask(outline, x, y + 3, Paint::Solid(Alpha(kInk, 0.5f)));
+      c.Mask(outline, x, y, Paint::Solid(kInk));
+      c.Mask(text, x + 5, y + 5, Paint::Gradient(Hex(0xfff2b0), Hex(0xf0a020)));
+    }
+    SDL_FreeSurface(outline);
+    SDL_FreeSurface(text);
+    TTF_CloseFont(font);
+  }
+  if (started) TTF_Quit();
+}
+
 }  // namespace
 
 // What a fighter wears and how it looks, gathered from the game's managers each frame.
@@ -396,6 +738,7 @@ struct Art::Look {
   Color trim = Hex(0xf0c040);
   Color hair = Hex(0x5a3a22);
   Color tint = Color::White();  // the evil tiers' tint over everything but the face
+  int costume = -1;             // a costume rank's torso, or -1 for a plain one in `cloth`
   int weapon = 0;               // -1: bare-handed
   int face = 0;
   int sweat = 0;
@@ -485,7 +828,8 @@ void Art::PaintSprites() {
         "icon/costume/" + std::to_string(rank), kIconSize, kIconSize,
         [=](Canvas& c) {
           IconFrame(c, color);
-          PaintTunic(c, rank, Shade(color, -0.35f));
+          PaintChest(c, rank, color, kIconSize * 0.2f, kIconSize * 0.22f, kIconSize * 0.6f, kIconSize * 0.6f,
+                     true);
         },
         kLater);
   }
@@ -500,7 +844,7 @@ void Art::PaintSprites() {
     c.Circle(32, 32, 26, Lit(Hex(0x60e070), 3));
     c.Circle(25, 24, 8, Paint::Solid(Alpha(Color::White(), 0.6f)));
   });
-  paint("icon/chest", 96, 96, PaintChest);
+  paint("icon/chest", 96, 96, PaintTreasureChest);
 
   // Buttons in the roles the screens give them.
   paint("button/blue", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0x3d8fe0)); });
@@ -510,11 +854,15 @@ void Art::PaintSprites() {
   paint("button/give_up", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0x7a6a80)); });
   paint("button/gold_mode", 96, 96, [](Canvas& c) {
     PaintButton(c, Hex(0xf2c230));
-    c.Circle(48, 44, 22, Lit(Hex(0xffe070), 2.5f));
+    for (int i = 2; i >= 0; --i) {  // a stack of coins
+      const float y = 56 - 9.0f * static_cast<float>(i);
+      c.Ellipse(48, y, 24, 10, Lit(Hex(0xffc830), 2.5f));
+      c.Ellipse(48, y - 2, 16, 5, Paint::Solid(Alpha(Hex(0xfff0a0), 0.7f)));
+    }
   });
   paint("button/attack", 240, 128, [](Canvas& c) {
     PaintButton(c, Hex(0xe05040));
-    PaintSword(c, 3, 120, 64, 110, 45);
+    PaintSword(c, 7, 124, 66, 170, 28);
   });
   paint("button/parry", 240, 128, [](Canvas& c) {
     PaintButton(c, Hex(0x3d8fe0));
@@ -613,11 +961,15 @@ void Art::PaintSprites() {
     const std::array<Vec2, 7> hand = {{{20, 4}, {32, 4}, {32, 30}, {56, 34}, {52, 60}, {20, 60}, {14, 36}}};
     c.Polygon(hand, Lit(Hex(0xfff4e0), 3));
   });
-  for (const char* logo : {"title/logo_en", "title/logo_kr", "title/logo_jp"}) {
-    paint(logo, 320, 160, [](Canvas& c) {
-      c.RoundRect(20, 40, 300, 130, 24, Lit(Hex(0xa02828), 4));
-      PaintShieldGlyph(c, 160, 70, 120);
-    });
+  // The title in the three languages the logo is drawn for; the others show the title as text.
+  const std::array<std::string, 3> titles = TitleTexts();
+  const std::array<const char*, 3> logos = {"title/logo_kr", "title/logo_en", "title/logo_jp"};
+  const std::array<const char*, 3> families = {"Noto Serif CJK KR:bold", "DejaVu Serif:bold",
+                                               "Noto Serif CJK JP:bold"};
+  for (size_t i = 0; i < logos.size(); ++i) {
+    paint(
+        logos[i], 512, 200,
+        [title = titles[i], family = families[i]](Canvas& c) { PaintLogo(c, title, family); }, kLater);
   }
 }
 
@@ -649,7 +1001,10 @@ void Art::PaintFighterParts() {
     for (int i = 10; i > 0; --i) c.Circle(64, 64, 6.0f * i, Paint::Solid(Alpha(Color::White(), 0.06f)));
   });
   for (int rank = 0; rank < kRanks; ++rank) {
-    weapons_.push_back(texture(192, 64, [rank](Canvas& c) { PaintSword(c, rank, 84, 32, 170, 0); }));
+    const Color color = rankColors_[static_cast<size_t>(rank)];
+    torsos_.push_back(texture(96, 128, [=](Canvas& c) { PaintChest(c, rank, color, 6, 6, 84, 116, false); }));
+    weapons_.push_back(texture(kWeaponWidth, kWeaponHeight,
+                               [rank](Canvas& c) { PaintSword(c, rank, 84, kWeaponHeight / 2, 170, 0); }));
   }
   // Faces, drawn facing right: eyes and mouth only, over the head's skin.
   for (int face = 0; face < 42; ++face) {
@@ -680,7 +1035,8 @@ Art::Look Art::PlayerLook() const {
   Look look;
   if (const game::PlayerData* data = game::PlayerData::Instance) {
     const int costume = std::clamp(data->costumeFrame, 0, kRanks - 1);
-    look.cloth = Shade(rankColors_[static_cast<size_t>(costume)], -0.2f);
+    look.costume = costume;
+    look.cloth = CostumeOf(costume, rankColors_[static_cast<size_t>(costume)]).main;
     look.weapon = std::clamp(data->weaponFrame, 0, kRanks - 1);
     look.face = data->faceFrame;
     look.sweat = data->sweatFrame;
@@ -790,7 +1146,12 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
   part(hand_.get(), handL, 0, 24, 24, {0.5f, 0.5f}, Shade(look.skin, -0.15f));
   leg(legL, Shade(Hex(0x5a4a6a), -0.2f));
   leg(legR, Hex(0x5a4a6a));
-  part(torso_.get(), bodyAt, body.rotation, 84, 118, {0.5f, 0.5f}, look.cloth);
+  if (look.costume >= 0 && look.costume < static_cast<int>(torsos_.size())) {
+    part(torsos_[static_cast<size_t>(look.costume)].get(), bodyAt, body.rotation, 84, 118, {0.5f, 0.5f},
+         Color::White());
+  } else {
+    part(torso_.get(), bodyAt, body.rotation, 84, 118, {0.5f, 0.5f}, look.cloth);
+  }
   part(head_.get(), {head.x, head.y}, head.rotation, 100, 100, {0.5f, 0.5f}, look.skin);
   {
     // The face keeps its colours under the evil tiers' tint: only the body darkens.
@@ -814,9 +1175,9 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
          Color::White());
   }
   if (look.weapon >= 0 && look.weapon < static_cast<int>(weapons_.size())) {
-    // The sword texture's handle sits 28 px into its 192; the handle follows the hand.
-    part(weapons_[static_cast<size_t>(look.weapon)].get(), grip, weapon.rotation, 170, 57,
-         {28.0f / 192, 0.5f}, Color::White());
+    // The sword texture's handle sits 28 px into its width; the handle follows the hand.
+    part(weapons_[static_cast<size_t>(look.weapon)].get(), grip, weapon.rotation, 170,
+         170.0f * kWeaponHeight / kWeaponWidth, {28.0f / kWeaponWidth, 0.5f}, Color::White());
   }
   segment(shoulderR, elbowR, 24, sleeve);
   segment(elbowR, grip, 22, look.skin);
