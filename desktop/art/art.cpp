@@ -620,21 +620,72 @@ void PaintCarriage(Canvas& c) {
   }
 }
 
-void PaintPortrait(Canvas& c, int entry, Color skin, Color cloth, Color hair, bool helmet) {
+// How a roster entry looks, the same on its portrait and in the arena: skin from the roster (the hand
+// colours of the classic entries), the rest chosen once per entry.
+struct Appearance {
+  Color skin, cloth, hair;
+  int hairStyle;  // 0 short, 1 helmet, 2 bald, 3 spiky
+  bool beard;
+};
+
+Appearance AppearanceOf(int entry) {
+  const uint32_t seed = static_cast<uint32_t>(std::max(0, entry));
+  Appearance a;
+  a.skin = Mix(Hex(0xf6d2b0), Hex(0x8a5a3a), static_cast<float>(Hash(seed, 1) % 100) / 100.0f);
+  const game::OpponentData* roster = game::OpponentData::instance;
+  if (roster != nullptr && entry >= 0 && entry < game::OpponentManager::kFirstTierEntry &&
+      static_cast<size_t>(entry) < roster->OpponentSkinColor.size()) {
+    const Color listed = roster->OpponentSkinColor[static_cast<size_t>(entry)];
+    if (listed != Color{}) a.skin = listed;  // an unset colour keeps the chosen one
+  }
+  a.cloth = Hex(0x404040 + (Hash(seed, 2) & 0x9f9f9f));
+  a.hair = Mix(Hex(0x2a1a10), Hex(0xe0c070), static_cast<float>(Hash(seed, 3) % 100) / 100.0f);
+  a.hairStyle = static_cast<int>(Hash(seed, 4) % 4);
+  a.beard = Hash(seed, 5) % 3 == 0;
+  return a;
+}
+
+void PaintPortrait(Canvas& c, int entry, const Appearance& a) {
   const float s = static_cast<float>(c.width());
   c.RoundRect(3, 3, s - 3, s - 3, s * 0.14f,
-              Paint::Gradient(Shade(cloth, 0.55f), Shade(cloth, 0.2f)).Outlined(kInk, 3));
-  c.Ellipse(s * 0.5f, s * 0.98f, s * 0.36f, s * 0.2f, Lit(cloth, 3));
-  c.Circle(s * 0.5f, s * 0.5f, s * 0.27f, Lit(skin, 3));
-  if (helmet) {
-    c.RoundRect(s * 0.22f, s * 0.2f, s * 0.78f, s * 0.44f, s * 0.14f, Lit(Hex(0xa8b0b8), 3));
-  } else {
-    c.Ellipse(s * 0.5f, s * 0.3f, s * 0.26f, s * 0.12f, Lit(hair, 3));
+              Paint::Gradient(Shade(a.cloth, 0.55f), Shade(a.cloth, 0.2f)).Outlined(kInk, 3));
+  c.Ellipse(s * 0.5f, s * 0.98f, s * 0.36f, s * 0.2f, Lit(a.cloth, 3));
+  c.Circle(s * 0.5f, s * 0.5f, s * 0.27f, Lit(a.skin, 3));
+  if (a.beard) {
+    const std::array<Vec2, 6> beard = {{{s * 0.26f, s * 0.55f},
+                                        {s * 0.74f, s * 0.55f},
+                                        {s * 0.68f, s * 0.72f},
+                                        {s * 0.5f, s * 0.8f},
+                                        {s * 0.32f, s * 0.72f},
+                                        {s * 0.26f, s * 0.55f}}};
+    c.Polygon(beard, Lit(a.hair, 2.5f));
   }
+  switch (a.hairStyle) {
+    case 1:
+      c.RoundRect(s * 0.22f, s * 0.2f, s * 0.78f, s * 0.44f, s * 0.14f, Lit(Hex(0xa8b0b8), 3));
+      c.RoundRect(s * 0.47f, s * 0.12f, s * 0.53f, s * 0.24f, 2, Lit(Hex(0xe04040), 2));
+      break;
+    case 2:
+      c.Ellipse(s * 0.42f, s * 0.32f, s * 0.07f, s * 0.035f, Paint::Solid(Alpha(Color::White(), 0.5f)));
+      break;
+    case 3: {
+      std::array<Vec2, 9> spikes{};
+      for (size_t i = 0; i < spikes.size(); ++i) {
+        spikes[i] = {s * (0.22f + 0.56f * static_cast<float>(i) / 8), s * (i % 2 == 0 ? 0.38f : 0.16f)};
+      }
+      c.Polygon(spikes, Lit(a.hair, 2.5f));
+      break;
+    }
+    default:
+      c.Ellipse(s * 0.5f, s * 0.3f, s * 0.26f, s * 0.12f, Lit(a.hair, 3));
+      break;
+  }
+  // The monsters of the fourth stage glare in red.
+  const bool monster = entry >= 30 && entry < 40;
   const float eye = s * 0.035f;
-  c.Circle(s * 0.42f, s * 0.52f, eye, Paint::Solid(kInk));
-  c.Circle(s * 0.58f, s * 0.52f, eye, Paint::Solid(kInk));
-  if (entry % 3 == 0) {
+  c.Circle(s * 0.42f, s * 0.52f, eye, Paint::Solid(monster ? Hex(0xff3030) : kInk));
+  c.Circle(s * 0.58f, s * 0.52f, eye, Paint::Solid(monster ? Hex(0xff3030) : kInk));
+  if (entry % 3 == 0 || monster) {
     c.Capsule(s * 0.38f, s * 0.46f, s * 0.46f, s * 0.48f, 2, Paint::Solid(kInk));
     c.Capsule(s * 0.54f, s * 0.48f, s * 0.62f, s * 0.46f, 2, Paint::Solid(kInk));
   }
@@ -742,7 +793,8 @@ struct Art::Look {
   int weapon = 0;               // -1: bare-handed
   int face = 0;
   int sweat = 0;
-  bool helmet = false;
+  int hairStyle = 0;  // as Appearance
+  bool beard = false;
   bool aura = false;
   Color auraColor = Color::White();
 };
@@ -924,13 +976,10 @@ void Art::PaintSprites() {
     c.Circle(30, 44, 4.5f, Paint::Solid(Color::White()));
   });
   for (int entry = 0; entry < game::OpponentData::kClassicOpponentLimit; ++entry) {
-    const uint32_t seed = static_cast<uint32_t>(entry);
-    const Color skin = Mix(Hex(0xf6d2b0), Hex(0x8a5a3a), static_cast<float>(Hash(seed, 1) % 100) / 100.0f);
-    const Color cloth = Hex(0x404040 + (Hash(seed, 2) & 0x9f9f9f));
-    const Color hair = Mix(Hex(0x2a1a10), Hex(0xe0c070), static_cast<float>(Hash(seed, 3) % 100) / 100.0f);
+    // Painted when first shown, by which time the roster (and its skin colours) is loaded.
     paint(
         "opponent/portrait/" + std::to_string(entry), kIconSize, kIconSize,
-        [=](Canvas& c) { PaintPortrait(c, entry, skin, cloth, hair, Hash(seed, 4) % 3 == 0); }, kLater);
+        [entry](Canvas& c) { PaintPortrait(c, entry, AppearanceOf(entry)); }, kLater);
   }
 
   // The fight's effects.
@@ -990,6 +1039,19 @@ void Art::PaintFighterParts() {
     c.RoundRect(4, 8, 108, 70, 36, Lit(Hex(0xd0d8e0), 3));
     c.RoundRect(48, 2, 64, 30, 6, Lit(Hex(0xe04040), 2));
   });
+  beard_ = texture(96, 64, [](Canvas& c) {
+    const std::array<Vec2, 7> beard = {{{4, 6}, {92, 6}, {88, 30}, {66, 56}, {48, 62}, {30, 56}, {8, 30}}};
+    c.Polygon(beard, Lit(Color::White(), 3));
+    c.Ellipse(52, 16, 18, 7, Paint::Solid(Alpha(kInk, 0.5f)));  // the mouth shows through
+  });
+  spikes_ = texture(112, 56, [](Canvas& c) {
+    std::array<Vec2, 11> spikes{};
+    for (size_t i = 0; i < spikes.size(); ++i) {
+      const float x = 6 + 100.0f * static_cast<float>(i) / 10;
+      spikes[i] = {x, i % 2 == 0 ? 50.0f : 6.0f + 4.0f * static_cast<float>(i % 4)};
+    }
+    c.Polygon(spikes, Lit(Color::White(), 3));
+  });
   shadow_ = texture(128, 32, [](Canvas& c) { c.Ellipse(64, 16, 60, 13, Paint::Solid(Alpha(kInk, 0.35f))); });
   sweat_ = texture(24, 32, [](Canvas& c) {
     const std::array<Vec2, 3> tip = {{{12, 2}, {19, 18}, {5, 18}}};
@@ -1048,14 +1110,16 @@ Art::Look Art::OpponentLook(const engine::Node& /*body*/) const {
   Look look;
   const game::OpponentManager* manager = game::OpponentManager::instance;
   if (manager == nullptr) return look;
-  const int entry = std::max(0, manager->OpponentBody.frame);
-  const uint32_t seed = static_cast<uint32_t>(entry);
-  look.skin = Mix(Hex(0xf6d2b0), Hex(0x8a5a3a), static_cast<float>(Hash(seed, 1) % 100) / 100.0f);
-  look.cloth = Hex(0x404040 + (Hash(seed, 2) & 0x9f9f9f));
-  look.hair = Mix(Hex(0x2a1a10), Hex(0xe0c070), static_cast<float>(Hash(seed, 3) % 100) / 100.0f);
-  look.helmet = Hash(seed, 4) % 3 == 0;
-  // Frame 0 is bare-handed; frame n carries weapon rank n - 1.
-  look.weapon = manager->OpponentWeapon.frame - 1;
+  // The portraits of the darker tiers repeat the first forty entries, and so do their looks.
+  const int entry = std::max(0, manager->OpponentBody.frame) % game::OpponentManager::kPortraitsPerTier;
+  const Appearance appearance = AppearanceOf(entry);
+  look.skin = appearance.skin;
+  look.cloth = appearance.cloth;
+  look.hair = appearance.hair;
+  look.hairStyle = appearance.hairStyle;
+  look.beard = appearance.beard;
+  // Frame 0 is bare-handed; frame n carries weapon n - 1, the top rank for the entries beyond it.
+  look.weapon = std::min(manager->OpponentWeapon.frame - 1, kRanks - 1);
   look.face = manager->OpponentFace.frame;
   look.tint = manager->OpponentBody.color;
   look.aura = manager->AuraFX != nullptr && manager->AuraFX->activeSelf();
@@ -1161,12 +1225,28 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
     part(faces_[face].get(), {head.x, head.y}, head.rotation, 100, 100, {0.5f, 0.5f}, Color::White());
     look.tint = tint;
   }
-  if (look.helmet) {
-    part(helmet_.get(), Vec2{head.x, head.y} + rotate({0, 28}, head.rotation), head.rotation, 104, 74,
-         {0.5f, 0.5f}, Color::White());
-  } else {
-    part(hair_.get(), Vec2{head.x, head.y} + rotate({-6, 32}, head.rotation), head.rotation, 104, 58,
-         {0.5f, 0.5f}, look.hair);
+  const Vec2 headAt{head.x, head.y};
+  if (look.beard) {
+    part(beard_.get(), headAt + rotate({8, -26}, head.rotation), head.rotation, 76, 50, {0.5f, 0.5f},
+         look.hair);
+  }
+  switch (look.hairStyle) {
+    case 1:
+      part(helmet_.get(), headAt + rotate({0, 28}, head.rotation), head.rotation, 104, 74, {0.5f, 0.5f},
+           Color::White());
+      break;
+    case 2:  // bald: a shine on the scalp
+      part(hand_.get(), headAt + rotate({-8, 34}, head.rotation), 0, 22, 14, {0.5f, 0.5f},
+           Alpha(Shade(look.skin, 0.5f), 0.7f));
+      break;
+    case 3:
+      part(spikes_.get(), headAt + rotate({-6, 40}, head.rotation), head.rotation, 110, 52, {0.5f, 0.5f},
+           look.hair);
+      break;
+    default:
+      part(hair_.get(), headAt + rotate({-6, 32}, head.rotation), head.rotation, 104, 58, {0.5f, 0.5f},
+           look.hair);
+      break;
   }
   // Sweat runs from a third of the stamina gone: one drop more for every three tenths.
   const std::array<Vec2, 3> drops = {{{46, 18}, {-44, 10}, {40, -14}}};
