@@ -1150,12 +1150,28 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
     const float a = rad(deg);
     return Vec2{v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
   };
-  auto modulate = [&](SDL_Texture* t, Color c) {
+  // Every part is one textured quad: its corners turned about the pivot, tinted by its vertex colours.
+  // Geometry costs the same on every renderer, where a turned copy makes the software renderer build a
+  // rotated surface for every part of every frame.
+  auto quad = [&](SDL_Texture* t, SDL_FPoint pivot, float left, float top, float w, float h, float angleDeg,
+                  bool flip, Color c) {
     const Color m{c.r * look.tint.r, c.g * look.tint.g, c.b * look.tint.b, c.a * look.tint.a};
-    SDL_SetTextureColorMod(t, static_cast<Uint8>(std::clamp(m.r, 0.0f, 1.0f) * 255),
+    const SDL_Color colour{static_cast<Uint8>(std::clamp(m.r, 0.0f, 1.0f) * 255),
                            static_cast<Uint8>(std::clamp(m.g, 0.0f, 1.0f) * 255),
-                           static_cast<Uint8>(std::clamp(m.b, 0.0f, 1.0f) * 255));
-    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::clamp(m.a, 0.0f, 1.0f) * 255));
+                           static_cast<Uint8>(std::clamp(m.b, 0.0f, 1.0f) * 255),
+                           static_cast<Uint8>(std::clamp(m.a, 0.0f, 1.0f) * 255)};
+    const float a = angleDeg * std::numbers::pi_v<float> / 180.0f;
+    const float cs = std::cos(a), sn = std::sin(a);
+    const float xs[4] = {left, left + w, left + w, left}, ys[4] = {top, top, top + h, top + h};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+      vertices[i].position = {pivot.x + xs[i] * cs - ys[i] * sn, pivot.y + xs[i] * sn + ys[i] * cs};
+      vertices[i].color = colour;
+      vertices[i].tex_coord = {flip ? 1 - us[i] : us[i], vs[i]};
+    }
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, t, vertices, 4, kIndices, 6);
   };
   // A limb between two points of the pose: the capsule texture stretched along the segment.
   auto segment = [&](Vec2 a, Vec2 b, float thickness, Color color) {
@@ -1165,10 +1181,8 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
     const float r = thickness * scale / 2;
     // The texture's round ends sit 16 px into its 96 px; stretch so they land on the two points.
     const float w = len + 2 * r;
-    const SDL_FRect dst{(sa.x + sb.x) / 2 - w / 2, (sa.y + sb.y) / 2 - r, w, 2 * r};
-    modulate(limb_.get(), color);
-    SDL_RenderCopyExF(renderer_, limb_.get(), nullptr, &dst, std::atan2(dy, dx) * 180.0 / std::numbers::pi,
-                      nullptr, SDL_FLIP_NONE);
+    quad(limb_.get(), {(sa.x + sb.x) / 2, (sa.y + sb.y) / 2}, -w / 2, -r, w, 2 * r,
+         std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float>, false, color);
   };
   // A part centred at `at` (design units), turned by `deg` counter-clockwise, `w` x `h` design units,
   // whose texture is drawn facing right; the mirrored fighter shows it flipped.
@@ -1177,11 +1191,7 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
     const SDL_FPoint p = screen(at);
     const float pw = w * scale, ph = h * scale;
     const float px = (mirrored ? 1 - pivot.x : pivot.x) * pw, py = pivot.y * ph;
-    const SDL_FRect dst{p.x - px, p.y - py, pw, ph};
-    const SDL_FPoint center{px, py};
-    modulate(t, color);
-    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, mirrored ? deg : -deg, &center,
-                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    quad(t, p, -px, -py, pw, ph, mirrored ? deg : -deg, mirrored, color);
   };
   const Vec2 bodyAt{body.x, body.y};
   // Legs are keyed by their middle; a negative rotation swings the foot towards the foe, the way the
