@@ -786,7 +786,6 @@ void PaintLogo(Canvas& c, const std::string& title, const char* family) {
 struct Art::Look {
   Color skin = Hex(0xf1c9a5);
   Color cloth = Hex(0x4a78c8);
-  Color trim = Hex(0xf0c040);
   Color hair = Hex(0x5a3a22);
   Color tint = Color::White();  // the evil tiers' tint over everything but the face
   int costume = -1;             // a costume rank's torso, or -1 for a plain one in `cloth`
