@@ -608,6 +608,21 @@ void PaintSpark(Canvas& c, Color hue) {
   c.Circle(s / 2, s / 2, s * 0.16f, Paint::Solid(Alpha(Shade(hue, 0.6f), 0.95f)));
 }
 
+// A flame rising from (x, bottom): a round body with tongues licking up, `r` the radius of its belly.
+void PaintFlame(Canvas& c, float x, float bottom, float r, Color outer, Color inner) {
+  std::vector<Vec2> flame;
+  constexpr int kSteps = 48;
+  for (int i = 0; i <= kSteps; ++i) {
+    const float t = static_cast<float>(i) / kSteps * 2 * std::numbers::pi_v<float>;
+    // A circle below, pulled up into tongues above: the higher a point, the more it is stretched.
+    const float cx = std::sin(t), cy = -std::cos(t);  // from the top, clockwise
+    const float up = std::max(0.0f, -cy);
+    const float tongue = 1 + up * (0.8f + 0.6f * std::cos(5 * std::atan2(cx, -cy)));
+    flame.push_back({x + cx * r, bottom - r + cy * r * tongue});
+  }
+  c.Polygon(flame, Paint::Gradient(inner, outer).Outlined(Alpha(kInk, 0.7f), 2.5f));
+}
+
 void PaintCarriage(Canvas& c) {
   const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
   c.RoundRect(w * 0.1f, h * 0.2f, w * 0.9f, h * 0.72f, w * 0.12f, Lit(Hex(0xf2c230), 4));
@@ -999,10 +1014,13 @@ void Art::PaintSprites() {
   paint("fight/vertical_gauge", 32, 128,
         [](Canvas& c) { c.RoundRect(0, 0, 32, 128, 10, Paint::Gradient(Hex(0xffe070), Hex(0xff5020))); });
   for (int i = 0; i < 2; ++i) {
-    paint("fever/banner_" + std::to_string(i), 256, 96, [&](Canvas& c) {
-      const Color base = i == 0 ? Hex(0xff6a20) : Color::White();
-      c.RoundRect(4, 10, 252, 86, 30,
-                  Paint::Gradient(Shade(base, 0.3f), Shade(base, -0.1f)).Outlined(kInk, 3));
+    // The fever's flame; its second frame is the white flash it blinks with.
+    paint("fever/banner_" + std::to_string(i), 128, 128, [&](Canvas& c) {
+      const bool flash = i == 1;
+      PaintFlame(c, 64, 124, 34, flash ? Color::White() : Hex(0xe8401a),
+                 flash ? Color::White() : Hex(0xffb020));
+      PaintFlame(c, 64, 120, 21, flash ? Color::White() : Hex(0xffc030),
+                 flash ? Color::White() : Hex(0xfff0a0));
     });
   }
   paint("tutorial/pointer", 64, 64, [](Canvas& c) {
