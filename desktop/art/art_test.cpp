@@ -147,8 +147,8 @@ TEST_F(ArtTest, EverySpriteItListsPaints) {
   engine::LogCapture log;
   Art art(target.renderer());
   const std::vector<std::string> ids = art.SpriteIds();
-  for (const char* family : {"bg/training/7", "bg/fight/0", "opponent/portrait/59", "icon/relic/9", "fight/spark/3",
-                             "icon/chest", "title/logo_jp"}) {
+  for (const char* family : {"bg/training/7", "bg/fight/0", "opponent/portrait/59", "icon/relic/9",
+                             "fight/spark/3", "icon/chest", "title/logo_jp"}) {
     EXPECT_NE(std::find(ids.begin(), ids.end(), family), ids.end()) << family;
   }
   for (const std::string& id : ids) {
