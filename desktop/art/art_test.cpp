@@ -1,5 +1,6 @@
 #include "desktop/art/art.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,6 +115,9 @@ void CollectManagerSprites(std::set<std::string>& ids) {
 
 class ArtTest : public ::testing::Test {
  protected:
+  // fontconfig's own configuration, loaded when a logo looks up its font, goes with the test.
+  void TearDown() override { FcFini(); }
+
   SoftwareTarget target;
 };
 
