@@ -1,16 +1,24 @@
 // Start-up costs of the desktop's media: painting every sprite and the fighters' parts, and
 // synthesizing every sound of content/sounds.json. Together they must stay well inside the 300 ms the
-// window may take to show its first frame. Plus one fighter drawn, which happens twice a frame.
+// window may take to show its first frame. Plus what runs every frame: one fighter drawn (twice a
+// frame) and the audio's look at the scene's sound channels.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "bench/alloc_counter.h"
 #include "desktop/art/art.h"
+#include "desktop/audio/audio_out.h"
 #include "desktop/audio/sound_bank.h"
 #include "desktop/audio/synthesizer.h"
 #include "engine/anim/animator.h"
+#include "engine/device/test_device.h"
+#include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "game/app/game_app.h"
 #include "game/content/game_content.h"
 
 namespace {
@@ -78,5 +86,29 @@ void BM_DrawFighter(benchmark::State& state) {
   for (auto _ : state) art.DrawFighter(body, SDL_FPoint{360, 800}, 1, false);
 }
 BENCHMARK(BM_DrawFighter)->Unit(benchmark::kMicrosecond);
+
+// The audio's once-a-frame walk over the game scene's channels, on OpenAL's null output (no sound
+// card needed): with nothing new to start it only compares counters and sets gains.
+void BM_AudioSyncGameScene(benchmark::State& state) {
+  engine::Log::SetConsole(false);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  auto audio = desktop::AudioOut::Open();
+  if (audio->silent()) {
+    state.SkipWithError("OpenAL has no null output here");
+    return;
+  }
+  audio->FinishLoading();
+  engine::TestDevice device;
+  std::string error;
+  auto app = game::GameApp::Create({}, device, error);
+  app->Start();
+  app->LoadGameScene();
+  for (int i = 0; i < 120; ++i) app->engine().Step();
+  const engine::Node& root = app->engine().activeScene()->root();
+  audio->Sync(root);
+  bench::AllocationReport report(state);
+  for (auto _ : state) audio->Sync(root);
+}
+BENCHMARK(BM_AudioSyncGameScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

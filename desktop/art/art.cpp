@@ -5,7 +5,12 @@
 #include <functional>
 #include <numbers>
 
+#include "desktop/art/arena_painter.h"
 #include "desktop/art/canvas.h"
+#include "desktop/art/item_painter.h"
+#include "desktop/art/opponent_look.h"
+#include "desktop/art/palette.h"
+#include "desktop/art/ui_painter.h"
 #include "engine/anim/animator.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
@@ -20,36 +25,12 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-constexpr int kRanks = 30;
-constexpr int kRelics = 10;
-constexpr int kStages = 8;
 // Grounds are drawn 760 x 1340 design units; painted at 40 % and stretched smoothly, their soft
 // gradients lose nothing and each takes a few milliseconds.
 constexpr int kBackgroundWidth = 304, kBackgroundHeight = 536;
 constexpr int kIconSize = 96;
-
-Color Hex(uint32_t rgb, float alpha = 1) {
-  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-          static_cast<float>(rgb & 0xff) / 255.0f, alpha};
-}
-// Lighter towards white for f > 0, darker towards black for f < 0.
-Color Shade(Color c, float f) {
-  if (f >= 0) return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a};
-  return {c.r * (1 + f), c.g * (1 + f), c.b * (1 + f), c.a};
-}
-Color Alpha(Color c, float a) {
-  return {c.r, c.g, c.b, a};
-}
-Color Mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-const Color kInk = Hex(0x2a1e2e);  // every outline: a warm near-black, softer than pure black
-
-// A shape lit from above: lighter at the top, darker at the bottom, with the common outline.
-Paint Lit(Color c, float outline = 3) {
-  return Paint::Gradient(Shade(c, 0.25f), Shade(c, -0.25f)).Outlined(kInk, outline);
-}
+// A fighter's sword, painted lying along +x with room above and below for the glow of the top ranks.
+constexpr int kWeaponWidth = 192, kWeaponHeight = 80;
 
 // The rank colours when the catalogue cannot be read: a walk from grey through the rainbow to gold.
 std::array<Color, kRanks> FallbackRankColors() {
@@ -69,337 +50,20 @@ std::array<Color, kRanks> FallbackRankColors() {
   return colors;
 }
 
-// A stable pseudo-random number per (seed, salt), so every opponent always looks the same.
-uint32_t Hash(uint32_t seed, uint32_t salt) {
-  uint32_t h = seed * 2654435761u ^ (salt + 0x9e3779b9u + (seed << 6) + (seed >> 2));
-  h ^= h >> 16;
-  h *= 0x85ebca6bu;
-  h ^= h >> 13;
-  return h;
-}
-
-// ---- Stage palettes: sky, wall and floor of the eight stages. ----
-
-struct StagePalette {
-  Color skyTop, skyBottom, wall, floor, accent;
-};
-const std::array<StagePalette, kStages> kStagePalettes = {{
-    {Hex(0x7ec8f2), Hex(0xd8f1ff), Hex(0xc9a77c), Hex(0xe6c68e), Hex(0x3f7fc1)},  // sunny morning
-    {Hex(0x4fa0e0), Hex(0xbfe6ff), Hex(0xa99a86), Hex(0xcfb587), Hex(0x2e8b57)},  // noon over grass
-    {Hex(0xf09a5a), Hex(0xffd9a0), Hex(0xb07a5a), Hex(0xd99e6a), Hex(0xa0302a)},  // dusk
-    {Hex(0x9ab7d6), Hex(0xf0f6ff), Hex(0xb9c3cf), Hex(0xe9eff5), Hex(0x3a5f9a)},  // snow
-    {Hex(0xe9b84f), Hex(0xfff0b8), Hex(0xc98f4a), Hex(0xf0c777), Hex(0x8a4a1a)},  // desert
-    {Hex(0x243a6b), Hex(0x6a7fb8), Hex(0x59607a), Hex(0x8d8fa0), Hex(0xe0c050)},  // night
-    {Hex(0x5a1a1a), Hex(0xd8562a), Hex(0x4a3030), Hex(0x6e4a3e), Hex(0xff8a2a)},  // volcano
-    {Hex(0x1c0f30), Hex(0x60307a), Hex(0x3a2a4e), Hex(0x574468), Hex(0xc070ff)},  // the void
-}};
-
-void PaintBackground(Canvas& c, int stage, bool fight) {
-  const StagePalette& p = kStagePalettes[static_cast<size_t>(stage)];
-  const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-  const float darken = fight ? -0.18f : 0.0f;
-  const float horizon = h * 0.47f;
-  c.FillGradient(Shade(p.skyTop, darken), Shade(p.skyBottom, darken));
-  // Clouds (or embers and stars on the dark stages).
-  for (int i = 0; i < 6; ++i) {
-    const float x =
-        static_cast<float>(Hash(static_cast<uint32_t>(stage), static_cast<uint32_t>(i)) % 1000) / 1000.0f * w;
-    const float y = h * (0.05f + 0.05f * static_cast<float>(i % 3));
-    const Color cloud = Alpha(Shade(p.skyBottom, 0.5f + darken), 0.55f);
-    c.Ellipse(x, y, w * 0.12f, h * 0.018f, Paint::Solid(cloud));
-    c.Ellipse(x + w * 0.06f, y - h * 0.01f, w * 0.08f, h * 0.016f, Paint::Solid(cloud));
-  }
-  // The arena's wall: a band with pillars, arches and crenellations.
-  const Color wall = Shade(p.wall, darken);
-  const float wallTop = horizon - h * 0.16f;
-  c.RoundRect(-10, wallTop, w + 10, horizon + 4, 0, Paint::Gradient(Shade(wall, 0.15f), Shade(wall, -0.2f)));
-  for (int i = 0; i < 9; ++i) {
-    const float x = w * (static_cast<float>(i) + 0.5f) / 9.0f;
-    c.RoundRect(x - w * 0.035f, wallTop + h * 0.035f, x + w * 0.035f, horizon, w * 0.035f,
-                Paint::Solid(Shade(wall, -0.45f)));
-  }
-  for (int i = 0; i < 12; ++i) {
-    const float x = w * static_cast<float>(i) / 11.0f;
-    c.RoundRect(x - w * 0.025f, wallTop - h * 0.022f, x + w * 0.025f, wallTop + 2, 1,
-                Paint::Solid(Shade(wall, 0.1f)));
-  }
-  c.RoundRect(-10, wallTop - 2, w + 10, wallTop + 3, 0, Paint::Solid(Shade(wall, 0.3f)));
-  // Banners in the stage's accent colour; the fight ground hangs more of them.
-  const int banners = fight ? 5 : 3;
-  for (int i = 0; i < banners; ++i) {
-    const float x = w * (static_cast<float>(i) + 0.5f) / static_cast<float>(banners);
-    const float top = wallTop + h * 0.01f, bottom = wallTop + h * 0.1f;
-    const std::array<Vec2, 5> flag = {{{x - w * 0.04f, top},
-                                       {x + w * 0.04f, top},
-                                       {x + w * 0.04f, bottom},
-                                       {x, bottom - h * 0.02f},
-                                       {x - w * 0.04f, bottom}}};
-    c.Polygon(flag, Lit(Shade(p.accent, darken), 1.5f));
-  }
-  // The floor: sand lit towards the centre, a ring drawn into it, a shadow under the wall.
-  const Color floor = Shade(p.floor, darken);
-  c.RoundRect(-10, horizon, w + 10, h + 10, 0, Paint::Gradient(Shade(floor, -0.15f), Shade(floor, 0.05f)));
-  c.RoundRect(-10, horizon, w + 10, horizon + h * 0.02f, 0,
-              Paint::Gradient(Alpha(kInk, 0.35f), Alpha(kInk, 0)));
-  c.Ellipse(w * 0.5f, h * 0.6f, w * 0.48f, h * 0.07f, Paint::Solid(Alpha(Shade(floor, 0.25f), 0.6f)));
-  for (int i = 0; i < 40; ++i) {
-    const uint32_t r = Hash(static_cast<uint32_t>(stage + 17), static_cast<uint32_t>(i));
-    const float x = static_cast<float>(r % 1000) / 1000.0f * w;
-    const float y = horizon + static_cast<float>((r >> 10) % 1000) / 1000.0f * (h - horizon);
-    c.Ellipse(x, y, 2.5f, 1.2f, Paint::Solid(Alpha(Shade(floor, -0.3f), 0.5f)));
-  }
-}
-
-// ---- Items ----
-
-void IconFrame(Canvas& c, Color background) {
-  const float s = static_cast<float>(c.width());
-  c.RoundRect(4, 4, s - 4, s - 4, s * 0.16f,
-              Paint::Gradient(Shade(background, 0.3f), Shade(background, -0.2f)).Outlined(kInk, 3));
-  c.RoundRect(10, 10, s - 10, s * 0.42f, s * 0.12f, Paint::Solid(Alpha(Color::White(), 0.18f)));
-}
-
-// A sword that grows longer, broader and richer with the rank.
-void PaintSword(Canvas& c, int rank, float cx, float cy, float size, float angleDeg) {
-  const float a = angleDeg * std::numbers::pi_v<float> / 180.0f;
-  const Vec2 dir{std::cos(a), -std::sin(a)};
-  const Vec2 side{-dir.y, dir.x};
-  const float t = static_cast<float>(rank) / (kRanks - 1);
-  const float blade = size * (0.55f + 0.2f * t), width = size * (0.06f + 0.05f * t);
-  const Vec2 base{cx - dir.x * size * 0.25f, cy - dir.y * size * 0.25f};
-  const Vec2 tip = base + dir * blade;
-  const Vec2 shoulder = base + dir * (blade - width * 2.2f);
-  const Color steel = rank < 10 ? Hex(0xd6dde4) : rank < 20 ? Hex(0xf4e3a1) : Hex(0xe8c8ff);
-  const std::array<Vec2, 5> bladeShape = {
-      {base + side * width, shoulder + side * width, tip, shoulder - side * width, base - side * width}};
-  c.Polygon(bladeShape, Paint::Gradient(Shade(steel, 0.4f), Shade(steel, -0.25f)).Outlined(kInk, 2.5f));
-  c.Capsule(base.x, base.y, shoulder.x, shoulder.y, width * 0.25f, Paint::Solid(Alpha(Color::White(), 0.5f)));
-  const Color guard = rank < 6 ? Hex(0x8a5a2b) : rank < 16 ? Hex(0xe0b030) : Hex(0xb050e0);
-  const Vec2 g0 = base + side * (width * 2.6f), g1 = base - side * (width * 2.6f);
-  c.Capsule(g0.x, g0.y, g1.x, g1.y, width * 0.55f, Lit(guard, 2.5f));
-  const Vec2 pommel = base - dir * (size * 0.16f);
-  c.Capsule(base.x, base.y, pommel.x, pommel.y, width * 0.5f, Lit(Hex(0x5a3a22), 2.5f));
-  c.Circle(pommel.x, pommel.y, width * 0.7f, Lit(guard, 2.5f));
-  if (rank >= 8) {
-    const Vec2 gem = base + dir * (width * 0.2f);
-    c.Circle(gem.x, gem.y, width * 0.45f, Lit(rank >= 20 ? Hex(0xff4070) : Hex(0x40a0ff), 1.5f));
-  }
-}
-
-// A tunic whose trim and shoulder plates grow with the rank.
-void PaintTunic(Canvas& c, int rank, Color cloth) {
-  const float s = static_cast<float>(c.width());
-  const float t = static_cast<float>(rank) / (kRanks - 1);
-  const std::array<Vec2, 10> tunic = {{{s * 0.3f, s * 0.24f},
-                                       {s * 0.42f, s * 0.2f},
-                                       {s * 0.58f, s * 0.2f},
-                                       {s * 0.7f, s * 0.24f},
-                                       {s * 0.8f, s * 0.45f},
-                                       {s * 0.7f, s * 0.5f},
-                                       {s * 0.68f, s * 0.82f},
-                                       {s * 0.32f, s * 0.82f},
-                                       {s * 0.3f, s * 0.5f},
-                                       {s * 0.2f, s * 0.45f}}};
-  c.Polygon(tunic, Lit(cloth, 3));
-  c.RoundRect(s * 0.31f, s * 0.56f, s * 0.69f, s * 0.63f, 2, Lit(Hex(0x6a4020), 2));
-  c.RoundRect(s * 0.46f, s * 0.555f, s * 0.54f, s * 0.635f, 2, Lit(Hex(0xf0c040), 1.5f));
-  if (rank >= 5) {
-    const Color plate = Mix(Hex(0xc0c8d0), Hex(0xffd860), t);
-    c.Ellipse(s * 0.3f, s * 0.27f, s * (0.08f + 0.04f * t), s * 0.06f, Lit(plate, 2));
-    c.Ellipse(s * 0.7f, s * 0.27f, s * (0.08f + 0.04f * t), s * 0.06f, Lit(plate, 2));
-  }
-  if (rank >= 15) c.Circle(s * 0.5f, s * 0.36f, s * 0.06f, Lit(Hex(0xff5080), 2));
-}
-
-const std::array<uint32_t, kRelics> kRelicHues = {0xe04848, 0xf09030, 0xf0d040, 0x60c050, 0x40b0c0,
-                                                  0x4070e0, 0x9050e0, 0xe060b0, 0xa0a0b0, 0xffd700};
-
-void PaintRelic(Canvas& c, int relic) {
-  const float s = static_cast<float>(c.width());
-  const Color hue = Hex(kRelicHues[static_cast<size_t>(relic)]);
-  IconFrame(c, Mix(hue, Hex(0x3a3050), 0.6f));
-  // Each relic its own silhouette: rings, amulets, orbs and crystals, by number.
-  switch (relic % 5) {
-    case 0:
-      c.Ring(s * 0.5f, s * 0.55f, s * 0.16f, s * 0.26f, Lit(Hex(0xf0c040), 3));
-      c.Circle(s * 0.5f, s * 0.3f, s * 0.1f, Lit(hue, 2.5f));
-      break;
-    case 1: {
-      const std::array<Vec2, 4> gem = {
-          {{s * 0.5f, s * 0.18f}, {s * 0.74f, s * 0.5f}, {s * 0.5f, s * 0.84f}, {s * 0.26f, s * 0.5f}}};
-      c.Polygon(gem, Lit(hue, 3));
-      c.Polygon(std::array<Vec2, 3>{{{s * 0.5f, s * 0.22f}, {s * 0.66f, s * 0.5f}, {s * 0.5f, s * 0.5f}}},
-                Paint::Solid(Alpha(Color::White(), 0.35f)));
-      break;
-    }
-    case 2:
-      c.Capsule(s * 0.5f, s * 0.16f, s * 0.5f, s * 0.38f, 3, Paint::Solid(Hex(0xb08040)));
-      c.Circle(s * 0.5f, s * 0.58f, s * 0.22f, Lit(hue, 3));
-      c.Circle(s * 0.44f, s * 0.52f, s * 0.07f, Paint::Solid(Alpha(Color::White(), 0.5f)));
-      break;
-    case 3: {
-      const std::array<Vec2, 6> crystal = {{{s * 0.5f, s * 0.14f},
-                                            {s * 0.66f, s * 0.34f},
-                                            {s * 0.62f, s * 0.82f},
-                                            {s * 0.38f, s * 0.82f},
-                                            {s * 0.34f, s * 0.34f},
-                                            {s * 0.5f, s * 0.14f}}};
-      c.Polygon(crystal, Lit(hue, 3));
-      break;
-    }
-    default:
-      c.RoundRect(s * 0.28f, s * 0.28f, s * 0.72f, s * 0.8f, s * 0.08f, Lit(Hex(0x8a5a2b), 3));
-      c.Circle(s * 0.5f, s * 0.5f, s * 0.12f, Lit(hue, 2.5f));
-      break;
-  }
-}
-
-void PaintCoin(Canvas& c) {
-  const float s = static_cast<float>(c.width());
-  c.Circle(s / 2, s / 2, s * 0.42f, Lit(Hex(0xf2b824), 3));
-  c.Circle(s / 2, s / 2, s * 0.3f, Paint::Gradient(Hex(0xe09a10), Hex(0xffe070)));
-  c.RoundRect(s * 0.44f, s * 0.32f, s * 0.56f, s * 0.68f, 3, Paint::Solid(Hex(0xfff2b0)));
-  c.Ellipse(s * 0.38f, s * 0.3f, s * 0.1f, s * 0.05f, Paint::Solid(Alpha(Color::White(), 0.6f)));
-}
-
-void PaintGem(Canvas& c, Color hue) {
-  const float s = static_cast<float>(c.width());
-  const std::array<Vec2, 5> gem = {{{s * 0.25f, s * 0.22f},
-                                    {s * 0.75f, s * 0.22f},
-                                    {s * 0.92f, s * 0.42f},
-                                    {s * 0.5f, s * 0.88f},
-                                    {s * 0.08f, s * 0.42f}}};
-  c.Polygon(gem, Lit(hue, 3));
-  c.Polygon(std::array<Vec2, 3>{{{s * 0.25f, s * 0.24f}, {s * 0.5f, s * 0.42f}, {s * 0.1f, s * 0.42f}}},
-            Paint::Solid(Alpha(Color::White(), 0.45f)));
-  c.Polygon(std::array<Vec2, 3>{{{s * 0.5f, s * 0.42f}, {s * 0.9f, s * 0.42f}, {s * 0.5f, s * 0.86f}}},
-            Paint::Solid(Alpha(kInk, 0.2f)));
-}
-
-void PaintChest(Canvas& c) {
-  const float s = static_cast<float>(c.width());
-  c.RoundRect(s * 0.12f, s * 0.42f, s * 0.88f, s * 0.84f, 6, Lit(Hex(0x9a5a28), 3));
-  c.RoundRect(s * 0.12f, s * 0.24f, s * 0.88f, s * 0.46f, s * 0.12f, Lit(Hex(0xb86e30), 3));
-  c.RoundRect(s * 0.12f, s * 0.4f, s * 0.88f, s * 0.48f, 2, Lit(Hex(0xf0c040), 2));
-  c.RoundRect(s * 0.43f, s * 0.38f, s * 0.57f, s * 0.58f, 3, Lit(Hex(0xffd860), 2));
-}
-
-// ---- UI pieces ----
-
-void PaintButton(Canvas& c, Color base) {
-  const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-  const float r = std::min(w, h) * 0.3f;
-  c.RoundRect(3, 6, w - 3, h - 2, r, Paint::Solid(Shade(base, -0.45f)).Outlined(kInk, 3));
-  c.RoundRect(3, 3, w - 3, h - 8, r,
-              Paint::Gradient(Shade(base, 0.3f), Shade(base, -0.1f)).Outlined(kInk, 3));
-  c.RoundRect(w * 0.08f, 8, w * 0.92f, h * 0.42f, r * 0.7f, Paint::Solid(Alpha(Color::White(), 0.25f)));
-}
-
-void PaintPanel(Canvas& c, Color base, Color edge) {
-  const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-  const float r = std::min(w, h) * 0.08f + 6;
-  c.RoundRect(3, 3, w - 3, h - 3, r,
-              Paint::Gradient(Shade(base, 0.08f), Shade(base, -0.08f)).Outlined(kInk, 3));
-  c.RoundRect(9, 9, w - 9, h - 9, r - 5, Paint::Solid(Color::Clear()).Outlined(edge, 2));
-}
-
-void PaintBar(Canvas& c, Color top, Color bottom) {
-  const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-  c.RoundRect(0, 0, w, h, h * 0.35f, Paint::Gradient(top, bottom));
-  c.RoundRect(3, 2, w - 3, h * 0.4f, h * 0.2f, Paint::Solid(Alpha(Color::White(), 0.3f)));
-}
-
-void PaintShieldGlyph(Canvas& c, float cx, float cy, float size) {
-  const std::array<Vec2, 6> shield = {{{cx - size * 0.4f, cy - size * 0.42f},
-                                       {cx, cy - size * 0.5f},
-                                       {cx + size * 0.4f, cy - size * 0.42f},
-                                       {cx + size * 0.36f, cy + size * 0.05f},
-                                       {cx, cy + size * 0.5f},
-                                       {cx - size * 0.36f, cy + size * 0.05f}}};
-  c.Polygon(shield, Lit(Hex(0x5a8ad0), 3));
-  c.Capsule(cx, cy - size * 0.38f, cx, cy + size * 0.36f, size * 0.05f, Paint::Solid(Hex(0xf0c040)));
-  c.Capsule(cx - size * 0.3f, cy - size * 0.12f, cx + size * 0.3f, cy - size * 0.12f, size * 0.05f,
-            Paint::Solid(Hex(0xf0c040)));
-}
-
-void PaintLock(Canvas& c, float cx, float cy, float size) {
-  c.Ring(cx, cy - size * 0.2f, size * 0.18f, size * 0.28f, Lit(Hex(0xb0b8c0), 2.5f));
-  c.RoundRect(cx - size * 0.38f, cy - size * 0.12f, cx + size * 0.38f, cy + size * 0.42f, size * 0.08f,
-              Lit(Hex(0xf0b030), 3));
-  c.Circle(cx, cy + size * 0.1f, size * 0.07f, Paint::Solid(kInk));
-  c.Capsule(cx, cy + size * 0.1f, cx, cy + size * 0.26f, size * 0.035f, Paint::Solid(kInk));
-}
-
-void PaintBlood(Canvas& c, int variant) {
-  const float s = static_cast<float>(c.width());
-  const Color blood = Hex(0xb01020, 0.9f);
-  c.Circle(s / 2, s / 2, s * (0.22f + 0.03f * static_cast<float>(variant)), Paint::Solid(blood));
-  for (int i = 0; i < 6 + variant * 2; ++i) {
-    const uint32_t r = Hash(static_cast<uint32_t>(variant + 99), static_cast<uint32_t>(i));
-    const float a = static_cast<float>(r % 628) / 100.0f;
-    const float d = s * (0.25f + static_cast<float>((r >> 10) % 20) / 100.0f);
-    c.Circle(s / 2 + std::cos(a) * d, s / 2 + std::sin(a) * d, s * 0.04f + static_cast<float>(r % 5),
-             Paint::Solid(blood));
-  }
-}
-
-void PaintSpark(Canvas& c, Color hue) {
-  const float s = static_cast<float>(c.width());
-  for (int i = 0; i < 8; ++i) {
-    const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 4;
-    const float len = i % 2 == 0 ? s * 0.46f : s * 0.3f;
-    c.Capsule(s / 2, s / 2, s / 2 + std::cos(a) * len, s / 2 + std::sin(a) * len, s * 0.035f,
-              Paint::Solid(Alpha(hue, 0.9f)));
-  }
-  c.Circle(s / 2, s / 2, s * 0.16f, Paint::Solid(Alpha(Shade(hue, 0.6f), 0.95f)));
-}
-
-void PaintCarriage(Canvas& c) {
-  const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-  c.RoundRect(w * 0.1f, h * 0.2f, w * 0.9f, h * 0.72f, w * 0.12f, Lit(Hex(0xf2c230), 4));
-  c.RoundRect(w * 0.22f, h * 0.3f, w * 0.45f, h * 0.52f, 8, Lit(Hex(0x90d0f0), 3));
-  c.RoundRect(w * 0.55f, h * 0.3f, w * 0.78f, h * 0.52f, 8, Lit(Hex(0x90d0f0), 3));
-  c.Ellipse(w * 0.5f, h * 0.14f, w * 0.12f, h * 0.08f, Lit(Hex(0xffe070), 3));
-  for (float x : {w * 0.25f, w * 0.75f}) {
-    c.Circle(x, h * 0.78f, h * 0.17f, Lit(Hex(0x8a5a2b), 4));
-    c.Circle(x, h * 0.78f, h * 0.06f, Lit(Hex(0xf0c040), 2));
-  }
-}
-
-void PaintPortrait(Canvas& c, int entry, Color skin, Color cloth, Color hair, bool helmet) {
-  const float s = static_cast<float>(c.width());
-  c.RoundRect(3, 3, s - 3, s - 3, s * 0.14f,
-              Paint::Gradient(Shade(cloth, 0.55f), Shade(cloth, 0.2f)).Outlined(kInk, 3));
-  c.Ellipse(s * 0.5f, s * 0.98f, s * 0.36f, s * 0.2f, Lit(cloth, 3));
-  c.Circle(s * 0.5f, s * 0.5f, s * 0.27f, Lit(skin, 3));
-  if (helmet) {
-    c.RoundRect(s * 0.22f, s * 0.2f, s * 0.78f, s * 0.44f, s * 0.14f, Lit(Hex(0xa8b0b8), 3));
-  } else {
-    c.Ellipse(s * 0.5f, s * 0.3f, s * 0.26f, s * 0.12f, Lit(hair, 3));
-  }
-  const float eye = s * 0.035f;
-  c.Circle(s * 0.42f, s * 0.52f, eye, Paint::Solid(kInk));
-  c.Circle(s * 0.58f, s * 0.52f, eye, Paint::Solid(kInk));
-  if (entry % 3 == 0) {
-    c.Capsule(s * 0.38f, s * 0.46f, s * 0.46f, s * 0.48f, 2, Paint::Solid(kInk));
-    c.Capsule(s * 0.54f, s * 0.48f, s * 0.62f, s * 0.46f, 2, Paint::Solid(kInk));
-  }
-  c.Capsule(s * 0.45f, s * 0.63f, s * 0.55f, s * 0.63f, 2, Paint::Solid(kInk));
-}
-
 }  // namespace
 
 // What a fighter wears and how it looks, gathered from the game's managers each frame.
 struct Art::Look {
   Color skin = Hex(0xf1c9a5);
   Color cloth = Hex(0x4a78c8);
-  Color trim = Hex(0xf0c040);
   Color hair = Hex(0x5a3a22);
   Color tint = Color::White();  // the evil tiers' tint over everything but the face
+  int costume = -1;             // a costume rank's torso, or -1 for a plain one in `cloth`
   int weapon = 0;               // -1: bare-handed
   int face = 0;
   int sweat = 0;
-  bool helmet = false;
+  int hairStyle = 0;  // as Appearance
+  bool beard = false;
   bool aura = false;
   Color auraColor = Color::White();
 };
@@ -485,7 +149,8 @@ void Art::PaintSprites() {
         "icon/costume/" + std::to_string(rank), kIconSize, kIconSize,
         [=](Canvas& c) {
           IconFrame(c, color);
-          PaintTunic(c, rank, Shade(color, -0.35f));
+          PaintChest(c, rank, color, kIconSize * 0.2f, kIconSize * 0.22f, kIconSize * 0.6f, kIconSize * 0.6f,
+                     true);
         },
         kLater);
   }
@@ -500,7 +165,7 @@ void Art::PaintSprites() {
     c.Circle(32, 32, 26, Lit(Hex(0x60e070), 3));
     c.Circle(25, 24, 8, Paint::Solid(Alpha(Color::White(), 0.6f)));
   });
-  paint("icon/chest", 96, 96, PaintChest);
+  paint("icon/chest", 96, 96, PaintTreasureChest);
 
   // Buttons in the roles the screens give them.
   paint("button/blue", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0x3d8fe0)); });
@@ -510,11 +175,15 @@ void Art::PaintSprites() {
   paint("button/give_up", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0x7a6a80)); });
   paint("button/gold_mode", 96, 96, [](Canvas& c) {
     PaintButton(c, Hex(0xf2c230));
-    c.Circle(48, 44, 22, Lit(Hex(0xffe070), 2.5f));
+    for (int i = 2; i >= 0; --i) {  // a stack of coins
+      const float y = 56 - 9.0f * static_cast<float>(i);
+      c.Ellipse(48, y, 24, 10, Lit(Hex(0xffc830), 2.5f));
+      c.Ellipse(48, y - 2, 16, 5, Paint::Solid(Alpha(Hex(0xfff0a0), 0.7f)));
+    }
   });
   paint("button/attack", 240, 128, [](Canvas& c) {
     PaintButton(c, Hex(0xe05040));
-    PaintSword(c, 3, 120, 64, 110, 45);
+    PaintSword(c, 7, 124, 66, 170, 28);
   });
   paint("button/parry", 240, 128, [](Canvas& c) {
     PaintButton(c, Hex(0x3d8fe0));
@@ -576,13 +245,10 @@ void Art::PaintSprites() {
     c.Circle(30, 44, 4.5f, Paint::Solid(Color::White()));
   });
   for (int entry = 0; entry < game::OpponentData::kClassicOpponentLimit; ++entry) {
-    const uint32_t seed = static_cast<uint32_t>(entry);
-    const Color skin = Mix(Hex(0xf6d2b0), Hex(0x8a5a3a), static_cast<float>(Hash(seed, 1) % 100) / 100.0f);
-    const Color cloth = Hex(0x404040 + (Hash(seed, 2) & 0x9f9f9f));
-    const Color hair = Mix(Hex(0x2a1a10), Hex(0xe0c070), static_cast<float>(Hash(seed, 3) % 100) / 100.0f);
+    // Painted when first shown, by which time the roster (and its skin colours) is loaded.
     paint(
         "opponent/portrait/" + std::to_string(entry), kIconSize, kIconSize,
-        [=](Canvas& c) { PaintPortrait(c, entry, skin, cloth, hair, Hash(seed, 4) % 3 == 0); }, kLater);
+        [entry](Canvas& c) { PaintPortrait(c, entry, AppearanceOf(entry)); }, kLater);
   }
 
   // The fight's effects.
@@ -603,21 +269,28 @@ void Art::PaintSprites() {
   paint("fight/vertical_gauge", 32, 128,
         [](Canvas& c) { c.RoundRect(0, 0, 32, 128, 10, Paint::Gradient(Hex(0xffe070), Hex(0xff5020))); });
   for (int i = 0; i < 2; ++i) {
-    paint("fever/banner_" + std::to_string(i), 256, 96, [&](Canvas& c) {
-      const Color base = i == 0 ? Hex(0xff6a20) : Color::White();
-      c.RoundRect(4, 10, 252, 86, 30,
-                  Paint::Gradient(Shade(base, 0.3f), Shade(base, -0.1f)).Outlined(kInk, 3));
+    // The fever's flame; its second frame is the white flash it blinks with.
+    paint("fever/banner_" + std::to_string(i), 128, 128, [&](Canvas& c) {
+      const bool flash = i == 1;
+      PaintFlame(c, 64, 124, 34, flash ? Color::White() : Hex(0xe8401a),
+                 flash ? Color::White() : Hex(0xffb020));
+      PaintFlame(c, 64, 120, 21, flash ? Color::White() : Hex(0xffc030),
+                 flash ? Color::White() : Hex(0xfff0a0));
     });
   }
   paint("tutorial/pointer", 64, 64, [](Canvas& c) {
     const std::array<Vec2, 7> hand = {{{20, 4}, {32, 4}, {32, 30}, {56, 34}, {52, 60}, {20, 60}, {14, 36}}};
     c.Polygon(hand, Lit(Hex(0xfff4e0), 3));
   });
-  for (const char* logo : {"title/logo_en", "title/logo_kr", "title/logo_jp"}) {
-    paint(logo, 320, 160, [](Canvas& c) {
-      c.RoundRect(20, 40, 300, 130, 24, Lit(Hex(0xa02828), 4));
-      PaintShieldGlyph(c, 160, 70, 120);
-    });
+  // The title in the three languages the logo is drawn for; the others show the title as text.
+  const std::array<std::string, 3> titles = TitleTexts();
+  const std::array<const char*, 3> logos = {"title/logo_kr", "title/logo_en", "title/logo_jp"};
+  const std::array<const char*, 3> families = {"Noto Serif CJK KR:bold", "DejaVu Serif:bold",
+                                               "Noto Serif CJK JP:bold"};
+  for (size_t i = 0; i < logos.size(); ++i) {
+    paint(
+        logos[i], 512, 200,
+        [title = titles[i], family = families[i]](Canvas& c) { PaintLogo(c, title, family); }, kLater);
   }
 }
 
@@ -638,6 +311,19 @@ void Art::PaintFighterParts() {
     c.RoundRect(4, 8, 108, 70, 36, Lit(Hex(0xd0d8e0), 3));
     c.RoundRect(48, 2, 64, 30, 6, Lit(Hex(0xe04040), 2));
   });
+  beard_ = texture(96, 64, [](Canvas& c) {
+    const std::array<Vec2, 7> beard = {{{4, 6}, {92, 6}, {88, 30}, {66, 56}, {48, 62}, {30, 56}, {8, 30}}};
+    c.Polygon(beard, Lit(Color::White(), 3));
+    c.Ellipse(52, 16, 18, 7, Paint::Solid(Alpha(kInk, 0.5f)));  // the mouth shows through
+  });
+  spikes_ = texture(112, 56, [](Canvas& c) {
+    std::array<Vec2, 11> spikes{};
+    for (size_t i = 0; i < spikes.size(); ++i) {
+      const float x = 6 + 100.0f * static_cast<float>(i) / 10;
+      spikes[i] = {x, i % 2 == 0 ? 50.0f : 6.0f + 4.0f * static_cast<float>(i % 4)};
+    }
+    c.Polygon(spikes, Lit(Color::White(), 3));
+  });
   shadow_ = texture(128, 32, [](Canvas& c) { c.Ellipse(64, 16, 60, 13, Paint::Solid(Alpha(kInk, 0.35f))); });
   sweat_ = texture(24, 32, [](Canvas& c) {
     const std::array<Vec2, 3> tip = {{{12, 2}, {19, 18}, {5, 18}}};
@@ -649,7 +335,10 @@ void Art::PaintFighterParts() {
     for (int i = 10; i > 0; --i) c.Circle(64, 64, 6.0f * i, Paint::Solid(Alpha(Color::White(), 0.06f)));
   });
   for (int rank = 0; rank < kRanks; ++rank) {
-    weapons_.push_back(texture(192, 64, [rank](Canvas& c) { PaintSword(c, rank, 84, 32, 170, 0); }));
+    const Color color = rankColors_[static_cast<size_t>(rank)];
+    torsos_.push_back(texture(96, 128, [=](Canvas& c) { PaintChest(c, rank, color, 6, 6, 84, 116, false); }));
+    weapons_.push_back(texture(kWeaponWidth, kWeaponHeight,
+                               [rank](Canvas& c) { PaintSword(c, rank, 84, kWeaponHeight / 2, 170, 0); }));
   }
   // Faces, drawn facing right: eyes and mouth only, over the head's skin.
   for (int face = 0; face < 42; ++face) {
@@ -680,7 +369,8 @@ Art::Look Art::PlayerLook() const {
   Look look;
   if (const game::PlayerData* data = game::PlayerData::Instance) {
     const int costume = std::clamp(data->costumeFrame, 0, kRanks - 1);
-    look.cloth = Shade(rankColors_[static_cast<size_t>(costume)], -0.2f);
+    look.costume = costume;
+    look.cloth = CostumeOf(costume, rankColors_[static_cast<size_t>(costume)]).main;
     look.weapon = std::clamp(data->weaponFrame, 0, kRanks - 1);
     look.face = data->faceFrame;
     look.sweat = data->sweatFrame;
@@ -692,14 +382,16 @@ Art::Look Art::OpponentLook(const engine::Node& /*body*/) const {
   Look look;
   const game::OpponentManager* manager = game::OpponentManager::instance;
   if (manager == nullptr) return look;
-  const int entry = std::max(0, manager->OpponentBody.frame);
-  const uint32_t seed = static_cast<uint32_t>(entry);
-  look.skin = Mix(Hex(0xf6d2b0), Hex(0x8a5a3a), static_cast<float>(Hash(seed, 1) % 100) / 100.0f);
-  look.cloth = Hex(0x404040 + (Hash(seed, 2) & 0x9f9f9f));
-  look.hair = Mix(Hex(0x2a1a10), Hex(0xe0c070), static_cast<float>(Hash(seed, 3) % 100) / 100.0f);
-  look.helmet = Hash(seed, 4) % 3 == 0;
-  // Frame 0 is bare-handed; frame n carries weapon rank n - 1.
-  look.weapon = manager->OpponentWeapon.frame - 1;
+  // The portraits of the darker tiers repeat the first forty entries, and so do their looks.
+  const int entry = std::max(0, manager->OpponentBody.frame) % game::OpponentManager::kPortraitsPerTier;
+  const Appearance appearance = AppearanceOf(entry);
+  look.skin = appearance.skin;
+  look.cloth = appearance.cloth;
+  look.hair = appearance.hair;
+  look.hairStyle = appearance.hairStyle;
+  look.beard = appearance.beard;
+  // Frame 0 is bare-handed; frame n carries weapon n - 1, the top rank for the entries beyond it.
+  look.weapon = std::min(manager->OpponentWeapon.frame - 1, kRanks - 1);
   look.face = manager->OpponentFace.frame;
   look.tint = manager->OpponentBody.color;
   look.aura = manager->AuraFX != nullptr && manager->AuraFX->activeSelf();
@@ -730,12 +422,28 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
     const float a = rad(deg);
     return Vec2{v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
   };
-  auto modulate = [&](SDL_Texture* t, Color c) {
+  // Every part is one textured quad: its corners turned about the pivot, tinted by its vertex colours.
+  // Geometry costs the same on every renderer, where a turned copy makes the software renderer build a
+  // rotated surface for every part of every frame.
+  auto quad = [&](SDL_Texture* t, SDL_FPoint pivot, float left, float top, float w, float h, float angleDeg,
+                  bool flip, Color c) {
     const Color m{c.r * look.tint.r, c.g * look.tint.g, c.b * look.tint.b, c.a * look.tint.a};
-    SDL_SetTextureColorMod(t, static_cast<Uint8>(std::clamp(m.r, 0.0f, 1.0f) * 255),
+    const SDL_Color colour{static_cast<Uint8>(std::clamp(m.r, 0.0f, 1.0f) * 255),
                            static_cast<Uint8>(std::clamp(m.g, 0.0f, 1.0f) * 255),
-                           static_cast<Uint8>(std::clamp(m.b, 0.0f, 1.0f) * 255));
-    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::clamp(m.a, 0.0f, 1.0f) * 255));
+                           static_cast<Uint8>(std::clamp(m.b, 0.0f, 1.0f) * 255),
+                           static_cast<Uint8>(std::clamp(m.a, 0.0f, 1.0f) * 255)};
+    const float a = angleDeg * std::numbers::pi_v<float> / 180.0f;
+    const float cs = std::cos(a), sn = std::sin(a);
+    const float xs[4] = {left, left + w, left + w, left}, ys[4] = {top, top, top + h, top + h};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+      vertices[i].position = {pivot.x + xs[i] * cs - ys[i] * sn, pivot.y + xs[i] * sn + ys[i] * cs};
+      vertices[i].color = colour;
+      vertices[i].tex_coord = {flip ? 1 - us[i] : us[i], vs[i]};
+    }
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, t, vertices, 4, kIndices, 6);
   };
   // A limb between two points of the pose: the capsule texture stretched along the segment.
   auto segment = [&](Vec2 a, Vec2 b, float thickness, Color color) {
@@ -745,10 +453,8 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
     const float r = thickness * scale / 2;
     // The texture's round ends sit 16 px into its 96 px; stretch so they land on the two points.
     const float w = len + 2 * r;
-    const SDL_FRect dst{(sa.x + sb.x) / 2 - w / 2, (sa.y + sb.y) / 2 - r, w, 2 * r};
-    modulate(limb_.get(), color);
-    SDL_RenderCopyExF(renderer_, limb_.get(), nullptr, &dst, std::atan2(dy, dx) * 180.0 / std::numbers::pi,
-                      nullptr, SDL_FLIP_NONE);
+    quad(limb_.get(), {(sa.x + sb.x) / 2, (sa.y + sb.y) / 2}, -w / 2, -r, w, 2 * r,
+         std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float>, false, color);
   };
   // A part centred at `at` (design units), turned by `deg` counter-clockwise, `w` x `h` design units,
   // whose texture is drawn facing right; the mirrored fighter shows it flipped.
@@ -757,11 +463,7 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
     const SDL_FPoint p = screen(at);
     const float pw = w * scale, ph = h * scale;
     const float px = (mirrored ? 1 - pivot.x : pivot.x) * pw, py = pivot.y * ph;
-    const SDL_FRect dst{p.x - px, p.y - py, pw, ph};
-    const SDL_FPoint center{px, py};
-    modulate(t, color);
-    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, mirrored ? deg : -deg, &center,
-                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    quad(t, p, -px, -py, pw, ph, mirrored ? deg : -deg, mirrored, color);
   };
   const Vec2 bodyAt{body.x, body.y};
   // Legs are keyed by their middle; a negative rotation swings the foot towards the foe, the way the
@@ -790,7 +492,12 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
   part(hand_.get(), handL, 0, 24, 24, {0.5f, 0.5f}, Shade(look.skin, -0.15f));
   leg(legL, Shade(Hex(0x5a4a6a), -0.2f));
   leg(legR, Hex(0x5a4a6a));
-  part(torso_.get(), bodyAt, body.rotation, 84, 118, {0.5f, 0.5f}, look.cloth);
+  if (look.costume >= 0 && look.costume < static_cast<int>(torsos_.size())) {
+    part(torsos_[static_cast<size_t>(look.costume)].get(), bodyAt, body.rotation, 84, 118, {0.5f, 0.5f},
+         Color::White());
+  } else {
+    part(torso_.get(), bodyAt, body.rotation, 84, 118, {0.5f, 0.5f}, look.cloth);
+  }
   part(head_.get(), {head.x, head.y}, head.rotation, 100, 100, {0.5f, 0.5f}, look.skin);
   {
     // The face keeps its colours under the evil tiers' tint: only the body darkens.
@@ -800,12 +507,28 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
     part(faces_[face].get(), {head.x, head.y}, head.rotation, 100, 100, {0.5f, 0.5f}, Color::White());
     look.tint = tint;
   }
-  if (look.helmet) {
-    part(helmet_.get(), Vec2{head.x, head.y} + rotate({0, 28}, head.rotation), head.rotation, 104, 74,
-         {0.5f, 0.5f}, Color::White());
-  } else {
-    part(hair_.get(), Vec2{head.x, head.y} + rotate({-6, 32}, head.rotation), head.rotation, 104, 58,
-         {0.5f, 0.5f}, look.hair);
+  const Vec2 headAt{head.x, head.y};
+  if (look.beard) {
+    part(beard_.get(), headAt + rotate({8, -26}, head.rotation), head.rotation, 76, 50, {0.5f, 0.5f},
+         look.hair);
+  }
+  switch (look.hairStyle) {
+    case 1:
+      part(helmet_.get(), headAt + rotate({0, 28}, head.rotation), head.rotation, 104, 74, {0.5f, 0.5f},
+           Color::White());
+      break;
+    case 2:  // bald: a shine on the scalp
+      part(hand_.get(), headAt + rotate({-8, 34}, head.rotation), 0, 22, 14, {0.5f, 0.5f},
+           Alpha(Shade(look.skin, 0.5f), 0.7f));
+      break;
+    case 3:
+      part(spikes_.get(), headAt + rotate({-6, 40}, head.rotation), head.rotation, 110, 52, {0.5f, 0.5f},
+           look.hair);
+      break;
+    default:
+      part(hair_.get(), headAt + rotate({-6, 32}, head.rotation), head.rotation, 104, 58, {0.5f, 0.5f},
+           look.hair);
+      break;
   }
   // Sweat runs from a third of the stamina gone: one drop more for every three tenths.
   const std::array<Vec2, 3> drops = {{{46, 18}, {-44, 10}, {40, -14}}};
@@ -814,9 +537,9 @@ void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoin
          Color::White());
   }
   if (look.weapon >= 0 && look.weapon < static_cast<int>(weapons_.size())) {
-    // The sword texture's handle sits 28 px into its 192; the handle follows the hand.
-    part(weapons_[static_cast<size_t>(look.weapon)].get(), grip, weapon.rotation, 170, 57,
-         {28.0f / 192, 0.5f}, Color::White());
+    // The sword texture's handle sits 28 px into its width; the handle follows the hand.
+    part(weapons_[static_cast<size_t>(look.weapon)].get(), grip, weapon.rotation, 170,
+         170.0f * kWeaponHeight / kWeaponWidth, {28.0f / kWeaponWidth, 0.5f}, Color::White());
   }
   segment(shoulderR, elbowR, 24, sleeve);
   segment(elbowR, grip, 22, look.skin);

@@ -75,8 +75,9 @@ class Art {
   std::vector<engine::JointPose> pose_;  // reused every frame
 
   // Fighter parts, painted white or in neutral tones so they can be tinted per fighter.
-  Texture limb_, torso_, head_, hand_, boot_, hair_, helmet_, shadow_, sweat_, aura_;
+  Texture limb_, torso_, head_, hand_, boot_, hair_, spikes_, beard_, helmet_, shadow_, sweat_, aura_;
   std::vector<Texture> weapons_;  // by weapon rank, 0 to 29
+  std::vector<Texture> torsos_;   // by costume rank, 0 to 29
   std::vector<Texture> faces_;    // by face frame
 };
 

@@ -1,7 +1,9 @@
 #include "desktop/art/art.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -113,6 +115,9 @@ void CollectManagerSprites(std::set<std::string>& ids) {
 
 class ArtTest : public ::testing::Test {
  protected:
+  // fontconfig's own configuration, loaded when a logo looks up its font, goes with the test.
+  void TearDown() override { FcFini(); }
+
   SoftwareTarget target;
 };
 
@@ -138,6 +143,26 @@ TEST_F(ArtTest, EverySpriteTheScenesUseResolves) {
     const std::string id = use.substr(0, use.find("  ("));
     EXPECT_NE(art.Sprite(id), nullptr) << use;
   }
+}
+
+// Pictures no scene shows yet (sparks, chests) and those painted only when first asked for (grounds,
+// portraits, logos with their fonts) all paint, at a size worth drawing.
+TEST_F(ArtTest, EverySpriteItListsPaints) {
+  engine::LogCapture log;
+  Art art(target.renderer());
+  const std::vector<std::string> ids = art.SpriteIds();
+  for (const char* family : {"bg/training/7", "bg/fight/0", "opponent/portrait/59", "icon/relic/9",
+                             "fight/spark/3", "icon/chest", "title/logo_jp"}) {
+    EXPECT_NE(std::find(ids.begin(), ids.end(), family), ids.end()) << family;
+  }
+  for (const std::string& id : ids) {
+    SDL_Texture* texture = art.Sprite(id);
+    ASSERT_NE(texture, nullptr) << id;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    EXPECT_GE(std::min(w, h), 16) << id;
+  }
+  EXPECT_FALSE(log.Contains("art:")) << "a picture could not be painted";
 }
 
 TEST_F(ArtTest, EmptyAndUnknownIdsHaveNoTextureAndUnknownOnesAreLoggedOnce) {

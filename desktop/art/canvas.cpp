@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/log/log.h"
 
@@ -55,18 +56,38 @@ void Canvas::Shape(float x0, float y0, float x1, float y1, const Paint& paint, D
   const int ix1 = std::min(width_ - 1, static_cast<int>(std::ceil(x1 + grow)));
   const int iy1 = std::min(height_ - 1, static_cast<int>(std::ceil(y1 + grow)));
   const float span = std::max(1.0f, y1 - y0);
-  for (int y = iy0; y <= iy1; ++y) {
-    const float py = static_cast<float>(y) + 0.5f;
-    const engine::Color fill = Mix(paint.top, paint.bottom, Clamp01((py - y0) / span));
-    for (int x = ix0; x <= ix1; ++x) {
-      const float d = distance(static_cast<float>(x) + 0.5f, py);
-      const float inner = Clamp01(0.5f - d);
-      const float outer = paint.outlineWidth > 0 ? Clamp01(0.5f - (d - paint.outlineWidth)) : inner;
-      if (outer <= 0) continue;
-      // Inside the outline ring the fill takes over smoothly, so thin outlines stay crisp.
-      const float t = outer > 0 ? inner / outer : 0;
-      const engine::Color c = paint.outlineWidth > 0 ? Mix(paint.outline, fill, t) : fill;
-      Blend(x, y, c.r, c.g, c.b, c.a * outer);
+  // In 8 x 8 tiles: a distance changes by at most one per pixel, so a tile whose centre lies farther
+  // from the edge than the tile's half diagonal (plus the outline and the soft edge) is all inside or
+  // all outside, and its pixels need no distance of their own. Only the tiles along the edges pay.
+  constexpr int kTile = 8;
+  constexpr float kHalfDiagonal = 5.66f;
+  const float margin = kHalfDiagonal + paint.outlineWidth + 1;
+  for (int ty = iy0; ty <= iy1; ty += kTile) {
+    const int ty1 = std::min(iy1, ty + kTile - 1);
+    for (int tx = ix0; tx <= ix1; tx += kTile) {
+      const int tx1 = std::min(ix1, tx + kTile - 1);
+      const float centre =
+          distance(static_cast<float>(tx + tx1 + 1) / 2, static_cast<float>(ty + ty1 + 1) / 2);
+      if (centre > margin) continue;
+      const bool solid = centre < -margin;
+      for (int y = ty; y <= ty1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        const engine::Color fill = Mix(paint.top, paint.bottom, Clamp01((py - y0) / span));
+        for (int x = tx; x <= tx1; ++x) {
+          if (solid) {
+            Blend(x, y, fill.r, fill.g, fill.b, fill.a);
+            continue;
+          }
+          const float d = distance(static_cast<float>(x) + 0.5f, py);
+          const float inner = Clamp01(0.5f - d);
+          const float outer = paint.outlineWidth > 0 ? Clamp01(0.5f - (d - paint.outlineWidth)) : inner;
+          if (outer <= 0) continue;
+          // Inside the outline ring the fill takes over smoothly, so thin outlines stay crisp.
+          const float t = inner / outer;
+          const engine::Color c = paint.outlineWidth > 0 ? Mix(paint.outline, fill, t) : fill;
+          Blend(x, y, c.r, c.g, c.b, c.a * outer);
+        }
+      }
     }
   }
 }
@@ -114,15 +135,30 @@ void Canvas::Polygon(std::span<const engine::Vec2> points, const Paint& paint) {
     x1 = std::max(x1, p.x);
     y1 = std::max(y1, p.y);
   }
-  Shape(x0, y0, x1, y1, paint, [points](float px, float py) {
-    float best = 1e9f;
+  // Each edge once: its start, its direction and the inverse of its squared length, so a pixel costs a
+  // few multiplications per edge and one square root in all.
+  struct Edge {
+    float ax, ay, dx, dy, inv;
+  };
+  std::vector<Edge> edges;
+  edges.reserve(points.size());
+  for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+    const float dx = points[j].x - points[i].x, dy = points[j].y - points[i].y;
+    const float len2 = dx * dx + dy * dy;
+    edges.push_back({points[i].x, points[i].y, dx, dy, len2 > 0 ? 1 / len2 : 0});
+  }
+  Shape(x0, y0, x1, y1, paint, [&edges](float px, float py) {
+    float best = 1e18f;
     bool inside = false;
-    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-      const engine::Vec2 a = points[i], b = points[j];
-      best = std::min(best, SegmentDistance(px, py, a.x, a.y, b.x, b.y));
-      if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    for (const Edge& e : edges) {
+      const float rx = px - e.ax, ry = py - e.ay;
+      const float t = Clamp01((rx * e.dx + ry * e.dy) * e.inv);
+      const float ex = rx - e.dx * t, ey = ry - e.dy * t;
+      best = std::min(best, ex * ex + ey * ey);
+      if ((e.ay > py) != (e.ay + e.dy > py) && rx < e.dx * ry / e.dy) inside = !inside;
     }
-    return inside ? -best : best;
+    const float d = std::sqrt(best);
+    return inside ? -d : d;
   });
 }
 
@@ -131,6 +167,29 @@ void Canvas::Ring(float cx, float cy, float inner, float outer, const Paint& pai
   Shape(cx - outer, cy - outer, cx + outer, cy + outer, paint, [=](float px, float py) {
     return std::abs(std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy)) - mid) - half;
   });
+}
+
+void Canvas::Mask(SDL_Surface* surface, float x, float y, const Paint& paint) {
+  if (surface == nullptr) return;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (rgba == nullptr) return;
+  SDL_LockSurface(rgba);
+  const int ox = static_cast<int>(std::lround(x)), oy = static_cast<int>(std::lround(y));
+  for (int sy = 0; sy < rgba->h; ++sy) {
+    const int ty = oy + sy;
+    if (ty < 0 || ty >= height_) continue;
+    const engine::Color c =
+        Mix(paint.top, paint.bottom, rgba->h > 1 ? static_cast<float>(sy) / (rgba->h - 1) : 0);
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + sy * rgba->pitch;
+    for (int sx = 0; sx < rgba->w; ++sx) {
+      const int tx = ox + sx;
+      const float coverage = static_cast<float>(row[sx * 4 + 3]) / 255.0f;
+      if (tx < 0 || tx >= width_ || coverage <= 0) continue;
+      Blend(tx, ty, c.r, c.g, c.b, c.a * coverage);
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
 }
 
 engine::Color Canvas::At(int x, int y) const {

@@ -53,6 +53,10 @@ class Canvas {
   // The band between the `inner` and `outer` radius of a circle.
   void Ring(float cx, float cy, float inner, float outer, const Paint& paint);
 
+  // Paints with `paint` where the surface is opaque (its alpha as the coverage): text from SDL_ttf.
+  // The surface's top-left corner goes to (x, y).
+  void Mask(SDL_Surface* surface, float x, float y, const Paint& paint);
+
   // Straight-alpha RGBA bytes, row by row.
   std::vector<uint8_t> Pixels() const;
   // A texture with alpha blending and linear scaling; null (logged) when the renderer refuses.
