@@ -224,6 +224,25 @@ void Art::PaintSprites() {
   paint("hud/bottom_button", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0x6a5a78)); });
   paint("hud/bottom_button_selected", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
   paint("hud/lock", 64, 64, [](Canvas& c) { PaintLock(c, 32, 32, 56); });
+  paint("hud/bar_track", 128, 32, [](Canvas& c) {
+    c.RoundRect(1, 1, 127, 31, 10, Paint::Solid(Alpha(Hex(0x201828), 0.7f)).Outlined(kInk, 2));
+  });
+  // The buff badges: a round token with its glyph, and the darkening that shrinks as the buff runs out.
+  paint("icon/buff_x2", 96, 96, [](Canvas& c) { PaintMenuGlyph(c, MenuGlyph::Power, Hex(0xe0483a)); });
+  paint("icon/buff_gold_exp", 96, 96, [](Canvas& c) { PaintMenuGlyph(c, MenuGlyph::Coin, Hex(0x3d8fe0)); });
+  paint("hud/badge_fill", 96, 96,
+        [](Canvas& c) { c.Circle(48, 48, 44, Paint::Solid(Alpha(Hex(0xffffff), 0.35f))); });
+  // The bottom menu's glyphs, one per panel.
+  const std::array<std::pair<const char*, MenuGlyph>, 7> menu = {{{"menu/myInfoPanel", MenuGlyph::Person},
+                                                                  {"menu/upgradePanel", MenuGlyph::Arrow},
+                                                                  {"menu/itemPanel", MenuGlyph::Sword},
+                                                                  {"menu/opponentPanel", MenuGlyph::Swords},
+                                                                  {"menu/gachaPanel", MenuGlyph::Chest},
+                                                                  {"menu/shopPanel", MenuGlyph::Gem},
+                                                                  {"menu/boosterPanel", MenuGlyph::Power}}};
+  for (const auto& [id, glyph] : menu) {
+    paint(id, 96, 96, [glyph = glyph](Canvas& c) { PaintMenuGlyph(c, glyph); });
+  }
 
   // The upgrade rows and the opponent list.
   paint("upgrade/row", 340, 60, [](Canvas& c) { PaintPanel(c, Hex(0xf3e4c6), Hex(0xc8a060)); });
@@ -255,11 +274,17 @@ void Art::PaintSprites() {
   for (int i = 0; i < 3; ++i) {
     paint("fight/blood/" + std::to_string(i), 64, 64, [&](Canvas& c) { PaintBlood(c, i); });
   }
-  const std::array<uint32_t, 4> sparkTiers = {0xfff2a0, 0x80d8ff, 0xff9040, 0xff50d0};
+  // Block, hit, critical, super, ultra and beyond: the hotter the colour, the rarer the blow.
+  const std::array<uint32_t, 6> sparkTiers = {0xfff2a0, 0x80d8ff, 0xff9040, 0xff50d0, 0xb070ff, 0xffffff};
   for (size_t i = 0; i < sparkTiers.size(); ++i) {
     paint("fight/spark/" + std::to_string(i), 96, 96, [&](Canvas& c) { PaintSpark(c, Hex(sparkTiers[i])); });
   }
   paint("fight/golden_carriage", 192, 160, PaintCarriage);
+  // A gacha reveal bursts in three sizes, gold at the centre.
+  paint("gacha/particle_big", 192, 192, [](Canvas& c) { PaintSpark(c, Hex(0xffd84a)); });
+  paint("gacha/particle_medium", 96, 96, [](Canvas& c) { PaintSpark(c, Hex(0xffe890)); });
+  paint("gacha/particle_small", 64, 64, [](Canvas& c) { c.Circle(32, 32, 14, Lit(Hex(0xfff0b0), 1.5f)); });
+
   paint("fight/exclamation", 48, 96, [](Canvas& c) {
     c.RoundRect(14, 6, 34, 64, 10, Lit(Hex(0xffd030), 3));
     c.Circle(24, 80, 10, Lit(Hex(0xffd030), 3));

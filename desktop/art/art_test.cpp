@@ -16,6 +16,7 @@
 #include "game/combat/opponent_manager.h"
 #include "game/combat/player_data.h"
 #include "game/effects/bg_manager.h"
+#include "game/effects/object_pooling_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
 #include "game/presentation/title_manager.h"
 #include "game/presentation/ui_manager.h"
@@ -105,6 +106,19 @@ void CollectManagerSprites(std::set<std::string>& ids) {
     add(m->btnBlue, "UpgradeManager::btnBlue");
     add(m->btnGrey, "UpgradeManager::btnGrey");
     add(m->btnYellow, "UpgradeManager::btnYellow");
+  }
+  if (auto* m = game::ObjectPoolingManager::instance) {
+    // Sparks and gacha bursts are made on demand: each template's picture counts too.
+    std::vector<const game::ObjectPoolingManager::Template*> kinds = {
+        &m->GachaParticle_Big, &m->GachaParticle_Medium, &m->GachaParticle_Small, &m->Gem};
+    for (const auto& spark : m->HitParticle) kinds.push_back(&spark);
+    for (const auto* kind : kinds) {
+      engine::Node& probe = m->node().AddChild("probe");
+      probe.SetActive(false);
+      kind->build(probe);
+      if (const auto* image = probe.GetComponent<engine::Image>()) add(image->spriteId, kind->name.c_str());
+      probe.Destroy();
+    }
   }
   if (auto* m = game::ItemManager::Instance) {
     for (int i = 0; i <= m->WeaponMaxId(); ++i) add(m->GetWeaponSettingByID(i).icon, "weapon icons");

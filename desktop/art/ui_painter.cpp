@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -202,6 +203,48 @@ void PaintLogo(Canvas& c, const std::string& title, const char* family) {
     TTF_CloseFont(font);
   }
   if (started) TTF_Quit();
+}
+
+void PaintMenuGlyph(Canvas& c, MenuGlyph glyph, Color token) {
+  const float s = static_cast<float>(c.width());
+  if (token.a > 0) c.Circle(s / 2, s / 2, s * 0.46f, Lit(token, 3));
+  const Paint light = Lit(Hex(0xfff4e0), 3);
+  auto at = [s](float x, float y) { return Vec2{x * s, y * s}; };
+  switch (glyph) {
+    case MenuGlyph::Person:
+      c.Circle(s * 0.5f, s * 0.33f, s * 0.15f, light);
+      c.RoundRect(s * 0.24f, s * 0.54f, s * 0.76f, s * 0.84f, s * 0.16f, light);
+      break;
+    case MenuGlyph::Arrow: {
+      const std::array<Vec2, 7> arrow = {at(0.5f, 0.12f),  at(0.82f, 0.46f), at(0.62f, 0.46f),
+                                         at(0.62f, 0.86f), at(0.38f, 0.86f), at(0.38f, 0.46f),
+                                         at(0.18f, 0.46f)};
+      c.Polygon(arrow, Lit(Hex(0x8ce060), 3));
+      break;
+    }
+    case MenuGlyph::Sword:
+      PaintSword(c, 3, s * 0.5f, s * 0.5f, s * 0.8f, 45);
+      break;
+    case MenuGlyph::Swords:
+      PaintSword(c, 3, s * 0.5f, s * 0.5f, s * 0.8f, 45);
+      PaintSword(c, 3, s * 0.5f, s * 0.5f, s * 0.8f, 135);
+      break;
+    case MenuGlyph::Chest:
+      PaintTreasureChest(c);
+      break;
+    case MenuGlyph::Gem:
+      PaintGem(c, Hex(0x40c8f0));
+      break;
+    case MenuGlyph::Coin:
+      PaintCoin(c);
+      break;
+    case MenuGlyph::Power: {
+      const std::array<Vec2, 7> bolt = {at(0.6f, 0.08f), at(0.22f, 0.56f), at(0.46f, 0.56f), at(0.38f, 0.92f),
+                                        at(0.78f, 0.4f), at(0.54f, 0.4f),  at(0.66f, 0.08f)};
+      c.Polygon(bolt, Lit(Hex(0xffd030), 3));
+      break;
+    }
+  }
 }
 
 }  // namespace desktop

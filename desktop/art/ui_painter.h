@@ -20,6 +20,9 @@ void PaintBlood(Canvas& c, int variant);
 void PaintSpark(Canvas& c, engine::Color hue);
 void PaintFlame(Canvas& c, float x, float bottom, float r, engine::Color outer, engine::Color inner);
 void PaintCarriage(Canvas& c);
+// The glyphs of the bottom menu and the buff badges; with a `token` colour they sit on a round token.
+enum class MenuGlyph { Person, Arrow, Sword, Swords, Chest, Gem, Coin, Power };
+void PaintMenuGlyph(Canvas& c, MenuGlyph glyph, engine::Color token = engine::Color::Clear());
 // The game's name as the localization table writes it in Korean, English and Japanese.
 std::array<std::string, 3> TitleTexts();
 // `family` is a fontconfig pattern ("DejaVu Serif:bold"); without such a font the ribbon stays bare.

@@ -22,6 +22,8 @@ class Body2D : public Behaviour {
   // Moves the node by this frame's velocity after gravity has acted on it. Bodies are added before the
   // behaviours that steer their node, so those see the moved position in the same frame.
   void Update(float dt) override;
+  // A body leaves the world at rest: an object used again starts from its new push alone.
+  void OnDisable() override { velocity = {}; }
 };
 
 }  // namespace engine

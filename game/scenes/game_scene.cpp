@@ -49,6 +49,9 @@
 namespace game {
 namespace {
 
+// The colour of labels written on the light cards of the panels' rows.
+constexpr engine::Color kCardInk = engine::Color::Bytes(70, 45, 30);
+
 // The opponent's portraits (one per entry of the classic roster), aura, blood spots and their colours.
 void BuildOpponentLooks(OpponentManager& manager, engine::Node& body) {
   for (int entry = 0; entry < OpponentData::kClassicOpponentLimit; ++entry) {
@@ -155,34 +158,34 @@ UIManager& BuildHud(engine::Node& root, engine::Node& canvas) {
   hud.GoldAddAmountText = text("GoldAddAmountText", -120, 570, 24);
   counterIcon("GemIcon", 65, 600, "icon/gem");
   hud.GemText = text("GemText", 120, 600, 30);
-  track(canvas, "PlayerHpTrack", -180, 250, 300);
-  hud.PlayerHpWhiteBackSlider = bar(canvas, "PlayerHpWhiteBackSlider", -180, 250, 300, "hud/bar_white");
-  hud.PlayerHpSlider = bar(canvas, "PlayerHpSlider", -180, 250, 300, "hud/hp_fill");
-  hud.PlayerHpSldierText = text("PlayerHpSldierText", -180, 250, 20);
-  track(canvas, "PlayerStaminaTrack", -180, 215, 300);
+  track(canvas, "PlayerHpTrack", -180, 320, 300);
+  hud.PlayerHpWhiteBackSlider = bar(canvas, "PlayerHpWhiteBackSlider", -180, 320, 300, "hud/bar_white");
+  hud.PlayerHpSlider = bar(canvas, "PlayerHpSlider", -180, 320, 300, "hud/hp_fill");
+  hud.PlayerHpSldierText = text("PlayerHpSldierText", -180, 320, 20);
+  track(canvas, "PlayerStaminaTrack", -180, 285, 300);
   hud.PlayerStaminaWhiteBackSlider =
-      bar(canvas, "PlayerStaminaWhiteBackSlider", -180, 215, 300, "hud/bar_white");
-  hud.PlayerStaminaSlider = bar(canvas, "PlayerStaminaSlider", -180, 215, 300, "hud/stamina_fill");
+      bar(canvas, "PlayerStaminaWhiteBackSlider", -180, 285, 300, "hud/bar_white");
+  hud.PlayerStaminaSlider = bar(canvas, "PlayerStaminaSlider", -180, 285, 300, "hud/stamina_fill");
   hud.StaminaSliderFillColor = canvas.Find("PlayerStaminaSlider")->GetComponent<engine::Image>();
   hud.StaminaSliderFillColor->color = engine::Color::Bytes(90, 200, 90);
-  hud.PlayerStaminaSldierText = text("PlayerStaminaSldierText", -180, 215, 20);
-  hud.OpponentNameText = text("OpponentNameText", 180, 285, 24);
+  hud.PlayerStaminaSldierText = text("PlayerStaminaSldierText", -180, 285, 20);
+  hud.OpponentNameText = text("OpponentNameText", 180, 355, 24);
   // The opponent's bar hides while the golden carriage's shows (the gold mode switches the two groups).
   engine::Node& opponentBar = canvas.AddChild("OpponentHpSliderObj");
   if (GoldModeManager::instance != nullptr) GoldModeManager::instance->OpponentHpSliderObj = &opponentBar;
-  track(opponentBar, "OpponentHpTrack", 180, 250, 300);
+  track(opponentBar, "OpponentHpTrack", 180, 320, 300);
   hud.OpponentHpWhiteBackSlider =
-      bar(opponentBar, "OpponentHpWhiteBackSlider", 180, 250, 300, "hud/bar_white");
-  hud.OpponentHpSlider = bar(opponentBar, "OpponentHpSlider", 180, 250, 300, "hud/hp_fill");
-  hud.OpponentHpSliderText = text("OpponentHpSliderText", 180, 250, 20);
+      bar(opponentBar, "OpponentHpWhiteBackSlider", 180, 320, 300, "hud/bar_white");
+  hud.OpponentHpSlider = bar(opponentBar, "OpponentHpSlider", 180, 320, 300, "hud/hp_fill");
+  hud.OpponentHpSliderText = text("OpponentHpSliderText", 180, 320, 20);
   hud.OpponentHpSliderText->node().SetParent(opponentBar);
   engine::Node* carriageBar = canvas.Find("GoldModeHpSlider");
   if (carriageBar == nullptr) carriageBar = &canvas.AddChild("GoldModeHpSlider");
-  track(*carriageBar, "GoldenCarriageHpTrack", 180, 250, 300);
+  track(*carriageBar, "GoldenCarriageHpTrack", 180, 320, 300);
   hud.GoldenCarriageHpWhiteBackSlider =
-      bar(*carriageBar, "GoldenCarriageHpWhiteBackSlider", 180, 250, 300, "hud/bar_white");
-  hud.GoldenCarriageHpSlider = bar(*carriageBar, "GoldenCarriageHpSlider", 180, 250, 300, "hud/gold_fill");
-  hud.GoldenCarriageHpSliderText = text("GoldenCarriageHpSliderText", 180, 250, 20);
+      bar(*carriageBar, "GoldenCarriageHpWhiteBackSlider", 180, 320, 300, "hud/bar_white");
+  hud.GoldenCarriageHpSlider = bar(*carriageBar, "GoldenCarriageHpSlider", 180, 320, 300, "hud/gold_fill");
+  hud.GoldenCarriageHpSliderText = text("GoldenCarriageHpSliderText", 180, 320, 20);
   hud.GoldenCarriageHpSliderText->node().SetParent(*carriageBar);
   // The label over its button.
   engine::Node& challenge = canvas.AddChild("ChallengeBtn");
@@ -310,6 +313,10 @@ void BuildUpgradePanel(engine::Node& root, engine::Node& canvas) {
     frame.levelText = text(node, "levelText", -300, 30, 22);
     frame.infoText = text(node, "infoText", -180, -5, 18);
     frame.infoText02 = text(node, "infoText02", -120, -30, 20);
+    // Dark ink on the light card.
+    for (engine::Text* label : {frame.nameText, frame.levelText, frame.infoText, frame.infoText02}) {
+      label->color = kCardInk;
+    }
     engine::Node& buy = node.AddChild("btnImage");
     buy.localPosition = {230, 0, 0};
     frame.btnImage = &buy.AddComponent<engine::Image>(upgrades.btnBlue);
@@ -367,13 +374,14 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   }
   engine::Node& menu = canvas.AddChild("BottomMenu");
   menu.localPosition = {0, -600, 0};
+  int shown = 0;  // the buttons sit side by side, whatever panels have none
   for (int i = 0; i < static_cast<int>(std::size(kPanelNames)); ++i) {
     if (kPanelNames[i] == nullptr || i == 7) {  // the achievements open from their own button
       panels.BottomBtn.push_back(nullptr);
       continue;
     }
     engine::Node& node = menu.AddChild("BottomBtn" + std::to_string(i));
-    node.localPosition = {-300.0f + 100.0f * static_cast<float>(i), 0, 0};
+    node.localPosition = {-300.0f + 100.0f * static_cast<float>(shown++), 0, 0};
     auto& image = node.AddComponent<engine::Image>(panels.bottomBtnSprite);
     image.width = 96;
     image.height = 80;
@@ -470,8 +478,11 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
     portrait.localPosition = {-290, 0, 0};
     refs.opponentImage = &image(portrait, "", 76, 76);
     refs.opponentNameText = label(row, "opponentNameText", -120, 18);
-    refs.goldRewardText = label(row, "goldRewardText", -150, -20);
-    refs.expRewardText = label(row, "expRewardText", 0, -20);
+    refs.goldRewardText = label(row, "goldRewardText", -190, -20);
+    refs.expRewardText = label(row, "expRewardText", -50, -20);
+    for (engine::Text* text : {refs.opponentNameText, refs.goldRewardText, refs.expRewardText}) {
+      text->color = kCardInk;
+    }
     engine::Node& btn = row.AddChild("btnImage");
     btn.localPosition = {250, 0, 0};
     refs.btnImage = &image(btn, "opponent/select_button", 150, 64);
@@ -568,7 +579,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   fightButton(parryButton);
   attackBtn.node().SetActive(false);  // shown once the remote settings are known
   engine::Node& exclamation = canvas.AddChild("exclamationMark");
-  exclamation.localPosition = {150, 180, 0};
+  exclamation.localPosition = {150, 250, 0};
   exclamation.AddComponent<engine::Image>("fight/exclamation");
   exclamation.SetActive(false);
 
