@@ -1,8 +1,12 @@
 #include "desktop/audio/audio_out.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -28,6 +32,34 @@ bool IsPlaying(ALuint source) {
   return state == AL_PLAYING;
 }
 
+// Sends stderr to /dev/null while it lives.
+class QuietStderr {
+ public:
+  explicit QuietStderr(bool active) {
+    if (!active) return;
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0) {
+      if (null >= 0) close(null);
+      return;
+    }
+    dup2(null, STDERR_FILENO);
+    close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioOut> AudioOut::Open() {
@@ -36,7 +68,16 @@ std::unique_ptr<AudioOut> AudioOut::Open() {
     engine::Log::Info("audio: switched off by ARENHOLD_AUDIO=off, the game stays silent");
     return std::unique_ptr<AudioOut>(new AudioOut(nullptr, nullptr));
   }
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = nullptr;
+  {
+    // Probing for devices, the sound libraries print every absent one to stderr (a machine without a
+    // sound card gets a dozen lines); the one line that matters is ours below. Whoever asks OpenAL for
+    // its own log (ALSOFT_LOGLEVEL) still gets it.
+    static const bool quiet = std::getenv("ALSOFT_LOGLEVEL") == nullptr;
+    if (quiet) setenv("ALSOFT_LOGLEVEL", "0", 0);
+    QuietStderr mute(quiet);
+    device = alcOpenDevice(nullptr);
+  }
   ALCcontext* context = device != nullptr ? alcCreateContext(device, nullptr) : nullptr;
   if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
     engine::Log::Warning("audio: no output device, the game stays silent");

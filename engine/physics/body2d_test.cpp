@@ -28,8 +28,12 @@ TEST(Body2DTest, AnImpulseRisesAndGravityBringsItBackDown) {
   EXPECT_NEAR(body->node().localPosition.y, expected, 0.05);
   EXPECT_NEAR(body->velocity.y, 500 - 981 * dt * frames, 0.01);
 
+  // Put away and used again, it starts from its new push alone.
+  body->node().SetActive(false);
+  body->node().SetActive(true);
+  EXPECT_EQ(body->velocity, (Vec2{}));
+
   body->gravityScale = 0;
-  body->velocity = {};
   const Vec3 resting = body->node().localPosition;
   engine.RunFrames(10);
   EXPECT_EQ(body->node().localPosition, resting);
