@@ -98,9 +98,11 @@ void BuildFeverAndGoldMode(engine::Node& root, engine::Node& canvas, engine::Nod
   fever.feverFX2->SetActive(false);
 
   auto& gold = root.AddChild("GoldModeManager").AddComponent<GoldModeManager>();
+  // The carriage's button fills round as the blows count towards gold mode, over its own faded shape.
   engine::Node& button = canvas.AddChild("GoldModeBtn");
   button.localPosition = {290, -330, 0};
-  gold.GoldModeBtnImage = &button.AddComponent<engine::Image>("button/gold_mode");
+  button.AddComponent<engine::Image>("button/gold_mode").color = engine::Color{0.35f, 0.35f, 0.4f, 0.6f};
+  gold.GoldModeBtnImage = &button.AddChild("GoldModeBtnFill").AddComponent<engine::Image>("button/gold_mode");
   gold.GoldModeBtnImage->fillMethod = engine::FillMethod::Radial360;
   auto& press = button.AddComponent<engine::Button>();
   gold.Listen(press.OnClick().Subscribe([&gold] { gold.GoldModeBtn(); }));
