@@ -150,24 +150,17 @@ void SceneRenderer::DrawImage(const engine::Node& node, const engine::Image& ima
         Placeholder(rect, color);
       }
       break;
-    case engine::FillMethod::Horizontal: {
-      // Filled from the left, as the bars grow.
-      const SDL_FRect filled{rect.x, rect.y, rect.w * amount, rect.h};
-      const SDL_Rect source{0, 0, static_cast<int>(std::lround(static_cast<float>(texW) * amount)), texH};
-      if (amount <= 0) break;
-      if (texture != nullptr) {
-        SDL_RenderCopyF(renderer_, texture, &source, &filled);
-      } else {
-        FillRect(filled, color);
-      }
-      break;
-    }
+    case engine::FillMethod::Horizontal:
     case engine::FillMethod::Vertical: {
-      // Filled from the bottom.
-      const SDL_FRect filled{rect.x, rect.y + rect.h * (1 - amount), rect.w, rect.h * amount};
-      const int sourceH = static_cast<int>(std::lround(static_cast<float>(texH) * amount));
-      const SDL_Rect source{0, texH - sourceH, texW, sourceH};
       if (amount <= 0) break;
+      // Bars fill from the left, gauges from the bottom: the part shown and the part of the picture.
+      const bool across = image.fillMethod == engine::FillMethod::Horizontal;
+      const int sourceW = across ? static_cast<int>(std::lround(static_cast<float>(texW) * amount)) : texW;
+      const int sourceH = across ? texH : static_cast<int>(std::lround(static_cast<float>(texH) * amount));
+      const SDL_FRect filled =
+          across ? SDL_FRect{rect.x, rect.y, rect.w * amount, rect.h}
+                 : SDL_FRect{rect.x, rect.y + rect.h * (1 - amount), rect.w, rect.h * amount};
+      const SDL_Rect source{0, texH - sourceH, sourceW, sourceH};
       if (texture != nullptr) {
         SDL_RenderCopyF(renderer_, texture, &source, &filled);
       } else {

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/slider.h"
 #include "game/combat/fever_manager.h"
 #include "game/combat/gold_mode_manager.h"
 #include "game/combat/opponent_data.h"
@@ -34,8 +35,12 @@ TEST_F(FeverGoldTest, TheTwoHundredthBlowStartsTenSecondsOfFever) {
   const double power = PlayerData::Instance->playerPowerSum;
   for (int blow = 0; blow < 199; ++blow) fever().IncrementFever();
   EXPECT_FALSE(FeverManager::IsFever());
+  EXPECT_FALSE(fever().slider->node().activeSelf());  // the bar shows only with fever
+  EXPECT_FLOAT_EQ(fever().slider->value(), 199);
   fever().IncrementFever();
   EXPECT_TRUE(FeverManager::IsFever());
+  EXPECT_TRUE(fever().slider->node().activeSelf());
+  EXPECT_FLOAT_EQ(fever().slider->value(), 200);
   EXPECT_NEAR(PlayerData::Instance->playerPowerSum, power * 1.5, 1e-6);
   EXPECT_EQ(AudioManager::instance->BGMSource->clip, "FeverBGM");
   fever().IncrementFever();  // blows during fever do not count
@@ -46,6 +51,7 @@ TEST_F(FeverGoldTest, TheTwoHundredthBlowStartsTenSecondsOfFever) {
   game.Seconds(0.15);
   EXPECT_FALSE(FeverManager::IsFever());
   EXPECT_EQ(DataCtrl::FeverCount, 0.0f);
+  EXPECT_FALSE(fever().slider->node().activeSelf());
   EXPECT_NEAR(PlayerData::Instance->playerPowerSum, power, 1e-9);
   EXPECT_EQ(AudioManager::instance->BGMSource->clip, "MainBGM");
 }

@@ -4,6 +4,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "game/combat/gold_mode_manager.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
@@ -46,11 +47,14 @@ void FeverManager::Start() {
   SetFever(false);
   if (DataCtrl::FeverCount >= maxCount) DataCtrl::FeverCount = kRestartCount;
   Show(effectImage != nullptr ? &effectImage->node() : nullptr, false);
+  Show(slider != nullptr ? &slider->node() : nullptr, false);
+  if (slider != nullptr) slider->maxValue = maxCount;
   if (verticalFiller != nullptr) verticalFiller->fillAmount = 0;
   UpdateFeverFiller();
 }
 
 void FeverManager::UpdateFeverFiller() {
+  if (slider != nullptr) slider->SetValueWithoutNotify(DataCtrl::FeverCount);
   const float share = DataCtrl::FeverCount / static_cast<float>(maxCount);
   engine::Image* filler = IsFever() ? verticalFiller : radialFiller;
   if (filler != nullptr) filler->fillAmount = share;
@@ -65,7 +69,9 @@ void FeverManager::IncrementFever() {
 
 void FeverManager::StartFeverMode() {
   SetFever(true);
+  // The bar shows with the banner while fever runs, blinking with it.
   Show(effectImage != nullptr ? &effectImage->node() : nullptr, true);
+  Show(slider != nullptr ? &slider->node() : nullptr, true);
   if (radialFiller != nullptr) radialFiller->fillAmount = 0;
   Recompute();
   PlayMusic("FeverBGM");
@@ -104,6 +110,7 @@ void FeverManager::StopFever() {
   Recompute();
   if (sliderFill != nullptr) sliderFill->color = baseColor;
   Show(effectImage != nullptr ? &effectImage->node() : nullptr, false);
+  Show(slider != nullptr ? &slider->node() : nullptr, false);
   Show(normalAttackSprite, true);
   Show(feverFX, false);
   Show(feverFX2, false);

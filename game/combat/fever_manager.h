@@ -27,6 +27,7 @@ class FeverManager : public engine::Behaviour {
   ~FeverManager() override;
 
   // Scene references; any may be missing.
+  engine::Slider* slider = nullptr;  // the fever bar, shown with the banner
   engine::Image* sliderFill = nullptr;
   engine::Image* effectImage = nullptr;
   engine::Image* radialFiller = nullptr;

@@ -82,6 +82,7 @@ void BuildFeverAndGoldMode(engine::Node& root, engine::Node& canvas, engine::Nod
   fill.height = 18;
   fill.fillMethod = engine::FillMethod::Horizontal;
   fever.sliderFill = &fill;
+  fever.slider = &bar.AddComponent<engine::Slider>();
   engine::Node& radial = attackBtn.AddChild("radialFiller");
   fever.radialFiller = &radial.AddComponent<engine::Image>("fight/radial_gauge");
   fever.radialFiller->fillMethod = engine::FillMethod::Radial360;
