@@ -240,6 +240,21 @@ void Art::PaintSprites() {
                                                                   {"menu/gachaPanel", MenuGlyph::Chest},
                                                                   {"menu/shopPanel", MenuGlyph::Gem},
                                                                   {"menu/boosterPanel", MenuGlyph::Power}}};
+  // The options panel's glyphs, and the yes and no of the quit questions.
+  const std::array<std::pair<const char*, MenuGlyph>, 10> options = {
+      {{"option/music", MenuGlyph::Music},
+       {"option/sound", MenuGlyph::Speaker},
+       {"option/hand", MenuGlyph::Hand},
+       {"option/effects", MenuGlyph::Sparkle},
+       {"option/exit", MenuGlyph::Door},
+       {"option/review", MenuGlyph::Star},
+       {"option/tutorial", MenuGlyph::Question},
+       {"option/privacy", MenuGlyph::Shield},
+       {"option/yes", MenuGlyph::Check},
+       {"option/no", MenuGlyph::Cross}}};
+  for (const auto& [id, glyph] : options) {
+    paint(id, 96, 96, [glyph = glyph](Canvas& c) { PaintMenuGlyph(c, glyph); });
+  }
   for (const auto& [id, glyph] : menu) {
     paint(id, 96, 96, [glyph = glyph](Canvas& c) { PaintMenuGlyph(c, glyph); });
   }

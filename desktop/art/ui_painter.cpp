@@ -210,6 +210,26 @@ void PaintMenuGlyph(Canvas& c, MenuGlyph glyph, Color token) {
   if (token.a > 0) c.Circle(s / 2, s / 2, s * 0.46f, Lit(token, 3));
   const Paint light = Lit(Hex(0xfff4e0), 3);
   auto at = [s](float x, float y) { return Vec2{x * s, y * s}; };
+  // A stroke through points (in parts of the size): the ink of every piece first, then their fill, so
+  // the pieces join without seams.
+  auto stroke = [&c, s](const std::vector<Vec2>& points) {
+    for (const Paint& pass : {Paint::Solid(kInk), Paint::Solid(Hex(0xfff4e0))}) {
+      const float width = s * 0.05f + (pass.top == kInk ? 3.0f : 0.0f);
+      for (size_t i = 1; i < points.size(); ++i) {
+        c.Capsule(points[i - 1].x * s, points[i - 1].y * s, points[i].x * s, points[i].y * s, width, pass);
+      }
+    }
+  };
+  // The points of a circle's arc from angle `from` to `to` in degrees (0 to the right, clockwise).
+  auto arc = [](float cx, float cy, float r, float from, float to) {
+    constexpr int kSteps = 12;
+    std::vector<Vec2> points;
+    for (int i = 0; i <= kSteps; ++i) {
+      const float a = (from + (to - from) * static_cast<float>(i) / kSteps) * std::numbers::pi_v<float> / 180;
+      points.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
+    }
+    return points;
+  };
   switch (glyph) {
     case MenuGlyph::Person:
       c.Circle(s * 0.5f, s * 0.33f, s * 0.15f, light);
@@ -237,6 +257,70 @@ void PaintMenuGlyph(Canvas& c, MenuGlyph glyph, Color token) {
       break;
     case MenuGlyph::Coin:
       PaintCoin(c);
+      break;
+    case MenuGlyph::Music:
+      c.Circle(s * 0.32f, s * 0.74f, s * 0.12f, light);
+      c.Circle(s * 0.7f, s * 0.66f, s * 0.12f, light);
+      c.Capsule(s * 0.42f, s * 0.74f, s * 0.42f, s * 0.22f, s * 0.04f, light);
+      c.Capsule(s * 0.8f, s * 0.66f, s * 0.8f, s * 0.14f, s * 0.04f, light);
+      c.Capsule(s * 0.42f, s * 0.22f, s * 0.8f, s * 0.14f, s * 0.06f, light);
+      break;
+    case MenuGlyph::Speaker: {
+      const std::array<Vec2, 6> cone = {at(0.1f, 0.38f),  at(0.3f, 0.38f), at(0.54f, 0.16f),
+                                        at(0.54f, 0.84f), at(0.3f, 0.62f), at(0.1f, 0.62f)};
+      c.Polygon(cone, light);
+      stroke(arc(0.56f, 0.5f, 0.16f, -50, 50));
+      stroke(arc(0.56f, 0.5f, 0.3f, -50, 50));
+      break;
+    }
+    case MenuGlyph::Hand:
+      c.RoundRect(s * 0.28f, s * 0.42f, s * 0.74f, s * 0.88f, s * 0.14f, light);
+      for (int f = 0; f < 4; ++f) {
+        const float x = s * (0.33f + 0.12f * static_cast<float>(f));
+        c.Capsule(x, s * 0.48f, x, s * (0.2f + (f == 0 || f == 3 ? 0.08f : 0.0f)), s * 0.05f, light);
+      }
+      c.Capsule(s * 0.3f, s * 0.62f, s * 0.14f, s * 0.46f, s * 0.05f, light);
+      break;
+    case MenuGlyph::Sparkle: {
+      const std::array<Vec2, 8> star = {at(0.5f, 0.06f), at(0.6f, 0.4f), at(0.94f, 0.5f), at(0.6f, 0.6f),
+                                        at(0.5f, 0.94f), at(0.4f, 0.6f), at(0.06f, 0.5f), at(0.4f, 0.4f)};
+      c.Polygon(star, Lit(Hex(0xffe070), 3));
+      break;
+    }
+    case MenuGlyph::Door:
+      c.RoundRect(s * 0.26f, s * 0.12f, s * 0.74f, s * 0.9f, s * 0.08f, Lit(Hex(0xb07040), 3));
+      c.Circle(s * 0.64f, s * 0.54f, s * 0.05f, Paint::Solid(Hex(0xffd860)));
+      break;
+    case MenuGlyph::Star: {
+      std::array<Vec2, 10> star{};
+      for (size_t i = 0; i < star.size(); ++i) {
+        const float a =
+            -std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
+        const float r = i % 2 == 0 ? 0.44f : 0.2f;
+        star[i] = at(0.5f + std::cos(a) * r, 0.54f + std::sin(a) * r);
+      }
+      c.Polygon(star, Lit(Hex(0xffd030), 3));
+      break;
+    }
+    case MenuGlyph::Question:
+      // The hook from the left round the top to the right and down, then the stem and the dot.
+      {
+        std::vector<Vec2> hook = arc(0.5f, 0.34f, 0.18f, 180, 420);
+        hook.push_back({0.5f, 0.62f});
+        stroke(hook);
+      }
+      c.Circle(s * 0.5f, s * 0.82f, s * 0.07f, light);
+      break;
+    case MenuGlyph::Shield:
+      PaintShieldGlyph(c, s * 0.5f, s * 0.48f, s * 0.72f);
+      break;
+    case MenuGlyph::Check:
+      c.Capsule(s * 0.2f, s * 0.52f, s * 0.42f, s * 0.74f, s * 0.08f, Lit(Hex(0x6ad06a), 3));
+      c.Capsule(s * 0.42f, s * 0.74f, s * 0.8f, s * 0.26f, s * 0.08f, Lit(Hex(0x6ad06a), 3));
+      break;
+    case MenuGlyph::Cross:
+      c.Capsule(s * 0.24f, s * 0.24f, s * 0.76f, s * 0.76f, s * 0.08f, Lit(Hex(0xe0483a), 3));
+      c.Capsule(s * 0.76f, s * 0.24f, s * 0.24f, s * 0.76f, s * 0.08f, Lit(Hex(0xe0483a), 3));
       break;
     case MenuGlyph::Power: {
       const std::array<Vec2, 7> bolt = {at(0.6f, 0.08f), at(0.22f, 0.56f), at(0.46f, 0.56f), at(0.38f, 0.92f),

@@ -21,7 +21,26 @@ void PaintSpark(Canvas& c, engine::Color hue);
 void PaintFlame(Canvas& c, float x, float bottom, float r, engine::Color outer, engine::Color inner);
 void PaintCarriage(Canvas& c);
 // The glyphs of the bottom menu and the buff badges; with a `token` colour they sit on a round token.
-enum class MenuGlyph { Person, Arrow, Sword, Swords, Chest, Gem, Coin, Power };
+enum class MenuGlyph {
+  Person,
+  Arrow,
+  Sword,
+  Swords,
+  Chest,
+  Gem,
+  Coin,
+  Power,
+  Music,
+  Speaker,
+  Hand,
+  Sparkle,
+  Door,
+  Star,
+  Question,
+  Shield,
+  Check,
+  Cross
+};
 void PaintMenuGlyph(Canvas& c, MenuGlyph glyph, engine::Color token = engine::Color::Clear());
 // The game's name as the localization table writes it in Korean, English and Japanese.
 std::array<std::string, 3> TitleTexts();

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -423,6 +424,15 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   cancel.AddComponent<engine::Image>("button/grey");
   panels.Listen(
       cancel.AddComponent<engine::Button>().OnClick().Subscribe([&quit] { quit.SetActive(false); }));
+  // Leave the arena? Yes or no, in pictures every language reads.
+  for (auto [parent, sprite, size] :
+       {std::tuple{&quit, "option/exit", 90.0f}, std::tuple{&confirm, "option/yes", 56.0f},
+        std::tuple{&cancel, "option/no", 56.0f}}) {
+    engine::Node& glyph = parent->AddChild("icon");
+    if (parent == &quit) glyph.localPosition = {0, 50, 0};
+    auto& picture = glyph.AddComponent<engine::Image>(sprite);
+    picture.width = picture.height = size;
+  }
   quit.SetActive(false);
   panels.ExitGamePanel = &quit;
 }

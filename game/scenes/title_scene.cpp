@@ -24,6 +24,14 @@
 namespace game {
 namespace {
 
+// A picture that says what the control beside it or below it does.
+void Glyph(engine::Node& parent, const char* name, float x, float y, const char* sprite, float size = 56) {
+  engine::Node& node = parent.AddChild(name);
+  node.localPosition = {x, y, 0};
+  auto& image = node.AddComponent<engine::Image>(sprite);
+  image.width = image.height = size;
+}
+
 engine::Text& Label(engine::Node& parent, const char* name, float y, float size) {
   engine::Node& node = parent.AddChild(name);
   node.localPosition = {0, y, 0};
@@ -57,8 +65,12 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   };
   options.bgmSlider = slider("bgmSlider", 300);
   options.efxSlider = slider("efxSlider", 200);
+  Glyph(panel, "bgmIcon", -265, 300, "option/music");
+  Glyph(panel, "efxIcon", -265, 200, "option/sound");
   options.versionText = &Label(panel, "versionText", -400, 22);
   options.languageText = &Label(panel, "languageText", 100, 30);
+  // Dark ink on the light panel.
+  options.versionText->color = options.languageText->color = engine::Color::Bytes(70, 45, 30);
   for (const Lang& column : content.languageTable.Langs) options.languageName.push_back(column.langLocalize);
   for (int i = 0; i < static_cast<int>(options.languageName.size()); ++i) {
     const float x = -240.0f + 120.0f * static_cast<float>(i % 5);
@@ -86,15 +98,25 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   };
   auto [rightHanded, rightHandedTap] = toggle("rightHandedToggle", -150);
   auto [efx, efxTap] = toggle("efxToggle", 150);
+  Glyph(panel, "rightHandedIcon", -250, -160, "option/hand");
+  Glyph(panel, "efxToggleIcon", 50, -160, "option/effects");
   options.rightHandedToggle = rightHanded;
   options.efxToggle = efx;
   options.Listen(std::move(rightHandedTap));
   options.Listen(std::move(efxTap));
   options.Listen(button("closeButton", 300, 420, [&options] { options.OptionPanelOnOff(); }));
+  auto& close = *panel.Find("closeButton")->GetComponent<engine::Image>();
+  close.spriteId = "button/close";
+  close.width = close.height = 72;
   options.Listen(button("exitBtn", -200, -260, [&options] { options.ExitPanelBtn(); }));
   options.Listen(button("reviewBtn", 0, -260, [&options] { options.OnReviewBtnClick(); }));
   options.Listen(button("tutorialBtn", 200, -260, [&options] { options.StartTutorialBtn(); }));
   options.Listen(button("privacyBtn", 0, -340, [&options] { options.PrivacyPolicyBtn(); }));
+  for (auto [name, sprite] :
+       {std::pair{"exitBtn", "option/exit"}, std::pair{"reviewBtn", "option/review"},
+        std::pair{"tutorialBtn", "option/tutorial"}, std::pair{"privacyBtn", "option/privacy"}}) {
+    Glyph(*panel.Find(name), "icon", 0, 0, sprite, 50);
+  }
 
   engine::Node& exit = panel.AddChild("exitPanel");
   auto& dialog = exit.AddComponent<engine::Image>("hud/dialog");
@@ -112,6 +134,10 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   };
   options.Listen(exitButton("exitConfirmBtn", -120, [&options] { options.OnExitBtnClick(); }));
   options.Listen(exitButton("exitCancelBtn", 120, [&options] { options.CancelExit(); }));
+  // The question itself: leave the arena?
+  Glyph(exit, "exitIcon", 0, 50, "option/exit", 90);
+  Glyph(*exit.Find("exitConfirmBtn"), "icon", 0, 0, "option/yes", 56);
+  Glyph(*exit.Find("exitCancelBtn"), "icon", 0, 0, "option/no", 56);
 }
 
 }  // namespace
