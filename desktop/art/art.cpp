@@ -232,17 +232,16 @@ void Art::PaintSprites() {
   paint("icon/buff_gold_exp", 96, 96, [](Canvas& c) { PaintMenuGlyph(c, MenuGlyph::Coin, Hex(0x3d8fe0)); });
   paint("hud/badge_fill", 96, 96,
         [](Canvas& c) { c.Circle(48, 48, 44, Paint::Solid(Alpha(Hex(0xffffff), 0.35f))); });
-  // The bottom menu's glyphs, one per panel.
-  const std::array<std::pair<const char*, MenuGlyph>, 7> menu = {{{"menu/myInfoPanel", MenuGlyph::Person},
-                                                                  {"menu/upgradePanel", MenuGlyph::Arrow},
-                                                                  {"menu/itemPanel", MenuGlyph::Sword},
-                                                                  {"menu/opponentPanel", MenuGlyph::Swords},
-                                                                  {"menu/gachaPanel", MenuGlyph::Chest},
-                                                                  {"menu/shopPanel", MenuGlyph::Gem},
-                                                                  {"menu/boosterPanel", MenuGlyph::Power}}};
-  // The options panel's glyphs, and the yes and no of the quit questions.
-  const std::array<std::pair<const char*, MenuGlyph>, 10> options = {
-      {{"option/music", MenuGlyph::Music},
+  // The bottom menu's glyphs, one per panel; the options panel's; the yes and no of the quit questions.
+  const std::array<std::pair<const char*, MenuGlyph>, 17> glyphs = {
+      {{"menu/myInfoPanel", MenuGlyph::Person},
+       {"menu/upgradePanel", MenuGlyph::Arrow},
+       {"menu/itemPanel", MenuGlyph::Sword},
+       {"menu/opponentPanel", MenuGlyph::Swords},
+       {"menu/gachaPanel", MenuGlyph::Chest},
+       {"menu/shopPanel", MenuGlyph::Gem},
+       {"menu/boosterPanel", MenuGlyph::Power},
+       {"option/music", MenuGlyph::Music},
        {"option/sound", MenuGlyph::Speaker},
        {"option/hand", MenuGlyph::Hand},
        {"option/effects", MenuGlyph::Sparkle},
@@ -252,10 +251,7 @@ void Art::PaintSprites() {
        {"option/privacy", MenuGlyph::Shield},
        {"option/yes", MenuGlyph::Check},
        {"option/no", MenuGlyph::Cross}}};
-  for (const auto& [id, glyph] : options) {
-    paint(id, 96, 96, [glyph = glyph](Canvas& c) { PaintMenuGlyph(c, glyph); });
-  }
-  for (const auto& [id, glyph] : menu) {
+  for (const auto& [id, glyph] : glyphs) {
     paint(id, 96, 96, [glyph = glyph](Canvas& c) { PaintMenuGlyph(c, glyph); });
   }
 
