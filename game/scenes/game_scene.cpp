@@ -227,8 +227,7 @@ void BuildEffects(engine::Node& root, engine::Node& arena, engine::Node& canvas,
   pools.GachaParticleParents = &canvas.AddChild("GachaParticles");
 
   pools.DamageText = {"DamageText", engine::Vec3::One(), [](engine::Node& node) {
-                        auto& body = node.AddComponent<engine::Body2D>();
-                        body.gravityScale = 1;
+                        auto& body = node.AddComponent<engine::Body2D>();  // rises about 130 units
                         auto& label = node.AddComponent<engine::Text>();
                         label.fontSize = 44;
                         node.AddComponent<LocalizationFontModifier>();
