@@ -84,15 +84,23 @@ void BuildFeverAndGoldMode(engine::Node& root, engine::Node& canvas, engine::Nod
   fill.fillMethod = engine::FillMethod::Horizontal;
   fever.sliderFill = &fill;
   fever.slider = &bar.AddComponent<engine::Slider>();
+  // On the attack button: the round gauge of blows towards fever at its left, the draining fever time
+  // along its right edge.
   engine::Node& radial = attackBtn.AddChild("radialFiller");
+  radial.localPosition = {-105, 0, 0};
   fever.radialFiller = &radial.AddComponent<engine::Image>("fight/radial_gauge");
   fever.radialFiller->fillMethod = engine::FillMethod::Radial360;
+  fever.radialFiller->width = fever.radialFiller->height = 84;
   engine::Node& vertical = attackBtn.AddChild("verticalFiller");
+  vertical.localPosition = {132, 0, 0};
   fever.verticalFiller = &vertical.AddComponent<engine::Image>("fight/vertical_gauge");
   fever.verticalFiller->fillMethod = engine::FillMethod::Vertical;
+  fever.verticalFiller->width = 22;
+  fever.verticalFiller->height = 130;
   engine::Node& banner = canvas.AddChild("FeverBanner");
-  banner.localPosition = {0, 260, 0};
+  banner.localPosition = {0, 405, 0};
   fever.effectImage = &banner.AddComponent<engine::Image>("fever/banner_0");
+  fever.effectImage->width = fever.effectImage->height = 110;
   fever.normalAttackSprite = &attackBtn.AddChild("normalAttackSprite");
   fever.feverFX = &playerBody.AddChild("feverFX");
   fever.feverFX2 = &attackBtn.AddChild("feverFX2");
@@ -109,8 +117,12 @@ void BuildFeverAndGoldMode(engine::Node& root, engine::Node& canvas, engine::Nod
   auto& press = button.AddComponent<engine::Button>();
   gold.Listen(press.OnClick().Subscribe([&gold] { gold.GoldModeBtn(); }));
   gold.menuButton = &button;
+  // The carriage takes the opponent's place, its wheels on the ground.
   gold.GoldenCarriage = &arena.AddChild("GoldenCarriage");
-  gold.GoldenCarriage->AddComponent<engine::Image>("fight/golden_carriage");
+  gold.GoldenCarriage->localPosition = {150, 10, 0};
+  auto& carriage = gold.GoldenCarriage->AddComponent<engine::Image>("fight/golden_carriage");
+  carriage.width = 260;
+  carriage.height = 216;
   gold.PlayerObj = &playerBody;
   gold.OpponentObj = &opponentBody;
   gold.GoldModeTimeSliderObj = &canvas.AddChild("GoldModeTimeSlider");
