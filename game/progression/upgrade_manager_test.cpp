@@ -121,6 +121,28 @@ TEST_F(UpgradeTest, AShortTapBuysOnceAndAHoldBuysOncePerFrameAfterAFifthOfASecon
   EXPECT_LE(DataCtrl::PlayerMaxHpLv, held + 2);
 }
 
+TEST_F(UpgradeTest, AHoldThatRunsOutOfGoldKeepsRefusingAndChangesNothing) {
+  Start();
+  DataCtrl::Gold = 50.0;  // a few health levels' worth
+  engine::Button* buy = game().engine().Find("upgradeFrames3/btnImage")->GetComponent<engine::Button>();
+  game().engine().QueueInput([buy] { buy->Press(); });
+  game().Seconds(1);
+  const int level = DataCtrl::PlayerMaxHpLv;
+  const double gold = DataCtrl::Gold;
+  EXPECT_GT(level, 1);
+  EXPECT_GE(gold, 0);
+  EXPECT_LT(gold, upgrades().upgradeCost()[3]);
+  const int shown = MessageManager::instance->requestCount();
+  game().Frames(10);
+  EXPECT_EQ(DataCtrl::PlayerMaxHpLv, level);
+  EXPECT_EQ(DataCtrl::Gold, gold);
+  EXPECT_EQ(MessageManager::instance->lastMessage(), 1);  // "not_enough_gold", again and again
+  EXPECT_GE(MessageManager::instance->requestCount(), shown + 10);
+  game().engine().QueueInput([buy] { buy->Release(true); });
+  game().Frames(2);
+  EXPECT_EQ(DataCtrl::PlayerMaxHpLv, level);
+}
+
 TEST_F(UpgradeTest, WithoutBalancingTheGainsAreFixed) {
   GameOptions options;
   options.remoteOverrides = {{"UseBalancing", "0"}};
