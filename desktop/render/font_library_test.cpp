@@ -1,6 +1,5 @@
 #include "desktop/render/font_library.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,7 +37,6 @@ TEST(FontLibraryTest, AMissingFamilyNamesThePackageToInstall) {
   EXPECT_EQ(FontLibrary::Open(*roles, error), nullptr);
   EXPECT_NE(error.find("Noto Sans CJK Nowhere"), std::string::npos) << error;
   EXPECT_NE(error.find("fonts-noto-cjk"), std::string::npos) << error;
-  FcFini();
 }
 
 }  // namespace
