@@ -66,9 +66,10 @@ void RewardSpawnMove::Update(float dt) {
   const engine::Vec3 gap = DestiPos - position;
   const float distance = gap.Magnitude();
   const float step = speed * kArenaUnit * dt;
-  self.SetWorldPosition(distance <= step ? DestiPos : position + gap * (step / distance));
+  const engine::Vec3 next = distance <= step ? DestiPos : position + gap * (step / distance);
+  self.SetWorldPosition(next);
 
-  const engine::Vec3 left = DestiPos - self.WorldPosition();
+  const engine::Vec3 left = DestiPos - next;
   if (static_cast<double>(left.x) * left.x + static_cast<double>(left.y) * left.y +
           static_cast<double>(left.z) * left.z <
       kArrivalSquaredDistance) {
