@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/node.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -23,6 +24,7 @@
 #include "game/core/game_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/progression/upgrade_manager.h"
 #include "game/rewards/rate_us_manager.h"
 #include "game/testing/scenario.h"
 #include "halvex/analytics/hx_analytics.h"
@@ -75,6 +77,15 @@ struct ChallengeTest : ::testing::Test {
       PlayerController::Instance->OnAttackBtnClick();
       game.Frames(1);
     }
+  }
+  // Taps the active button `name` as the player would; false when there is none to tap.
+  bool Tap(const char* name) {
+    engine::Node* node = game.engine().Find(name);
+    engine::Button* button = node != nullptr ? node->GetComponent<engine::Button>() : nullptr;
+    if (button == nullptr || !node->activeInHierarchy()) return false;
+    game.engine().QueueInput([button] { button->Tap(); });
+    game.Frames(1);
+    return true;
   }
   std::string Text(const char* name) {
     const engine::Node* node = game.engine().Find(name);
@@ -323,6 +334,36 @@ TEST_F(ChallengeTest, AWinAtTheTopLevelDoesNotReadPastTheLevelTable) {
   ladder().ChallengeResultBtn(1);
   EXPECT_EQ(DataCtrl::ChallengeLv, 2);
   EXPECT_EQ(PlayerData::Instance->destiExp02, 0);
+}
+
+// The game's first hook: a new player who taps ATTACK and spends the gold on power beats rung 1 well
+// within five minutes of play, trying the duel again after each cool-down.
+TEST_F(ChallengeTest, ANewPlayerTappingAndBuyingPowerWinsTheFirstDuelWithinFiveMinutes) {
+  const double start = game.engine().clock().time;
+  auto tapFor = [this](double seconds) {
+    for (double end = game.engine().clock().time + seconds; game.engine().clock().time < end;) {
+      Tap("attackBtn");
+      game.Frames(5);
+      if (ladder().isResultOn) return;
+    }
+  };
+  while (DataCtrl::ChallengeLv < 2 && game.engine().clock().time - start < 300) {
+    tapFor(10);
+    ASSERT_TRUE(Tap("BottomBtn1"));
+    while (DataCtrl::Gold >= UpgradeManager::instance->upgradeCost()[0])
+      ASSERT_TRUE(Tap("upgradeFrames0/btnImage"));
+    ASSERT_TRUE(Tap("BottomBtn1"));
+    if (DataCtrl::ChallengeCoolTimeRemain > 0) continue;
+    ASSERT_TRUE(Tap("ChallengeBtn"));
+    ASSERT_TRUE(Tap("FightBtn"));
+    game.Seconds(2.6);
+    tapFor(64);
+    game.Seconds(1.1);
+    ASSERT_TRUE(ladder().isResultOn);
+    ASSERT_TRUE(Tap(ladder().isSuccess ? "claimBtn" : "continueBtn"));
+  }
+  EXPECT_EQ(DataCtrl::ChallengeLv, 2);
+  EXPECT_LT(game.engine().clock().time - start, 300);
 }
 
 TEST_F(ChallengeTest, TheRungsAttributionEventGoesOutWhenItsDuelStarts) {
