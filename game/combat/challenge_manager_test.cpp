@@ -22,6 +22,7 @@
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_manager.h"
+#include "game/effects/bg_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/message_manager.h"
 #include "game/progression/upgrade_manager.h"
@@ -129,6 +130,7 @@ TEST_F(ChallengeTest, TheDuelReadiesThenFightsWithFullDamageAndTheMenuRefuses) {
   EXPECT_EQ(ladder().defensePow, 0.5f);
   EXPECT_EQ(opponent().FoughtEntry(), 1);
   EXPECT_EQ(AudioManager::instance->BGMSource->clip, "ChallengeBGM");
+  EXPECT_EQ(BgManager::instance->BGSprite->spriteId, "bg/fight/0");  // the challenge grounds
   EXPECT_NEAR(DataCtrl::PlayerCurrentHp, PlayerData::Instance->playerMaxHpSum, 1e-9);
   game.Seconds(2.05);
   EXPECT_EQ(Text("ChallengeReadyFightText"), "FIGHT!");
@@ -238,6 +240,7 @@ TEST_F(ChallengeTest, WinningTheTopRungPaysUnlocksAndTrainsAgainstTheBeatenOppon
   EXPECT_DOUBLE_EQ(opponent().opponentMaxHp, 15 * 3.5);
   EXPECT_FALSE(RateUsManager::Instance->rateUsPanel->activeSelf());  // the prompt waits for rung 2
   EXPECT_EQ(AudioManager::instance->BGMSource->clip, "MainBGM");
+  EXPECT_EQ(BgManager::instance->BGSprite->spriteId, "bg/training/0");
   EXPECT_EQ(statuses.back(), halvex::LevelStatus::Complete);
 }
 

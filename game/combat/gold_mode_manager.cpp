@@ -147,6 +147,7 @@ void GoldModeManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("isGoldMode", isGoldMode);
   inspector.Field("goldModeCount", DataCtrl::GoldModeCount.Get());
   inspector.Field("goldenCarriageHp", goldenCarriageHp);
+  if (GoldModeTimeSlider != nullptr) inspector.Field("timeBar", GoldModeTimeSlider->value());
 }
 
 }  // namespace game

@@ -155,7 +155,7 @@ void BuildResultPanel(ChallengeManager& manager, engine::Node& canvas) {
                                     [&manager] { manager.ChallengeResultBtn(1); });
   result.claimBtn = claim.GetComponent<engine::Button>();
   manager.RewardBtn = &claim;
-  manager.RewardBtnText = Label(claim, "RewardBtnText", 0, 0, 32, engine::Color::White());
+  manager.RewardBtnText = Label(claim, "RewardBtnText", 0, 0, 32);
   manager.RewardBtnText->node().AddComponent<LocalizedTextView>("claim");
   engine::Node& multiply = PanelButton(manager, victory, "multiplyBtn", 180, -220, "button/blue", 160, 90,
                                        [&manager] { manager.ChallengeResultBtn(2); });
