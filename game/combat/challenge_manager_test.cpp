@@ -122,6 +122,35 @@ TEST_F(ChallengeTest, AFreshSaveOffersRungOneAtBronzeWithThreeTimesItsRewardsAnd
   EXPECT_FALSE(ladder().IsPanelOpen());
 }
 
+TEST_F(ChallengeTest, TheArrowsBrowseTheReachedRungsAndStopAtTheEndOfTheRoster) {
+  DataCtrl::ChallengeLv = 3;
+  ladder().currentChallengeOpponent = 3;
+  ladder().ChallengePanelOnOff();
+  EXPECT_TRUE(Active("PreBtnObj"));
+  EXPECT_FALSE(Active("NextBtnObj"));  // no rung above the one reached
+  ASSERT_TRUE(Tap("PreBtnObj"));
+  ASSERT_TRUE(Tap("PreBtnObj"));
+  EXPECT_EQ(ladder().currentChallengeOpponent, 1);
+  EXPECT_FALSE(Active("PreBtnObj"));
+  EXPECT_EQ(AudioManager::instance->PanelSource->clip, "SelectEfx");
+  ASSERT_TRUE(Tap("NextBtnObj"));
+  EXPECT_EQ(ladder().currentChallengeOpponent, 2);
+  EXPECT_EQ(Text("ChallengeOpponentNameText"), "Farmer");
+
+  // The whole reachable ladder climbed: the last rung stays on offer and the next says "update_soon".
+  const int limit = 40;  // the classic roster's reachable entries
+  DataCtrl::ChallengeLv = limit;
+  ladder().currentChallengeOpponent = limit - 1;
+  ladder().ChangeChallengeOpponent(1);
+  EXPECT_EQ(MessageManager::instance->lastMessage(), 31);
+  EXPECT_EQ(ladder().currentChallengeOpponent, limit - 1);
+
+  // The back key closes the panel like any other.
+  game.engine().QueueBackKey();
+  game.Frames(1);
+  EXPECT_FALSE(ladder().IsPanelOpen());
+}
+
 TEST_F(ChallengeTest, TheDuelReadiesThenFightsWithFullDamageAndTheMenuRefuses) {
   StartDuel(false);
   EXPECT_EQ(Text("ChallengeReadyFightText"), "Ready");
