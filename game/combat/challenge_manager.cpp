@@ -135,14 +135,17 @@ engine::Routine ChallengeManager::CoolTimeRoutine() {
 void ChallengeManager::Update(float /*dt*/) {
   if (ChallengeTimeSliderObj == nullptr || !ChallengeTimeSliderObj->activeSelf()) return;
   if (ChallengeTimeSlider != nullptr) ChallengeTimeSlider->SetValueWithoutNotify(challengeRemainTime);
-  if (ChallengeTimeSliderText != nullptr) {
-    const engine::NumberText seconds = engine::FormatNumber(
-        challengeRemainTime, engine::NumberPattern::OneDecimal, engine::Engine::Current()->culture());
-    std::string text = seconds.ToString();
-    text += ' ';
-    text += L(secondID);
-    SetText(ChallengeTimeSliderText, text);
-  }
+  if (ChallengeTimeSliderText == nullptr) return;
+  // "42.3 sec": written into the label's own text, and only when the shown tenth or the word changes.
+  const engine::NumberText seconds = engine::FormatNumber(
+      challengeRemainTime, engine::NumberPattern::OneDecimal, engine::Engine::Current()->culture());
+  const std::string& word = L(secondID);
+  std::string& text = ChallengeTimeSliderText->text;
+  const std::string_view shown = seconds.View();
+  if (text.size() == shown.size() + 1 + word.size() && text.compare(0, shown.size(), shown) == 0 &&
+      text.compare(shown.size() + 1, std::string::npos, word) == 0)
+    return;
+  text.assign(shown).append(1, ' ').append(word);
 }
 
 void ChallengeManager::MenuButtonOnOff(bool show) {
