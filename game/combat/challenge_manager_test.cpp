@@ -161,6 +161,10 @@ TEST_F(ChallengeTest, TheDuelReadiesThenFightsWithFullDamageAndTheMenuRefuses) {
   EXPECT_EQ(AudioManager::instance->BGMSource->clip, "ChallengeBGM");
   EXPECT_EQ(BgManager::instance->BGSprite->spriteId, "bg/fight/0");  // the challenge grounds
   EXPECT_NEAR(DataCtrl::PlayerCurrentHp, PlayerData::Instance->playerMaxHpSum, 1e-9);
+  QuietOpponent();
+  const double full = DataCtrl::PlayerCurrentHp;
+  opponent().AttackFun();  // a blow of the ready phase does not count
+  EXPECT_EQ(DataCtrl::PlayerCurrentHp, full);
   game.Seconds(2.05);
   EXPECT_EQ(Text("ChallengeReadyFightText"), "FIGHT!");
   EXPECT_FALSE(Active("ChallengeTimeSliderObj"));
@@ -168,6 +172,8 @@ TEST_F(ChallengeTest, TheDuelReadiesThenFightsWithFullDamageAndTheMenuRefuses) {
   EXPECT_EQ(Text("ChallengeReadyFightText"), "");
   EXPECT_FALSE(ladder().isChallengeFinish);
   EXPECT_TRUE(Active("ChallengeTimeSliderObj"));
+  opponent().AttackFun();  // now it does, in full
+  EXPECT_NEAR(DataCtrl::PlayerCurrentHp, full - opponent().opponentPower, 1e-9);
   game.Seconds(0.35);
   EXPECT_EQ(Text("ChallengeTimeSliderText"), "59.7 sec");
   ladder().ChallengePanelOnOff();  // gives up, it does not open the panel
