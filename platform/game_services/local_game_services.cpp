@@ -74,20 +74,55 @@ std::string_view ToString(SavedGameRequestStatus status) {
 LocalGameServices::LocalGameServices(engine::Engine& engine, GameServicesSettings settings)
     : engine_(engine), settings_(std::move(settings)) {
   lateWork_ = engine_.OnLateWork().Subscribe([this](float) { DeliverDue(); });
+  worker_ = std::thread([this] { WorkerLoop(); });
 }
 
-LocalGameServices::~LocalGameServices() = default;
+// Work already asked for still runs (a commit at quit reaches the disk); its answers are not delivered.
+LocalGameServices::~LocalGameServices() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  worker_.join();
+}
+
+void LocalGameServices::WorkerLoop() {
+  while (true) {
+    std::function<void()> job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job();
+  }
+}
 
 bool LocalGameServices::signInWindowOpen() const {
   return window_ != nullptr && window_->open();
 }
 
 void LocalGameServices::Post(std::function<void()> answer) {
-  pending_.push_back({frame_, std::move(answer)});
+  std::promise<std::function<void()>> ready;
+  ready.set_value(std::move(answer));
+  pending_.push_back({frame_, ready.get_future()});
 }
 
-// Answers posted in an earlier frame, in the order they were posted; those posted while delivering wait
-// for the next frame.
+void LocalGameServices::PostWork(std::function<std::function<void()>()> work) {
+  auto task = std::make_shared<std::packaged_task<std::function<void()>()>>(std::move(work));
+  pending_.push_back({frame_, task->get_future()});
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back([task] { (*task)(); });
+  }
+  wake_.notify_one();
+}
+
+// Answers asked for in an earlier frame, in the order they were asked for; those asked for while
+// delivering wait for the next frame.
 void LocalGameServices::DeliverDue() {
   const uint64_t now = frame_;
   size_t due = 0;
@@ -96,7 +131,10 @@ void LocalGameServices::DeliverDue() {
     std::vector<Pending> ready(std::make_move_iterator(pending_.begin()),
                                std::make_move_iterator(pending_.begin() + static_cast<ptrdiff_t>(due)));
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(due));
-    for (Pending& item : ready) item.answer();
+    for (Pending& item : ready) {
+      std::function<void()> answer = item.answer.get();
+      if (answer) answer();
+    }
   }
   ++frame_;
 }
@@ -107,7 +145,7 @@ void LocalGameServices::Finish(SignInCallback callback, SignInStatus status) {
   });
 }
 
-std::optional<std::string> LocalGameServices::AccountPlayerId(bool create, std::string& error) {
+std::optional<std::string> LocalGameServices::AccountPlayerId(bool create, std::string& error) const {
   const std::filesystem::path file = settings_.cloudDir / "account.json";
   std::string text;
   bool exists = false;
@@ -134,24 +172,22 @@ std::optional<std::string> LocalGameServices::RememberedPlayerId() const {
   return PlayerIdOf(text);
 }
 
-bool LocalGameServices::SignIn(std::string& error) {
+std::optional<std::string> LocalGameServices::SignInFiles(std::string& error) const {
   auto id = AccountPlayerId(true, error);
-  if (!id) return false;
+  if (!id) return std::nullopt;
   if (!EnsurePrivateFolder(settings_.deviceDir, error) ||
       !WritePrivateFileAtomically(settings_.deviceDir / "session.json",
                                   Json{{"playerId", *id}}.dump(2) + "\n", error)) {
-    return false;
+    return std::nullopt;
   }
-  playerId_ = *id;
-  engine::Log::Info("[GAME SERVICES] Signed in as {}", playerId_);
-  return true;
+  return id;
 }
 
 void LocalGameServices::ManuallyAuthenticate(SignInCallback callback) {
   if (IsAuthenticated()) return Finish(std::move(callback), SignInStatus::Success);
   std::string error;
   // The player who signed in on this device before is signed in again without a question, as long as
-  // the account is still the one of the cloud folder.
+  // the account is still the one of the cloud folder. Two small reads, no write.
   if (const auto remembered = RememberedPlayerId()) {
     const auto account = AccountPlayerId(false, error);
     if (account && *account == *remembered) {
@@ -164,12 +200,20 @@ void LocalGameServices::ManuallyAuthenticate(SignInCallback callback) {
   }
   auto conclude = [this, callback = std::move(callback)](bool signIn) mutable {
     if (!signIn) return Finish(std::move(callback), SignInStatus::Canceled);
-    std::string failure;
-    if (!SignIn(failure)) {
-      engine::Log::Error("[GAME SERVICES] Sign-in failed: {}", failure);
-      return Finish(std::move(callback), SignInStatus::InternalError);
-    }
-    Finish(std::move(callback), SignInStatus::Success);
+    PostWork([this, callback = std::move(callback)]() -> std::function<void()> {
+      std::string failure;
+      std::optional<std::string> id = SignInFiles(failure);
+      return [this, callback, id, failure] {
+        if (!id) {
+          engine::Log::Error("[GAME SERVICES] Sign-in failed: {}", failure);
+          if (callback) callback(SignInStatus::InternalError);
+          return;
+        }
+        playerId_ = *id;
+        engine::Log::Info("[GAME SERVICES] Signed in as {}", playerId_);
+        if (callback) callback(SignInStatus::Success);
+      };
+    });
   };
   if (settings_.signIn == SignInMode::Window) {
     // One question at a time: a second request replaces the first, whose caller hears no more.
@@ -179,8 +223,9 @@ void LocalGameServices::ManuallyAuthenticate(SignInCallback callback) {
   conclude(settings_.signIn == SignInMode::Success);
 }
 
-std::filesystem::path LocalGameServices::GamePath(std::string_view name, bool conflict) const {
-  return settings_.cloudDir / playerId_ / fmt::format("{}.{}", name, conflict ? "conflict" : "save");
+std::filesystem::path LocalGameServices::GamePath(const std::string& playerId, std::string_view name,
+                                                  bool conflict) const {
+  return settings_.cloudDir / playerId / fmt::format("{}.{}", name, conflict ? "conflict" : "save");
 }
 
 // One file per version: a line of JSON (revision, played time), a line break, then the bytes, so the
@@ -220,92 +265,109 @@ bool LocalGameServices::StoreGame(const std::filesystem::path& file, const Store
   return WritePrivateFileAtomically(file, text, error);
 }
 
+namespace {
+
+// The answer of a saved-game request as the worker hands it back: logs its error on the main thread.
+template <typename Callback, typename... Values>
+std::function<void()> Answer(Callback callback, const std::string& error, SavedGameRequestStatus status,
+                             Values... values) {
+  return [callback = std::move(callback), error, status, values...] {
+    if (!error.empty()) engine::Log::Error("[GAME SERVICES] {}", error);
+    if (callback) callback(status, values...);
+  };
+}
+
+}  // namespace
+
 void LocalGameServices::OpenWithAutomaticConflictResolution(std::string_view name, DataSource /*source*/,
                                                             ConflictResolutionStrategy strategy,
                                                             OpenCallback callback) {
-  auto answer = [this, callback = std::move(callback)](SavedGameRequestStatus status,
-                                                       SavedGameMetadata game) {
-    Post([callback, status, game] {
-      if (callback) callback(status, game);
-    });
-  };
-  if (!IsAuthenticated()) return answer(SavedGameRequestStatus::AuthenticationError, {});
-  if (!IsSafePathComponent(name)) return answer(SavedGameRequestStatus::BadInputError, {});
-  StoredGame current, conflict;
-  bool hasCurrent = false, hasConflict = false;
-  std::string error;
-  if (!LoadGame(GamePath(name, false), current, hasCurrent, error) ||
-      !LoadGame(GamePath(name, true), conflict, hasConflict, error)) {
-    engine::Log::Error("[GAME SERVICES] {}", error);
-    return answer(SavedGameRequestStatus::InternalError, {});
+  if (!IsAuthenticated()) {
+    return Post(
+        Answer(std::move(callback), {}, SavedGameRequestStatus::AuthenticationError, SavedGameMetadata{}));
   }
-  if (hasConflict) {
-    // Two devices committed over the same version; one stays. A tie goes to the later commit.
-    const bool conflictWins = strategy == ConflictResolutionStrategy::UseMostRecentlySaved || !hasCurrent ||
-                              conflict.playedTime >= current.playedTime;
-    StoredGame winner = conflictWins ? std::move(conflict) : std::move(current);
-    winner.revision = std::max(winner.revision, current.revision) + 1;
-    if (!StoreGame(GamePath(name, false), winner, error)) {
-      engine::Log::Error("[GAME SERVICES] {}", error);
-      return answer(SavedGameRequestStatus::InternalError, {});
+  if (!IsSafePathComponent(name)) {
+    return Post(Answer(std::move(callback), {}, SavedGameRequestStatus::BadInputError, SavedGameMetadata{}));
+  }
+  PostWork([this, player = playerId_, name = std::string(name), strategy,
+            callback = std::move(callback)]() -> std::function<void()> {
+    StoredGame current, conflict;
+    bool hasCurrent = false, hasConflict = false;
+    std::string error;
+    if (!LoadGame(GamePath(player, name, false), current, hasCurrent, error) ||
+        !LoadGame(GamePath(player, name, true), conflict, hasConflict, error)) {
+      return Answer(callback, error, SavedGameRequestStatus::InternalError, SavedGameMetadata{});
     }
-    std::error_code ignored;
-    std::filesystem::remove(GamePath(name, true), ignored);
-    engine::Log::Info("[GAME SERVICES] Conflict on \"{}\" resolved for the version of {} s of play", name,
-                      winner.playedTime);
-    current = std::move(winner);
-  }
-  answer(SavedGameRequestStatus::Success,
-         SavedGameMetadata{std::string(name), current.revision, current.playedTime, true});
+    std::string resolved;
+    if (hasConflict) {
+      // Two devices committed over the same version; one stays. A tie goes to the later commit.
+      const bool conflictWins = strategy == ConflictResolutionStrategy::UseMostRecentlySaved || !hasCurrent ||
+                                conflict.playedTime >= current.playedTime;
+      StoredGame winner = conflictWins ? std::move(conflict) : std::move(current);
+      winner.revision = std::max(winner.revision, current.revision) + 1;
+      if (!StoreGame(GamePath(player, name, false), winner, error)) {
+        return Answer(callback, error, SavedGameRequestStatus::InternalError, SavedGameMetadata{});
+      }
+      std::error_code ignored;
+      std::filesystem::remove(GamePath(player, name, true), ignored);
+      resolved =
+          fmt::format("Conflict on \"{}\" resolved for the version of {} s of play", name, winner.playedTime);
+      current = std::move(winner);
+    }
+    const SavedGameMetadata game{name, current.revision, current.playedTime, true};
+    return [callback, game, resolved] {
+      if (!resolved.empty()) engine::Log::Info("[GAME SERVICES] {}", resolved);
+      if (callback) callback(SavedGameRequestStatus::Success, game);
+    };
+  });
 }
 
 void LocalGameServices::ReadBinaryData(const SavedGameMetadata& game, ReadCallback callback) {
-  auto answer = [this, callback = std::move(callback)](SavedGameRequestStatus status, std::string bytes) {
-    Post([callback, status, bytes = std::move(bytes)] {
-      if (callback) callback(status, bytes);
-    });
-  };
-  if (!IsAuthenticated()) return answer(SavedGameRequestStatus::AuthenticationError, {});
-  if (!game.isOpen || !IsSafePathComponent(game.name))
-    return answer(SavedGameRequestStatus::BadInputError, {});
-  StoredGame stored;
-  bool exists = false;
-  std::string error;
-  if (!LoadGame(GamePath(game.name, false), stored, exists, error)) {
-    engine::Log::Error("[GAME SERVICES] {}", error);
-    return answer(SavedGameRequestStatus::InternalError, {});
+  if (!IsAuthenticated()) {
+    return Post(Answer(std::move(callback), {}, SavedGameRequestStatus::AuthenticationError, std::string()));
   }
-  answer(SavedGameRequestStatus::Success, std::move(stored.bytes));
+  if (!game.isOpen || !IsSafePathComponent(game.name)) {
+    return Post(Answer(std::move(callback), {}, SavedGameRequestStatus::BadInputError, std::string()));
+  }
+  PostWork([this, player = playerId_, name = game.name,
+            callback = std::move(callback)]() -> std::function<void()> {
+    StoredGame stored;
+    bool exists = false;
+    std::string error;
+    if (!LoadGame(GamePath(player, name, false), stored, exists, error)) {
+      return Answer(callback, error, SavedGameRequestStatus::InternalError, std::string());
+    }
+    return Answer(callback, {}, SavedGameRequestStatus::Success, std::move(stored.bytes));
+  });
 }
 
 void LocalGameServices::CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
                                      std::string bytes, CommitCallback callback) {
-  auto answer = [this, callback = std::move(callback)](SavedGameRequestStatus status,
-                                                       SavedGameMetadata meta) {
-    Post([callback, status, meta] {
-      if (callback) callback(status, meta);
-    });
-  };
-  if (!IsAuthenticated()) return answer(SavedGameRequestStatus::AuthenticationError, {});
+  if (!IsAuthenticated()) {
+    return Post(
+        Answer(std::move(callback), {}, SavedGameRequestStatus::AuthenticationError, SavedGameMetadata{}));
+  }
   if (!game.isOpen || !IsSafePathComponent(game.name) || bytes.size() > kMaxSavedGameBytes ||
       (update.playedTime && (!std::isfinite(*update.playedTime) || *update.playedTime < 0))) {
-    return answer(SavedGameRequestStatus::BadInputError, {});
+    return Post(Answer(std::move(callback), {}, SavedGameRequestStatus::BadInputError, SavedGameMetadata{}));
   }
-  StoredGame current;
-  bool exists = false;
-  std::string error;
-  if (!LoadGame(GamePath(game.name, false), current, exists, error)) {
-    engine::Log::Error("[GAME SERVICES] {}", error);
-    return answer(SavedGameRequestStatus::InternalError, {});
-  }
-  StoredGame next{current.revision + 1, update.playedTime.value_or(current.playedTime), std::move(bytes)};
-  // Somebody committed since this game was opened: keep both, the next open picks one.
-  const bool conflict = exists && current.revision != game.revision;
-  if (!StoreGame(GamePath(game.name, conflict), next, error)) {
-    engine::Log::Error("[GAME SERVICES] {}", error);
-    return answer(SavedGameRequestStatus::InternalError, {});
-  }
-  answer(SavedGameRequestStatus::Success, SavedGameMetadata{game.name, next.revision, next.playedTime, true});
+  PostWork([this, player = playerId_, game, update, bytes = std::move(bytes),
+            callback = std::move(callback)]() mutable -> std::function<void()> {
+    StoredGame current;
+    bool exists = false;
+    std::string error;
+    if (!LoadGame(GamePath(player, game.name, false), current, exists, error)) {
+      return Answer(callback, error, SavedGameRequestStatus::InternalError, SavedGameMetadata{});
+    }
+    StoredGame next{current.revision + 1, update.playedTime.value_or(current.playedTime), std::move(bytes)};
+    // Somebody committed since this game was opened: keep both, the next open picks one.
+    const bool conflict = exists && current.revision != game.revision;
+    if (!StoreGame(GamePath(player, game.name, conflict), next, error)) {
+      return Answer(callback, error, SavedGameRequestStatus::InternalError, SavedGameMetadata{});
+    }
+    return Answer(callback, {}, SavedGameRequestStatus::Success,
+                  SavedGameMetadata{game.name, next.revision, next.playedTime, true});
+  });
 }
 
 }  // namespace platform

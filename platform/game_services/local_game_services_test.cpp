@@ -211,5 +211,19 @@ TEST(LocalGameServices, DamagedOrHostileFilesAreRefusedNotFollowed) {
   EXPECT_EQ(badName, SavedGameRequestStatus::BadInputError);
 }
 
+// The game quits in the frame after an upload was asked for: the write still happens.
+TEST(LocalGameServices, ACommitAskedForJustBeforeTheEndStillReachesTheDisk) {
+  engine::TempFolder folder;
+  {
+    Device device(folder / "cloud", folder / "data", SignInMode::Success);
+    ASSERT_EQ(device.SignIn(), SignInStatus::Success);
+    const SavedGameMetadata game = device.Open().second;
+    device.services.CommitUpdate(game, {}, "last words", nullptr);
+  }
+  Device again(folder / "cloud", folder / "data", SignInMode::Success);
+  ASSERT_EQ(again.SignIn(), SignInStatus::Success);
+  EXPECT_EQ(again.Read(again.Open().second).second, "last words");
+}
+
 }  // namespace
 }  // namespace platform
