@@ -67,7 +67,7 @@ class AccountLinkingTest : public ::testing::Test {
   std::filesystem::path CloudSave() const {
     const std::string account = ReadAll(folder_ / "shared" / "account.json");
     const size_t start = account.find("player-");
-    return folder_ / "shared" / account.substr(start, account.find('"', start) - start) / "PlayerSave.save";
+    return folder_ / "shared" / account.substr(start, account.find('"', start) - start) / "PlayerSave";
   }
 
   engine::TempFolder folder_;
@@ -88,7 +88,8 @@ TEST_F(AccountLinkingTest, TheSecondDeviceChoosesToLoadTheFirstOnesProgress) {
   Link(*a);
   EXPECT_EQ(MessageManager::instance->lastMessage(), 51);
   ASSERT_TRUE(std::filesystem::exists(CloudSave()));
-  EXPECT_NE(ReadAll(CloudSave()).find("\"playedTime\""), std::string::npos);  // the service can compare play
+  // The saved game carries the played time, so the service can keep the version with the most play.
+  EXPECT_NE(ReadAll(CloudSave().string() + ".meta.json").find("\"playedTime\""), std::string::npos);
   Quit(a);
 
   auto b = Start("B");
@@ -141,12 +142,13 @@ TEST_F(AccountLinkingTest, ARunThatCouldNotReadTheCloudUploadsNothing) {
   auto a = Start("A");
   Link(*a);
   Quit(a);
-  std::ofstream(CloudSave(), std::ios::trunc) << "damaged: no version line";
+  const std::string cloud = ReadAll(CloudSave());
+  std::ofstream(CloudSave().string() + ".meta.json", std::ios::trunc) << "damaged";
   a = Start("A");
   a->Frames(10);
   EXPECT_TRUE(AccountLinkingManager::Instance->fetchFailed());
   a->Seconds(60);
-  EXPECT_EQ(ReadAll(CloudSave()), "damaged: no version line");
+  EXPECT_EQ(ReadAll(CloudSave()), cloud);
   EXPECT_TRUE(DataCtrl::HasRequestedAccountLinking);  // still linked: the next run tries again
 }
 
@@ -169,8 +171,7 @@ TEST_F(AccountLinkingTest, ADocumentThatIsNoObjectCountsAsEmpty) {
   auto a = Start("A");
   Link(*a);
   Quit(a);
-  const std::string header = ReadAll(CloudSave()).substr(0, ReadAll(CloudSave()).find('\n') + 1);
-  std::ofstream(CloudSave(), std::ios::trunc) << header << "[1, 2, 3]";
+  std::ofstream(CloudSave(), std::ios::trunc) << "[1, 2, 3]";
   auto b = Start("B");
   DataCtrl::Gem = 77;
   Link(*b);

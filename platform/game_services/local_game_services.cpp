@@ -223,46 +223,49 @@ void LocalGameServices::ManuallyAuthenticate(SignInCallback callback) {
   conclude(settings_.signIn == SignInMode::Success);
 }
 
+// The saved game's bytes as they are ("PlayerSave"), and beside them its version record
+// ("PlayerSave.meta.json"); a second version committed over the same one waits as "PlayerSave.conflict".
 std::filesystem::path LocalGameServices::GamePath(const std::string& playerId, std::string_view name,
                                                   bool conflict) const {
-  return settings_.cloudDir / playerId / fmt::format("{}.{}", name, conflict ? "conflict" : "save");
+  return settings_.cloudDir / playerId / (conflict ? fmt::format("{}.conflict", name) : std::string(name));
 }
 
-// One file per version: a line of JSON (revision, played time), a line break, then the bytes, so the
-// version and its bytes are replaced together by one rename.
 bool LocalGameServices::LoadGame(const std::filesystem::path& file, StoredGame& game, bool& exists,
                                  std::string& error) const {
-  std::string text;
   game = StoredGame{};
-  if (!ReadFileCapped(file, kMaxSavedGameBytes + kMaxSmallFileBytes, text, exists, error)) return false;
+  if (!ReadFileCapped(file, kMaxSavedGameBytes, game.bytes, exists, error)) return false;
   if (!exists) return true;
-  const size_t end = text.find('\n');
-  const Json header = end == std::string::npos ? Json() : Json::parse(text.substr(0, end), nullptr, false);
-  const auto revision = header.is_object() ? header.find("revision") : header.end();
-  const auto played = header.is_object() ? header.find("playedTime") : header.end();
-  if (!header.is_object() || revision == header.end() || !revision->is_number_unsigned() ||
-      played == header.end() || !played->is_number() || !std::isfinite(played->get<double>()) ||
+  std::string text;
+  bool hasRecord = false;
+  const std::filesystem::path record = file.string() + ".meta.json";
+  if (!ReadFileCapped(record, kMaxSmallFileBytes, text, hasRecord, error)) return false;
+  if (!hasRecord) {  // bytes put there by hand, or a crash between the two writes: the first version
+    game.revision = 1;
+    return true;
+  }
+  const Json json = Json::parse(text, nullptr, false);
+  const auto revision = json.is_object() ? json.find("revision") : json.end();
+  const auto played = json.is_object() ? json.find("playedTime") : json.end();
+  if (!json.is_object() || revision == json.end() || !revision->is_number_unsigned() ||
+      played == json.end() || !played->is_number() || !std::isfinite(played->get<double>()) ||
       played->get<double>() < 0) {
-    error = fmt::format("{} is damaged: its first line is not the version record", file.string());
+    error = fmt::format("{} is damaged: it is not a version record", record.string());
     return false;
   }
   game.revision = revision->get<uint64_t>();
   game.playedTime = played->get<double>();
-  game.bytes = text.substr(end + 1);
-  if (game.bytes.size() > kMaxSavedGameBytes) {
-    error = fmt::format("{} holds more than {} bytes", file.string(), kMaxSavedGameBytes);
-    return false;
-  }
   return true;
 }
 
+// The bytes first, then the record: a crash between leaves the new bytes with the older record, which
+// reads as a version the next commit simply follows.
 bool LocalGameServices::StoreGame(const std::filesystem::path& file, const StoredGame& game,
                                   std::string& error) const {
   if (!EnsurePrivateFolder(file.parent_path(), error)) return false;
-  std::string text = Json{{"revision", game.revision}, {"playedTime", game.playedTime}}.dump();
-  text += '\n';
-  text += game.bytes;
-  return WritePrivateFileAtomically(file, text, error);
+  return WritePrivateFileAtomically(file, game.bytes, error) &&
+         WritePrivateFileAtomically(
+             file.string() + ".meta.json",
+             Json{{"revision", game.revision}, {"playedTime", game.playedTime}}.dump() + "\n", error);
 }
 
 namespace {
@@ -310,6 +313,7 @@ void LocalGameServices::OpenWithAutomaticConflictResolution(std::string_view nam
       }
       std::error_code ignored;
       std::filesystem::remove(GamePath(player, name, true), ignored);
+      std::filesystem::remove(GamePath(player, name, true).string() + ".meta.json", ignored);
       resolved =
           fmt::format("Conflict on \"{}\" resolved for the version of {} s of play", name, winner.playedTime);
       current = std::move(winner);

@@ -102,9 +102,10 @@ TEST(LocalGameServices, TwoDataFoldersOnOneCloudFolderAreTwoDevicesOfOneAccount)
   EXPECT_EQ(ModeOf(folder / "shared"), 0700u);
   EXPECT_EQ(ModeOf(folder / "shared" / "account.json"), 0600u);
   EXPECT_EQ(ModeOf(folder / "shared" / playerA), 0700u);
-  EXPECT_EQ(ModeOf(folder / "shared" / playerA / "PlayerSave.save"), 0600u);
+  EXPECT_EQ(ModeOf(folder / "shared" / playerA / "PlayerSave"), 0600u);
+  EXPECT_EQ(ModeOf(folder / "shared" / playerA / "PlayerSave.meta.json"), 0600u);
   EXPECT_EQ(ModeOf(folder / "B" / "game_services" / "session.json"), 0600u);
-  EXPECT_FALSE(std::filesystem::exists(folder / "shared" / playerA / "PlayerSave.save.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "shared" / playerA / "PlayerSave.tmp"));
 }
 
 TEST(LocalGameServices, CommitsOverTheSameVersionKeepTheLongestPlayOrTheLatest) {
@@ -191,14 +192,22 @@ TEST(LocalGameServices, DamagedOrHostileFilesAreRefusedNotFollowed) {
   std::ofstream(folder / "cloud" / "account.json") << R"({"playerId": "player-1"})";
   ASSERT_EQ(device.SignIn(), SignInStatus::Success);
   ASSERT_TRUE(std::filesystem::create_directories(folder / "cloud" / "player-1"));
-  const auto save = folder / "cloud" / "player-1" / "PlayerSave.save";
-  for (const std::string& damaged :
-       {std::string("no header line"), std::string("{\"revision\": -1, \"playedTime\": 0}\n{}"),
-        std::string("{\"revision\": 1, \"playedTime\": 0}\n") +
-            std::string(LocalGameServices::kMaxSavedGameBytes + 1, 'x')}) {
-    std::ofstream(save, std::ios::trunc) << damaged;
-    EXPECT_EQ(device.Open().first, SavedGameRequestStatus::InternalError) << damaged.substr(0, 40);
+  const auto save = folder / "cloud" / "player-1" / "PlayerSave";
+  const auto record = folder / "cloud" / "player-1" / "PlayerSave.meta.json";
+  struct Damage {
+    std::string bytes, record;
+  };
+  for (const Damage& damaged :
+       {Damage{"{}", "not a record"}, Damage{"{}", "{\"revision\": -1, \"playedTime\": 0}"},
+        Damage{"{}", "{\"revision\": 1, \"playedTime\": \"long\"}"},
+        Damage{std::string(LocalGameServices::kMaxSavedGameBytes + 1, 'x'), ""}}) {
+    std::ofstream(save, std::ios::trunc) << damaged.bytes;
+    std::ofstream(record, std::ios::trunc) << damaged.record;
+    EXPECT_EQ(device.Open().first, SavedGameRequestStatus::InternalError) << damaged.record;
   }
+  std::filesystem::remove(record);  // bytes without a record read as a first version
+  std::ofstream(save, std::ios::trunc) << "{\"gems\": 3}";
+  EXPECT_EQ(device.Read(device.Open().second).second, "{\"gems\": 3}");
   std::filesystem::remove(save);
   const SavedGameMetadata game = device.Open().second;
   EXPECT_EQ(device.Commit(game, std::string(LocalGameServices::kMaxSavedGameBytes + 1, 'x'), 0),
