@@ -67,9 +67,9 @@ void BuildAccountLinking(engine::Node& root, engine::Node& canvas) {
   auto& choice = popup.AddComponent<AccountChoicePopup>();
   engine::Node& dialog = popup.AddChild("accountChoiceDialog");
   auto& card = dialog.AddComponent<engine::Image>("hud/dialog");
-  card.width = 620;
+  card.width = 660;
   card.height = 560;
-  engine::Text& question = Label(dialog, "accountChoiceText", 0, 190, 26);
+  engine::Text& question = Label(dialog, "accountChoiceText", 0, 170, 19);
   question.color = kInk;
   question.node().AddComponent<LocalizedTextView>("account_choice");
   choice.playerLevelText = &Label(dialog, "playerLevelText", 0, 100, 30);
@@ -90,7 +90,7 @@ void BuildAccountLinking(engine::Node& root, engine::Node& canvas) {
   };
   choice.loadButton = button("loadBtn", -140, -150, "button/yellow", "cloud_load");
   choice.overwriteButton = button("overwriteBtn", 140, -150, "button/blue", "cloud_overwrite");
-  choice.closeButton = button("choiceCloseBtn", 270, 240, "button/close", nullptr);
+  choice.closeButton = button("choiceCloseBtn", 305, 262, "button/close", nullptr);
   choice.closeButton->node().GetComponent<engine::Image>()->width = 72;
   choice.closeButton->node().GetComponent<engine::Image>()->height = 72;
   popup.SetActive(false);

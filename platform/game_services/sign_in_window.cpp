@@ -39,7 +39,9 @@ SignInWindow::SignInWindow(engine::Engine& engine, std::function<void(bool)> onA
   card.height = 340;
   engine::Node& question = dialog.AddChild("signInText");
   question.localPosition = {0, 60, 0};
-  question.AddComponent<engine::Text>("Sign in to game services?").fontSize = 30;
+  auto& text = question.AddComponent<engine::Text>("Sign in to game services?");
+  text.fontSize = 30;
+  text.color = engine::Color::Bytes(70, 45, 30);  // dark ink on the light card
   auto button = [this, &dialog](const char* name, float x, const char* sprite, const char* label,
                                 bool answer) {
     engine::Node& node = dialog.AddChild(name);
