@@ -5,6 +5,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
@@ -14,7 +16,9 @@
 #include "game/combat/opponent_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_manager.h"
+#include "game/presentation/localization_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/presentation/option_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/progression/relic_setting.h"
 #include "game/scenes/scene_ids.h"
@@ -287,6 +291,12 @@ void AccountLinkingManager::ResetProgression() {
 void AccountLinkingManager::ChooseLoad() {
   LoadGameData();
   CloudProgressChosen = true;
+  // The loaded language shows at once, as if the player had picked it; the localization and the
+  // options outlive the scenes, so the restart alone would not switch them.
+  if (LocalizationManager::Instance != nullptr)
+    LocalizationManager::Instance->LanguageChanged(DataCtrl::LanguageId);
+  OptionManager::OnLanguageChanged.Raise();
+  if (OptionManager::Instance != nullptr) OptionManager::Instance->UpdateLanguageButtonText();
   if (accountChoicePopup != nullptr) accountChoicePopup->Close();
   // The whole game starts again on the loaded values.
   engine().LoadScene(kTitleScene);

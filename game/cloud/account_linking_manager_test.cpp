@@ -16,6 +16,7 @@
 #include "game/cloud/game_services_account.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_manager.h"
+#include "game/presentation/localization_manager.h"
 #include "game/presentation/message_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/testing/scenario.h"
@@ -106,6 +107,7 @@ TEST_F(AccountLinkingTest, TheSecondDeviceChoosesToLoadTheFirstOnesProgress) {
   EXPECT_EQ(DataCtrl::Gold, 98765.0);
   EXPECT_EQ(DataCtrl::BGMVolume, 0.25f);
   EXPECT_EQ(DataCtrl::LanguageId, static_cast<int>(GameLanguage::French));
+  EXPECT_EQ(LocalizationManager::Instance->currentLanguage(), GameLanguage::French);  // shown at once
   EXPECT_EQ(DataCtrl::EnemyChallengeRankLevel(3), 2);
   EXPECT_EQ(DataCtrl::PlayerPowerLv, 12);
   EXPECT_EQ(DataCtrl::PlayerCriticalPower, 2.75f);
