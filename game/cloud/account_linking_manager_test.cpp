@@ -157,10 +157,16 @@ TEST_F(AccountLinkingTest, ARunThatCouldNotReadTheCloudUploadsNothing) {
 TEST_F(AccountLinkingTest, LinkingAgainInOneRunKeepsOneHandlerAndOneRoutine) {
   auto a = Start("A");
   Link(*a);
-  Tap(*a, "linkAccountBtn");  // unlink
+  EXPECT_EQ(Text(*a, "linkStateText"), "Account linked!");
+  EXPECT_EQ(Text(*a, "linkBtnText"), "Unlink");
+  Tap(*a, "linkAccountBtn");  // unlink: the platform session stays, the button offers linking again
+  EXPECT_FALSE(DataCtrl::HasRequestedAccountLinking);
+  EXPECT_EQ(Text(*a, "linkStateText"), "Account not linked.");
+  EXPECT_EQ(Text(*a, "linkBtnText"), "Link");
   Tap(*a, "linkAccountBtn");  // and link again: the cloud now holds progress, so the player chooses
   a->Frames(10);
   Tap(*a, "overwriteBtn");
+  EXPECT_EQ(Text(*a, "linkStateText"), "Account linked!");
   AccountLinkingManager& manager = *AccountLinkingManager::Instance;
   EXPECT_EQ(manager.OnAllDataSaved.SubscriberCount(), 1u);
   a->Seconds(25);
