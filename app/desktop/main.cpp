@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   engine::SystemDevice device(deviceOptions);
   game::GameOptions options;
   options.dataDir = data;
+  options.headless = false;  // a sign-in asks in the window
   if (seed) options.seed = *seed;
   options.culture =
       culture.empty() ? engine::Culture::FromSystemLocale() : engine::Culture::FromName(culture);

@@ -224,6 +224,16 @@ void Art::PaintSprites() {
   paint("hud/bottom_button", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0x6a5a78)); });
   paint("hud/bottom_button_selected", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
   paint("hud/lock", 64, 64, [](Canvas& c) { PaintLock(c, 32, 32, 56); });
+  // The dimming behind a question that must be answered first (the tint comes from the image's colour).
+  paint("hud/shade", 16, 16, [](Canvas& c) { c.RoundRect(0, 0, 16, 16, 0, Paint::Solid(Color::White())); });
+  // The game-services account: a cloud.
+  paint("icon/store", 64, 64, [](Canvas& c) {
+    const Paint cloud = Paint::Solid(Color::White()).Outlined(kInk, 2);
+    c.Circle(22, 38, 12, cloud);
+    c.Circle(36, 28, 16, cloud);
+    c.Circle(46, 40, 11, cloud);
+    c.RoundRect(14, 36, 54, 50, 7, Paint::Solid(Color::White()));
+  });
   paint("hud/bar_track", 128, 32, [](Canvas& c) {
     c.RoundRect(1, 1, 127, 31, 10, Paint::Solid(Alpha(Hex(0x201828), 0.7f)).Outlined(kInk, 2));
   });

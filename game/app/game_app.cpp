@@ -1,12 +1,14 @@
 #include "game/app/game_app.h"
 
 #include "engine/device/device.h"
+#include "engine/log/log.h"
 #include "engine/store/memory_pref_store.h"
 #include "engine/store/sqlite_pref_store.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scene_ids.h"
 #include "game/scenes/title_scene.h"
 #include "halvex/remote_config/hx_remote_config.h"
+#include "platform/game_services/local_game_services.h"
 
 namespace game {
 
@@ -28,6 +30,17 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
   engine.SetDevice(&device);
   engine.SetCulture(options.culture);
 
+  std::optional<platform::GameServicesSettings> services = options.gameServices;
+  if (!services && !options.dataDir.empty()) {
+    std::string warning;
+    services = platform::ReadGameServicesSettings(options.dataDir, options.headless, warning);
+    if (!warning.empty()) engine::Log::Warning("[GAME SERVICES] {}", warning);
+  }
+  if (services) {
+    app->gameServices_ = std::make_unique<platform::LocalGameServices>(engine, *services);
+    platform::GameServices::SetCurrent(app->gameServices_.get());
+  }
+
   const GameContent& content = *app->content_;
   engine.RegisterScene(kTitleScene, "Title",
                        [&content](engine::Scene& scene) { BuildTitleScene(scene, content); });
@@ -39,6 +52,8 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
 GameApp::~GameApp() {
   // The engine goes first: its objects write to the store while they are destroyed.
   engine_.reset();
+  if (platform::GameServices::Current() == gameServices_.get()) platform::GameServices::SetCurrent(nullptr);
+  gameServices_.reset();
   prefs_.reset();
 }
 

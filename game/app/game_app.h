@@ -13,11 +13,16 @@
 #include "engine/loop/engine.h"
 #include "engine/text/culture.h"
 #include "game/content/game_content.h"
+#include "platform/game_services/game_services_settings.h"
 
 namespace engine {
 class Device;
 class PrefStore;
 }  // namespace engine
+
+namespace platform {
+class LocalGameServices;
+}
 
 namespace game {
 
@@ -28,6 +33,11 @@ struct GameOptions {
   engine::Culture culture = engine::Culture::Invariant();
   // Remote-configuration defaults replaced before anything reads them (KEY, VALUE as text).
   std::vector<std::pair<std::string, std::string>> remoteOverrides;
+  // Nobody sees a window: a sign-in that would ask the player takes its outcome from the settings.
+  bool headless = true;
+  // The game services' folders and sign-in outcome; unset reads them from the settings for the data
+  // folder (none without a data folder, so in-memory tests run without game services).
+  std::optional<platform::GameServicesSettings> gameServices;
 };
 
 class GameApp {
@@ -46,12 +56,15 @@ class GameApp {
 
   engine::Engine& engine() { return *engine_; }
   engine::PrefStore& prefs() { return *prefs_; }
+  // Null when this run has no game services.
+  platform::LocalGameServices* gameServices() { return gameServices_.get(); }
 
  private:
   GameApp() = default;
 
   std::unique_ptr<engine::PrefStore> prefs_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<platform::LocalGameServices> gameServices_;
   std::optional<GameContent> content_;
   GameOptions options_;
 };

@@ -46,6 +46,7 @@
 #include "game/progression/upgrade_frame.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/scenes/account_linking_scene.h"
 #include "game/scenes/challenge_panels.h"
 #include "game/scenes/rate_us_panel.h"
 
@@ -708,6 +709,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto& shake = root.AddChild("CameraShake").AddComponent<CameraShake>();
   shake.camera = &root.AddChild("MainCamera");
   shake.unitSize = kArenaUnit;
+  // Last, so its pop-up covers everything of the canvas.
+  BuildAccountLinking(root, canvas);
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/presentation/localization_manager.h"
 #include "game/presentation/option_manager.h"
 #include "game/presentation/title_manager.h"
+#include "game/scenes/account_linking_scene.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 
 namespace game {
@@ -138,6 +139,7 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   Glyph(exit, "exitIcon", 0, 50, "option/exit", 90);
   Glyph(*exit.Find("exitConfirmBtn"), "icon", 0, 0, "option/yes", 56);
   Glyph(*exit.Find("exitCancelBtn"), "icon", 0, 0, "option/no", 56);
+  BuildLinkAccountButton(panel);
 }
 
 }  // namespace
