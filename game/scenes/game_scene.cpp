@@ -42,10 +42,15 @@
 #include "game/presentation/option_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
 #include "game/presentation/ui_manager.h"
+#include "game/progression/gacha_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/progression/upgrade_frame.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/scenes/gacha_panel.h"
+#include "game/scenes/item_panel.h"
+#include "game/scenes/my_info_panel.h"
+#include "game/scenes/shop_panel.h"
 
 namespace game {
 namespace {
@@ -391,7 +396,8 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   menu.localPosition = {0, -600, 0};
   int shown = 0;  // the buttons sit side by side, whatever panels have none
   for (int i = 0; i < static_cast<int>(std::size(kPanelNames)); ++i) {
-    if (kPanelNames[i] == nullptr || i == 7) {  // the achievements open from their own button
+    // The achievements open from their own button, the shop from the gem counter's.
+    if (kPanelNames[i] == nullptr || i == 7 || i == 5) {
       panels.BottomBtn.push_back(nullptr);
       continue;
     }
@@ -414,6 +420,14 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   panels.Listen(options.AddComponent<engine::Button>().OnClick().Subscribe([] {
     if (OptionManager::Instance != nullptr) OptionManager::Instance->OptionPanelOnOff();
   }));
+
+  // The gem counter's plus opens the shop on its random boxes.
+  engine::Node& gemShop = canvas.AddChild("GemShopBtn");
+  gemShop.localPosition = {222, 600, 0};
+  auto& gemShopImage = gemShop.AddComponent<engine::Image>("button/plus");
+  gemShopImage.width = gemShopImage.height = 48;
+  panels.Listen(gemShop.AddComponent<engine::Button>().OnClick().Subscribe(
+      [&panels] { panels.OpenShopAtRandomBoxes(); }));
 
   engine::Node& close = canvas.AddChild("Xbtn");
   close.localPosition = {310, 560, 0};
@@ -607,7 +621,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   exclamation.AddComponent<engine::Image>("fight/exclamation");
   exclamation.SetActive(false);
 
-  root.AddChild("ItemManager").AddComponent<ItemManager>(content.items, &content.balancing);
+  auto& items = root.AddChild("ItemManager").AddComponent<ItemManager>(content.items, &content.balancing);
   auto& stats = root.AddChild("PlayerData").AddComponent<PlayerData>();
   stats.playerFlags = player.flags;
   stats.opponentFlags = opponent.flags;
@@ -650,8 +664,14 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   hud.DefenseBtnObj = &parryBtn.node();  // no dodge button: a dodge comes from auto-touch only
   BuildUpgradePanel(root, canvas);
   BuildOpponentPanel(opponentManager, canvas);  // after the HUD, so the open panel covers it
+  BuildMyInfoPanel(root, canvas);
+  BuildItemPanel(items, canvas);
+  GachaManager& gacha = BuildGachaPanel(root, canvas);
+  BuildShopPanel(root, canvas, gacha);
   BuildPanels(root, canvas);
-  BuildEffects(root, arena, canvas, hud);
+  AttachItemIndicators(items, canvas);
+  BuildGachaResultPanel(gacha, canvas);    // over every panel: the shop buys through it too
+  BuildEffects(root, arena, canvas, hud);  // the gacha bursts over the results
 
   // Last of the fight: its start-up reloads both fighters.
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();
