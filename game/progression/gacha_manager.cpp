@@ -171,6 +171,9 @@ void GachaManager::ClosePanel() {
 }
 
 void GachaManager::UpdateUI() {
+  // A video that was closed early never reports back; a refresh gives the buttons back (the service
+  // itself refuses a second video while one still plays).
+  videoPlaying_ = false;
   RefreshButtons();
   SetText(weaponGachaName, LocalizationManager::Text(weaponBoxID));
   SetText(costumeGachaName, LocalizationManager::Text(armorBoxID));
@@ -328,7 +331,10 @@ void GachaManager::ShowGachaResults(GachaType type, int amount) {
   currentGachaAmount = amount;
   engine::Node* grid = itemFrameContainerGrid != nullptr ? &itemFrameContainerGrid->node() : nullptr;
   if (grid != nullptr) {
-    for (const auto& tile : grid->children()) tile->Destroy();
+    // Outside a frame (a video's completion) a destroyed node is freed at once: list them first.
+    std::vector<engine::Node*> old;
+    for (const auto& tile : grid->children()) old.push_back(tile.get());
+    for (engine::Node* tile : old) tile->Destroy();
   }
   tiles_.clear();
 
