@@ -19,6 +19,7 @@ GachaButton& BuildGachaButton(engine::Node& parent, std::string name, float x, f
   button.button = &press;
   button.image = node.GetComponent<engine::Image>();
   button.infoText = &Label(node, "infoText", 0, height * 0.2f, 22);
+  button.infoText->maxWidth = width - 20;
   if (isRv) {
     // The free draw: a video glyph while one can be watched, the count-down in its place after.
     button.rvIcon = &Picture(node, "rvIcon", 0, -height * 0.18f, "icon/video", 40, 40).node();

@@ -53,6 +53,7 @@ GachaManager& BuildGachaPanel(engine::Node& root, engine::Node& canvas) {
     rowCard.width = 680;
     rowCard.height = 300;
     names[box] = &Label(row, prefix + "GachaName", -225, 118, 28, kCardInk);
+    names[box]->maxWidth = 170;  // clear of the odds button
     Picture(row, "boxImage", -225, 15, "gacha/box/" + std::to_string(box), 170, 170);
     // Free video draw, then the gem packs.
     gacha.gachaButtons.push_back(
@@ -89,7 +90,9 @@ GachaManager& BuildGachaPanel(engine::Node& root, engine::Node& canvas) {
   oddsCard.width = 690;
   oddsCard.height = 720;
   gacha.GachaProbabilityInfoText01 = &Label(odds, "GachaProbabilityInfoText01", 0, 90, 32, kCardInk);
-  gacha.GachaProbabilityInfoText02 = &Label(odds, "GachaProbabilityInfoText02", 0, -190, 19, kCardInk);
+  gacha.GachaProbabilityInfoText01->maxWidth = 650;
+  gacha.GachaProbabilityInfoText02 = &Label(odds, "GachaProbabilityInfoText02", 0, -190, 22, kCardInk);
+  gacha.GachaProbabilityInfoText02->maxWidth = 650;
   engine::Button& oddsOff = ButtonOn(odds, "GachaProbabilityPanelOffBtn", 0, -290, "button/yellow", 220, 80);
   gacha.GachaProbabilityPanelOffBtnText = &Label(oddsOff.node(), "text", 0, 0, 28);
   gacha.Listen(oddsOff.OnClick().Subscribe([&gacha] { gacha.GachaProbabilityPanelOff(); }));

@@ -31,13 +31,16 @@ void BuildItemRow(ItemFrame& frame, engine::Node& row) {
   frame.rank = &Label(row, "rank", -318, 36, 26, engine::Color::White(), engine::TextAlignment::Left);
   frame.quantity =
       &Label(row, "quantity", -222, -38, 22, engine::Color::White(), engine::TextAlignment::Right);
-  frame.infos = &Label(row, "infos", -200, 0, 18, kCardInk, engine::TextAlignment::Left);
+  frame.infos = &Label(row, "infos", -202, 0, 18, kCardInk, engine::TextAlignment::Left);
+  frame.infos->maxWidth = 362;  // up to the buttons
   engine::Button& equip = ButtonOn(row, "equipBtn", 250, 30, "button/blue", 156, 54);
   frame.equipBtn = &equip.node().AddComponent<EquipButton>();
   frame.equipBtn->btnText = &Label(equip.node(), "btnText", 0, 0, 20);
+  frame.equipBtn->btnText->maxWidth = 144;
   engine::Button& combine = ButtonOn(row, "combineBtn", 250, -32, "button/grey", 156, 58);
   frame.combineBtn = &combine.node().AddComponent<CombineButton>();
   frame.combineBtn->btnText = &Label(combine.node(), "btnText", 0, 0, 17);
+  frame.combineBtn->btnText->maxWidth = 144;
 }
 
 // A list of ranks in pages of six, with the page buttons above it.
@@ -74,13 +77,14 @@ ItemPageTabs& BuildRankList(engine::Node& list, const char* frameName, const cha
 
 void BuildRelicList(ItemManager& items, engine::Node& list) {
   items.relicPanelInfoText = &Label(list, "relicPanelInfoText", 0, 385, 20, kCardInk);
+  items.relicPanelInfoText->maxWidth = 660;
   for (int id = 0; id < items.RelicMaxId(); ++id) {
     const float x = id % 2 == 0 ? -172 : 172;
     const float y = 290 - 150 * static_cast<float>(id / 2);
     if (id == RelicSetting::kSuperCriticalRelicId) {
       // Under the super-critical relic's frame, which stays hidden until it can be had.
       engine::Image& lock = Picture(list, "relicLock", x, y, "item/relic_lock", 336, 140);
-      KeyLabel(lock.node(), "lockText", 0, -42, 18, "100_critical_probability");
+      KeyLabel(lock.node(), "lockText", 0, -42, 18, "100_critical_probability").maxWidth = 316;
     }
     engine::Node& node = list.AddChild("relicFrames" + std::to_string(id));
     node.localPosition = {x, y, 0};
@@ -95,9 +99,11 @@ void BuildRelicList(ItemManager& items, engine::Node& list) {
         &Label(node, "quantity", -70, 46, 20, engine::Color::White(), engine::TextAlignment::Right);
     frame.level = &Label(node, "level", -112, -50, 22, kCardInk);
     frame.infos = &Label(node, "infos", -52, 30, 15, kCardInk, engine::TextAlignment::Left);
+    frame.infos->maxWidth = 208;
     engine::Button& refine = ButtonOn(node, "refineBtn", 52, -40, "button/grey", 190, 50);
     frame.refineBtn = &refine.node().AddComponent<RefineButton>();
     frame.refineBtn->btnText = &Label(refine.node(), "btnText", 0, 0, 20);
+    frame.refineBtn->btnText->maxWidth = 176;
     frame.refineBtn->btnImage = refine.node().GetComponent<engine::Image>();
     items.relicFrames.push_back(&frame);
   }
@@ -118,6 +124,7 @@ void BuildItemPanel(ItemManager& items, engine::Node& canvas) {
                  "item/tab_unpressed", 214, 72);
     items.tabBtnImage[static_cast<size_t>(tab)] = button.node().GetComponent<engine::Image>();
     items.tabBtnText[static_cast<size_t>(tab)] = &Label(button.node(), "text", 0, 0, 28);
+    items.tabBtnText[static_cast<size_t>(tab)]->maxWidth = 196;
     items.Listen(button.OnClick().Subscribe([&items, tab] { items.TabChange(tab); }));
   }
 

@@ -36,6 +36,7 @@ void BuildMyInfoPanel(engine::Node& root, engine::Node& canvas) {
   for (const Line& line : lines) {
     Picture(panel, std::string(line.name) + "Icon", -300, y, line.icon, 44, 44);
     *line.text = &Label(panel, line.name, -266, y, 25, kCardInk, engine::TextAlignment::Left);
+    (*line.text)->maxWidth = 600;
     y -= 60;
   }
 

@@ -20,6 +20,7 @@ void BuildShopPanel(engine::Node& root, engine::Node& canvas, GachaManager& gach
   card.height = 1040;
   shop.shopPanel = &panel;
   shop.titleText = &Label(panel, "titleText", 0, 465, 38, kCardInk);
+  shop.titleText->maxWidth = 600;
 
   // The three views and their tabs; only the random boxes are offered.
   const char* views[] = {"specialOffersTab", "storeTab", "randomBoxTab"};
@@ -53,7 +54,7 @@ void BuildShopPanel(engine::Node& root, engine::Node& canvas, GachaManager& gach
     auto& rowCard = row.AddComponent<engine::Image>("gacha/row");
     rowCard.width = 680;
     rowCard.height = 270;
-    KeyLabel(row, "name", -235, 105, 26, nameKeys[box], kCardInk);
+    KeyLabel(row, "name", -235, 105, 26, nameKeys[box], kCardInk).maxWidth = 190;
     Picture(row, "boxImage", -235, -10, "gacha/box/" + std::to_string(box), 160, 160);
     const std::string prefix = std::string("shop") + boxes[box] + "GachaBtn";
     // The single video draw sits where the single gem draw goes; the refresh shows the gem one.
