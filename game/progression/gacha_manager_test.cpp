@@ -16,6 +16,7 @@
 #include "game/core/data_ctrl.h"
 #include "game/presentation/localization_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/presentation/option_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
 #include "game/progression/gacha_button.h"
 #include "game/progression/gacha_item_frame.h"
@@ -276,6 +277,15 @@ TEST_F(GachaTest, AFreeDrawCountsOnlyOnceTheVideoWasWatched) {
   EXPECT_EQ(TextOf("weaponGachaBtnRv/btnText"), "4:59");
   EXPECT_EQ(DataCtrl::AdsGachaWeaponRemainTime, 299);
   EXPECT_FALSE(ButtonOf("weaponGachaBtnRv").interactable);
+}
+
+TEST_F(GachaTest, AChangeOfLanguageRelabelsTheBoxesAndButtons) {
+  Start();
+  ASSERT_NE(OptionManager::Instance, nullptr);
+  OptionManager::Instance->SelectLanguage(static_cast<int>(GameLanguage::Korean));
+  EXPECT_EQ(TextOf("weaponGachaName"), LocalizationManager::Text("weapon_box"));
+  EXPECT_EQ(TextOf("weaponGachaBtn11/infoText"), LocalizationManager::Text("open_x_11"));
+  EXPECT_EQ(TextOf("weaponGachaBtn11/infoText"), "x11 열기");
 }
 
 TEST_F(GachaTest, ButtonsNameTheirPackAndPrice) {
