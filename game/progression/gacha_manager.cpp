@@ -217,7 +217,8 @@ void GachaManager::UpdateGauge(engine::Slider* slider, engine::Text* levelText, 
     slider->maxValue = static_cast<float>(span);
     slider->SetValueWithoutNotify(static_cast<float>(filled));
   }
-  SetText(countText, level < kMaxGachaLevel ? fmt::format("{}/{}", filled, span) : "MAX");
+  SetText(countText, level < kMaxGachaLevel ? fmt::format("{}/{}", filled, span)
+                                            : LocalizationManager::Text(maxLevelID));
 }
 
 void GachaManager::UpdateGauges() {
@@ -456,13 +457,21 @@ void GachaManager::MenuButtonOnOff() {
 }
 
 engine::Routine GachaManager::CoolTimeRoutine() {
+  bool videoOffered = RewardedVideoService::Available();
   for (;;) {
     co_await engine::WaitForSeconds(1);
+    // A video that becomes available (or goes away) shows on the buttons within the second.
+    const bool offered = RewardedVideoService::Available();
+    const bool changed = offered != videoOffered;
+    videoOffered = offered;
     for (int type = 0; type < kGachaTypeCount; ++type) {
       const auto gachaType = static_cast<GachaType>(type);
       IntPref& coolDown = CoolDownPref(gachaType);
-      if (coolDown.Get() <= 0) continue;
-      coolDown = std::max(coolDown.Get() - 1, 0);
+      if (coolDown.Get() > 0) {
+        coolDown = std::max(coolDown.Get() - 1, 0);
+      } else if (!changed) {
+        continue;
+      }
       RefreshVideoButtons(gachaType);
     }
   }

@@ -48,6 +48,8 @@ class GachaManager : public engine::Behaviour {
   static constexpr std::string_view armorBoxProbabilityID = "armor_box_prob";
   static constexpr std::string_view theHigherGachaLevelID = "the_higher_the_gacha_level";
   static constexpr std::string_view okID = "ok";
+  // What the gauge of a box at the top level says instead of its count.
+  static constexpr std::string_view maxLevelID = "max_level";
 
   GachaManager();
   ~GachaManager() override;

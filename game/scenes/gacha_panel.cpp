@@ -31,6 +31,7 @@ void BuildGauge(engine::Node& parent, const char* name, float x, float y, engine
   fill.fillMethod = engine::FillMethod::Horizontal;
   slider = &fill.node().AddComponent<engine::Slider>();
   countText = &Label(gauge, "countText", 0, -12, 16);
+  countText->maxWidth = 176;
 }
 
 }  // namespace
