@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/scripted_rewarded_video.h"
 #include "game/core/data_ctrl.h"
+#include "game/effects/object_pooling_manager.h"
 #include "game/presentation/localization_manager.h"
 #include "game/presentation/message_manager.h"
 #include "game/presentation/option_manager.h"
@@ -210,6 +211,20 @@ TEST_F(GachaTest, TilesRevealThemselvesAndBetterItemsBurst) {
   }
   game().Seconds(2);
   for (const GachaItemFrame* tile : gacha().resultTiles()) EXPECT_TRUE(tile->revealed());
+}
+
+TEST_F(GachaTest, ResultsClosedEarlyLeaveNoBurstBehind) {
+  Start([](engine::PrefStore& prefs) {
+    prefs.SetInt("gem", 100);
+    prefs.SetInt("weaponGachaSum", 1000);
+  });
+  Tap("weaponGachaBtn11");
+  game().Seconds(0.5);  // a few tiles have burst
+  Tap("okBtn");
+  game().Seconds(2);
+  for (const engine::Node* burst : ObjectPoolingManager::instance->gachaParticlePool_Medium) {
+    EXPECT_FALSE(burst->activeSelf());
+  }
 }
 
 TEST_F(GachaTest, TheOddsPanelNamesTheRanksOfTheBoxLevel) {
