@@ -25,6 +25,7 @@
 #include "game/rewards/daily_mission_manager.h"
 #include "game/testing/scenario.h"
 #include "halvex/analytics/hx_analytics.h"
+#include "halvex/mmp/hx_mmp.h"
 
 namespace game {
 namespace {
@@ -85,6 +86,22 @@ TEST_F(GachaTest, TenGemsBuyOneWeaponAndTheSeedDecidesItsRank) {
     EXPECT_EQ(drawn, rank) << "the same seed draws the same rank";
     EXPECT_EQ(TextOf("relaunchBtnText"), "x10");
   }
+}
+
+TEST_F(GachaTest, AGemPurchaseIsReportedToAnalyticsAndAttribution) {
+  Start([](engine::PrefStore& prefs) { prefs.SetInt("gem", 500); });
+  gacha().attributionEventTokens = {"weaponToken", "costumeToken", "relicToken"};
+  std::vector<std::pair<std::string, float>> design;
+  std::vector<std::string> attribution;
+  auto onDesign = halvex::HXAnalytics::Callbacks()->OnSendDesignEventSimple.Subscribe(
+      [&design](const std::string& id, float value) { design.emplace_back(id, value); });
+  auto onAttribution = halvex::HXMMP::OnTrackSimpleEvent.Subscribe(
+      [&attribution](const std::string& token) { attribution.push_back(token); });
+  Tap("relicGachaBtn11");
+  EXPECT_EQ(attribution, std::vector<std::string>{"relicToken"});
+  EXPECT_NE(std::find(design.begin(), design.end(), std::pair<std::string, float>{"Gacha:Relic", 11.0f}),
+            design.end());
+  EXPECT_EQ(DailyMissionManager::instance->ReportedProgress("D_Gacha_Relic_Box"), 1);
 }
 
 TEST_F(GachaTest, ElevenDrawsAt299RaiseTheWeaponLevelAndTheGaugeStartsOver) {
@@ -255,11 +272,9 @@ TEST_F(GachaTest, AFreeDrawCountsOnlyOnceTheVideoWasWatched) {
   std::vector<std::string> events;
   auto onPurchase = GachaManager::gachaPurchased.Subscribe([&purchases] { ++purchases; });
   auto* analytics = halvex::HXAnalytics::Callbacks();
-  engine::Subscription onEvent;
-  if (analytics != nullptr) {
-    onEvent = analytics->OnSendDesignEventSimple.Subscribe(
-        [&events](const std::string& id, float) { events.push_back(id); });
-  }
+  ASSERT_NE(analytics, nullptr);
+  auto onEvent = analytics->OnSendDesignEventSimple.Subscribe(
+      [&events](const std::string& id, float) { events.push_back(id); });
 
   // Closed early: nothing is granted and nothing is announced.
   ASSERT_TRUE(ButtonOf("weaponGachaBtnRv").interactable);
@@ -283,9 +298,7 @@ TEST_F(GachaTest, AFreeDrawCountsOnlyOnceTheVideoWasWatched) {
   EXPECT_EQ(DataCtrl::AdsGachaWeaponRemainTime, 300);
   EXPECT_EQ(DataCtrl::WeaponGachaSum, 0);  // free draws do not raise the box level
   EXPECT_EQ(purchases, 1);
-  if (analytics != nullptr) {
-    EXPECT_EQ(std::count(events.begin(), events.end(), "Gacha:RV_Weapon"), 1);
-  }
+  EXPECT_EQ(std::count(events.begin(), events.end(), "Gacha:RV_Weapon"), 1);
   EXPECT_EQ(DailyMissionManager::instance->ReportedProgress("D_Watch_Ads"), 1);
   EXPECT_EQ(TextOf("weaponGachaBtnRv/btnText"), "5:00");
   game().Seconds(1);
