@@ -110,6 +110,8 @@ void BuildGachaResultPanel(GachaManager& gacha, engine::Node& canvas) {
   dim.height = 1280;
   panel.AddComponent<engine::Button>();
   Picture(panel, "card", 0, 0, "hud/panel", 704, 1040);
+  // The reveal bursts draw here, over the card and behind the tiles (the effect pools fill it).
+  panel.AddChild("GachaParticles");
   engine::Node& grid = panel.AddChild("itemFrameContainerGrid");
   grid.localPosition = {0, 70, 0};
   gacha.itemFrameContainerGrid = &grid.AddComponent<engine::GridLayout>();

@@ -241,7 +241,9 @@ void BuildEffects(engine::Node& root, engine::Node& arena, engine::Node& canvas,
   pools.HitEffectParents = &arena.AddChild("HitEffects");
   pools.GoldExpParents = &canvas.AddChild("GoldExpRewards");
   pools.GemParents = &canvas.AddChild("GemRewards");
-  pools.GachaParticleParents = &canvas.AddChild("GachaParticles");
+  // The gacha's bursts glow behind the result tiles when the result panel holds a place for them.
+  pools.GachaParticleParents = canvas.Find("GachaParticles");
+  if (pools.GachaParticleParents == nullptr) pools.GachaParticleParents = &canvas.AddChild("GachaParticles");
 
   pools.DamageText = {"DamageText", engine::Vec3::One(), [](engine::Node& node) {
                         auto& body = node.AddComponent<engine::Body2D>();  // rises about 130 units
