@@ -390,6 +390,17 @@ void ItemManager::ItemCallIconCheck() {
   };
   if (callIconItem[0] != nullptr && combinable(weapons_)) callIconItem[0]->SetActive(true);
   if (callIconItem[1] != nullptr && combinable(costumes_)) callIconItem[1]->SetActive(true);
+  // The list pages say where: a dot on each page button with a rank to combine (the top rank has none
+  // to combine into).
+  const auto markPages = [](ItemPageTabs* pages, const auto& settings) {
+    if (pages == nullptr) return;
+    pages->MarkPages(static_cast<int>(settings.size()), [&settings](int i) {
+      return i + 1 < static_cast<int>(settings.size()) &&
+             settings[static_cast<size_t>(i)].Sum() >= kCombineCost;
+    });
+  };
+  markPages(weaponPages, weapons_);
+  markPages(costumePages, costumes_);
 }
 
 void ItemManager::MenuButtonOnOff() {

@@ -19,6 +19,10 @@ void ItemPageTabs::ShowPage(int page) {
   }
 }
 
+void ItemPageTabs::SetDot(size_t page, bool lit) {
+  if (page < dots.size() && dots[page] != nullptr) dots[page]->SetActive(lit);
+}
+
 void ItemPageTabs::Inspect(engine::Inspector& inspector) const {
   inspector.Field("page", current_);
 }

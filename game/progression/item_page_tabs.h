@@ -22,15 +22,29 @@ class ItemPageTabs : public engine::Behaviour {
   // Scene references: the pages in order and their buttons' images.
   std::vector<engine::Node*> pages;
   std::vector<engine::Image*> buttons;
+  // A dot on each page button, lit while a rank of that page can be combined.
+  std::vector<engine::Node*> dots;
   std::string selectedSprite = "item/page_selected", unselectedSprite = "item/page_unselected";
 
   void ShowPage(int page);
   // The page holding entry `index` of the list.
   void ShowPageOf(int index) { ShowPage(index / kPerPage); }
   int current() const { return current_; }
+  // Lights the dot of every page holding an entry for which `combinable(index)` holds.
+  template <typename Predicate>
+  void MarkPages(int count, Predicate combinable) {
+    for (size_t page = 0; page < dots.size(); ++page) {
+      bool lit = false;
+      for (int i = static_cast<int>(page) * kPerPage; i < count && i < static_cast<int>(page + 1) * kPerPage;
+           ++i)
+        lit = lit || combinable(i);
+      SetDot(page, lit);
+    }
+  }
   void Inspect(engine::Inspector& inspector) const override;
 
  private:
+  void SetDot(size_t page, bool lit);
   int current_ = 0;
 };
 

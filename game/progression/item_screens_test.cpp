@@ -64,6 +64,8 @@ struct ItemScreenTest : ::testing::Test {
 TEST_F(ItemScreenTest, FiveCopiesCombineIntoTheNextRankWhichIsWornAndCounted) {
   Start([](engine::PrefStore& prefs) { prefs.SetInt("weaponSumE", 5); });
   EXPECT_TRUE(Node("callIconItem0").activeSelf());  // the menu button says something can be combined
+  EXPECT_TRUE(Node("weaponPageBtn0/callIcon").activeSelf());  // and its page button says where
+  EXPECT_FALSE(Node("weaponPageBtn1/callIcon").activeSelf());
   EXPECT_EQ(TextOf("weaponFrames0/combineBtn/btnText"), L("combine") + " \n 5/5");
   EXPECT_TRUE(ButtonOf("weaponFrames0/combineBtn").interactable);
   const double power = PlayerData::Instance->playerPowerSum;
@@ -77,6 +79,7 @@ TEST_F(ItemScreenTest, FiveCopiesCombineIntoTheNextRankWhichIsWornAndCounted) {
   EXPECT_EQ(TextOf("weaponFrames0/combineBtn/btnText"), L("combine") + " \n 0/5");
   EXPECT_FALSE(ButtonOf("weaponFrames0/combineBtn").interactable);
   EXPECT_FALSE(Node("callIconItem0").activeSelf());
+  EXPECT_FALSE(Node("weaponPageBtn0/callIcon").activeSelf());
   EXPECT_EQ(DailyMissionManager::instance->ReportedProgress("D_Gacha_Weapon_Merge"), 1);
 }
 

@@ -59,6 +59,9 @@ ItemPageTabs& BuildRankList(engine::Node& list, const char* frameName, const cha
     Label(pageBtn.node(), "text", 0, 0, 22, kCardInk).text =
         std::string(ItemRankName(first)) + "-" + std::string(ItemRankName(last));
     pager.buttons.push_back(pageBtn.node().GetComponent<engine::Image>());
+    engine::Image& dot = Picture(pageBtn.node(), "callIcon", 54, 18, "hud/call_icon", 22, 22);
+    dot.node().SetActive(false);
+    pager.dots.push_back(&dot.node());
     pager.Listen(pageBtn.OnClick().Subscribe([&pager, p] { pager.ShowPage(p); }));
     pager.pages.push_back(&list.AddChild(std::string(pageName) + "Page" + std::to_string(p)));
   }
