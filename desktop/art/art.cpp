@@ -315,6 +315,75 @@ void Art::PaintSprites() {
   paint("gacha/particle_medium", 96, 96, [](Canvas& c) { PaintSpark(c, Hex(0xffe890)); });
   paint("gacha/particle_small", 64, 64, [](Canvas& c) { c.Circle(32, 32, 14, Lit(Hex(0xfff0b0), 1.5f)); });
 
+  // The item, gacha, shop and player-info screens. Slots are white so the screens tint them with the
+  // rank's colour; the buttons the HUD lends the item screens come in their roles.
+  paint("button/white", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0xe8e4ee)); });
+  paint("button/max", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0xc06ad8)); });
+  paint("button/selected", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0x3cb86a)); });
+  paint("button/info", 64, 64, [](Canvas& c) {
+    c.Circle(32, 32, 28, Lit(Hex(0x3d8fe0), 3));
+    c.RoundRect(28, 27, 36, 50, 3, Paint::Solid(Color::White()));
+    c.Circle(32, 18, 5, Paint::Solid(Color::White()));
+  });
+  paint("button/plus", 64, 64, [](Canvas& c) {
+    c.Circle(32, 32, 27, Lit(Hex(0x3cb86a), 3));
+    c.Capsule(20, 32, 44, 32, 5, Paint::Solid(Color::White()));
+    c.Capsule(32, 20, 32, 44, 5, Paint::Solid(Color::White()));
+  });
+  paint("item/row", 340, 64, [](Canvas& c) { PaintPanel(c, Hex(0xf3e4c6), Hex(0xc8a060)); });
+  paint("item/slot", 96, 96, [](Canvas& c) {
+    c.RoundRect(3, 3, 93, 93, 16, Paint::Gradient(Color::White(), Hex(0xd8d8d8)).Outlined(kInk, 3));
+    c.RoundRect(10, 8, 86, 40, 10, Paint::Solid(Alpha(Color::White(), 0.35f)));
+  });
+  paint("item/tab_pressed", 214, 72, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
+  paint("item/tab_unpressed", 214, 72, [](Canvas& c) { PaintButton(c, Hex(0x8a7a90)); });
+  paint("item/page_selected", 124, 50, [](Canvas& c) { PaintButton(c, Hex(0xffd86a)); });
+  paint("item/page_unselected", 124, 50, [](Canvas& c) { PaintButton(c, Hex(0xd8ccb4)); });
+  paint("item/relic_lock", 336, 140, [](Canvas& c) {
+    c.RoundRect(2, 2, 334, 138, 16, Paint::Solid(Alpha(Hex(0x201828), 0.75f)));
+    PaintLock(c, 168, 56, 56);
+  });
+  paint("hud/call_icon", 32, 32, [](Canvas& c) {
+    c.Circle(16, 16, 13, Lit(Hex(0xff3b30), 2.5f));
+    c.Circle(12, 11, 4, Paint::Solid(Alpha(Color::White(), 0.6f)));
+  });
+  paint("hud/dim", 16, 16,
+        [](Canvas& c) { c.RoundRect(0, 0, 16, 16, 0, Paint::Solid(Alpha(Hex(0x100c14), 0.6f))); });
+  paint("icon/video", 64, 64, [](Canvas& c) {
+    c.RoundRect(6, 14, 46, 50, 8, Lit(Hex(0xf4f4f4), 2.5f));
+    const std::array<Vec2, 3> lens = {{{46, 32}, {60, 20}, {60, 44}}};
+    c.Polygon(lens, Lit(Hex(0xf4f4f4), 2.5f));
+    const std::array<Vec2, 3> play = {{{20, 22}, {20, 42}, {36, 32}}};
+    c.Polygon(play, Paint::Solid(Hex(0xe0483a)));
+  });
+  paint("gacha/row", 340, 150, [](Canvas& c) { PaintPanel(c, Hex(0xf3e4c6), Hex(0xc8a060)); });
+  paint("gacha/tile_cover", 96, 96, [](Canvas& c) {
+    c.RoundRect(3, 3, 93, 93, 16, Paint::Gradient(Hex(0x6a4ab0), Hex(0x3a2a70)).Outlined(kInk, 3));
+    PaintMenuGlyph(c, MenuGlyph::Question);
+  });
+  const std::array<uint32_t, 3> boxHues = {0xe0483a, 0x3d8fe0, 0xa060e0};  // weapon, costume, relic
+  for (size_t box = 0; box < boxHues.size(); ++box) {
+    paint("gacha/box/" + std::to_string(box), 160, 160, [hue = Hex(boxHues[box]), box](Canvas& c) {
+      c.Circle(80, 80, 74, Paint::Solid(Alpha(hue, 0.25f)));
+      PaintTreasureChest(c);
+      if (box == 0) PaintSword(c, 6, 112, 46, 60, 45);
+      if (box == 1) PaintShieldGlyph(c, 118, 44, 44);
+      if (box == 2) PaintGem(c, hue);
+    });
+  }
+  paint("shop/tab_selected", 214, 64, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
+  paint("shop/tab_unselected", 214, 64, [](Canvas& c) { PaintButton(c, Hex(0x8a7a90)); });
+  paint("info/health", 64, 64, [](Canvas& c) {
+    c.Circle(22, 24, 14, Lit(Hex(0xe8404a), 0));
+    c.Circle(42, 24, 14, Lit(Hex(0xe8404a), 0));
+    const std::array<Vec2, 3> tip = {{{9, 30}, {55, 30}, {32, 56}}};
+    c.Polygon(tip, Lit(Hex(0xe8404a), 0));
+  });
+  paint("info/stamina", 64, 64, [](Canvas& c) {
+    const std::array<Vec2, 6> bolt = {{{36, 4}, {14, 36}, {30, 36}, {24, 60}, {50, 26}, {34, 26}}};
+    c.Polygon(bolt, Lit(Hex(0x8ad040), 2.5f));
+  });
+
   paint("fight/exclamation", 48, 96, [](Canvas& c) {
     c.RoundRect(14, 6, 34, 64, 10, Lit(Hex(0xffd030), 3));
     c.Circle(24, 80, 10, Lit(Hex(0xffd030), 3));

@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "game/ads/shop_manager.h"
 #include "game/combat/fever_manager.h"
 #include "game/combat/opponent_manager.h"
 #include "game/combat/player_data.h"
@@ -20,7 +21,10 @@
 #include "game/presentation/panel_on_off_manager.h"
 #include "game/presentation/title_manager.h"
 #include "game/presentation/ui_manager.h"
+#include "game/progression/gacha_button.h"
+#include "game/progression/gacha_manager.h"
 #include "game/progression/item_manager.h"
+#include "game/progression/item_page_tabs.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/testing/scenario.h"
 
@@ -90,6 +94,30 @@ void CollectManagerSprites(std::set<std::string>& ids) {
   if (auto* m = game::UIManager::instance) {
     add(m->FightSprite, "UIManager::FightSprite");
     add(m->GiveUpSprite, "UIManager::GiveUpSprite");
+    for (const std::string* id :
+         {&m->BtnYellow, &m->BtnWhite, &m->availableBtn, &m->unavailableBtn, &m->maxBtn, &m->selectedBtn}) {
+      add(*id, "UIManager's shared buttons");
+    }
+  }
+  if (auto* m = game::ItemManager::Instance) {
+    add(m->pressedTab, "ItemManager::pressedTab");
+    add(m->unpressedTab, "ItemManager::unpressedTab");
+    for (const game::ItemPageTabs* pages : {m->weaponPages, m->costumePages}) {
+      if (pages == nullptr) continue;
+      add(pages->selectedSprite, "ItemPageTabs::selectedSprite");
+      add(pages->unselectedSprite, "ItemPageTabs::unselectedSprite");
+    }
+  }
+  if (auto* m = game::GachaManager::Instance) {
+    for (const game::GachaButton* button : m->gachaButtons) {
+      add(button->imageOn, "GachaButton::imageOn");
+      add(button->imageOnRv, "GachaButton::imageOnRv");
+      add(button->imageOff, "GachaButton::imageOff");
+    }
+  }
+  if (auto* m = game::ShopManager::Instance) {
+    add(m->tabSelected, "ShopManager::tabSelected");
+    add(m->tabUnselected, "ShopManager::tabUnselected");
   }
   if (auto* m = game::PanelOnOffManager::instance) {
     add(m->bottomBtnSprite, "PanelOnOffManager::bottomBtnSprite");

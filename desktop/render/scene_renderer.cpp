@@ -241,9 +241,19 @@ void SceneRenderer::DrawText(const engine::Text& text, const Place& place, engin
                                                                      : 0;
   const std::string& font = text.font.empty() ? defaultFont_ : text.font;
   // Labels have no box of their own: a long one wraps inside the canvas, less a margin.
-  const int maxWidth = static_cast<int>((Letterbox::kDesignWidth - 40) * box_.scale());
-  const RenderedText& rendered = texts_.Get(text.text, font, pixels, text.color,
-                                            text.fontRole == engine::FontRole::Rich, align, maxWidth);
+  // A label with a box of its own keeps its lines and shrinks into the box instead (below).
+  const int maxWidth =
+      static_cast<int>((Letterbox::kDesignWidth - 40) * box_.scale() * (text.maxWidth > 0 ? 4 : 1));
+  const bool rich = text.fontRole == engine::FontRole::Rich;
+  const RenderedText* fitted = &texts_.Get(text.text, font, pixels, text.color, rich, align, maxWidth);
+  // A label with a box of its own shrinks into it: a longer language keeps its layout.
+  const float box = text.maxWidth * std::abs(place.scale.x) * box_.scale();
+  if (box > 0 && fitted->texture != nullptr && static_cast<float>(fitted->width) > box) {
+    const int smaller =
+        static_cast<int>(static_cast<float>(pixels) * box / static_cast<float>(fitted->width));
+    if (smaller >= 4) fitted = &texts_.Get(text.text, font, smaller, text.color, rich, align, maxWidth);
+  }
+  const RenderedText& rendered = *fitted;
   if (rendered.texture == nullptr) return;
   const WindowPoint anchor = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
   const auto w = static_cast<float>(rendered.width), h = static_cast<float>(rendered.height);

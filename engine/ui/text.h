@@ -25,6 +25,9 @@ class Text : public Component {
   std::string font;
   float fontSize = 32;
   TextAlignment alignment = TextAlignment::Center;
+  // The widest the label may draw, in design units: a longer text (another language's words) is drawn
+  // smaller until it fits. 0 leaves it free.
+  float maxWidth = 0;
 };
 
 }  // namespace engine

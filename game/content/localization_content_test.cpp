@@ -142,6 +142,7 @@ const char* const kKeys[] = {
     "reach_a_level",
     "ready",
     "receive_achievement_reward",
+    "refine",
     "relic",
     "relic_box",
     "relic_upgrade",

@@ -404,6 +404,32 @@ bool Driver::Execute(std::string_view line, std::ostream& out) {
                     {"seconds", engine.clock().time - start}});
     return true;
   }
+  if (command == "rv") {
+    // offer: videos can be watched from now on; none: no ad network; complete / close: the video playing
+    // now is watched to the end / closed early.
+    if (args != 1) return usage("rv offer|none|complete|close");
+    const std::string_view what = words[1];
+    if (what == "offer") {
+      if (!videos_) videos_ = std::make_unique<ScriptedRewardedVideo>();
+      videos_->available = true;
+    } else if (what == "none") {
+      videos_.reset();
+    } else if (what == "complete" || what == "close") {
+      if (!videos_ || !videos_->playing()) return Fail(out, "no rewarded video is playing");
+      const std::string placement(AdPlacementName(*videos_->playing()));
+      if (what == "complete") {
+        videos_->Complete();
+      } else {
+        videos_->Close();
+      }
+      RunFrames(1);
+      Print(out, Json{{"rv", std::string(what)}, {"placement", placement}});
+      return true;
+    } else {
+      return usage("rv offer|none|complete|close");
+    }
+    return true;
+  }
   if (command == "screenshot") return Fail(out, "screenshot needs the desktop build");
   return Fail(out, fmt::format("unknown command \"{}\"", command));
 }

@@ -16,6 +16,7 @@
 
 #include "engine/device/test_device.h"
 #include "engine/log/log.h"
+#include "game/ads/scripted_rewarded_video.h"
 #include "game/app/game_app.h"
 
 namespace game {
@@ -72,6 +73,8 @@ class Driver {
   engine::LogCapture log_;
   std::unique_ptr<GameApp> app_;
   std::function<void()> frameHook_;
+  // Rewarded videos the script plays (`rv`); none until a script offers them, as without an ad network.
+  std::unique_ptr<ScriptedRewardedVideo> videos_;
 };
 
 }  // namespace game

@@ -126,3 +126,29 @@ TEST(Driver, WrongOptionsAreRefusedWithAReason) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(Driver, AScriptPlaysTheRewardedVideoOfAFreeDraw) {
+  const ScriptRun run = RunScript(InGame(),
+                                  "frames 2\n"
+                                  "tap BottomBtn4\n"
+                                  "rv complete\n"  // nothing plays yet: an error line
+                                  "rv offer\n"
+                                  "wait 1\n"  // the button sees the video on offer within the second
+                                  "tap weaponGachaBtnRv\n"
+                                  "rv complete\n"
+                                  "prefs adsSum adsGachaWeaponRemainTime\n"
+                                  "text weaponGachaBtnRv/btnText\n");
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_TRUE(run.lines[0].contains("error"));
+  EXPECT_EQ(run.lines[1]["placement"], "AdsWeaponGacha");
+  EXPECT_EQ(run.lines[2]["prefs"]["adsSum"]["value"], 1);
+  EXPECT_EQ(run.lines[2]["prefs"]["adsGachaWeaponRemainTime"]["value"], 300);
+  EXPECT_EQ(run.lines[3]["text"], "5:00");
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+}  // namespace
+}  // namespace game

@@ -5,11 +5,14 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
+#include "game/ads/shop_manager.h"
 #include "game/combat/challenge_manager.h"
 #include "game/combat/opponent_manager.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/progression/gacha_manager.h"
+#include "game/progression/item_manager.h"
 #include "game/progression/upgrade_manager.h"
 #include "halvex/analytics/hx_analytics.h"
 
@@ -76,11 +79,28 @@ void PanelOnOffManager::PanelOnOff(int num) {
     BottomBtn[static_cast<size_t>(num)]->spriteId = bottomBtnSelectSprite;
   }
   SetIdleOnly(true);
-  // Each panel's own opening step (upgrade costs, item and gacha screens, shop) comes with its screen.
+  // Each panel's own opening step.
   if (num == 1 && UpgradeManager::instance != nullptr) UpgradeManager::instance->UpdateUpgradeCost();
+  if (num == 2 && ItemManager::Instance != nullptr) ItemManager::Instance->Open();
   if (num == 3 && OpponentManager::instance != nullptr) OpponentManager::instance->UpdateOpponentPanel();
+  if (num == 4 && GachaManager::Instance != nullptr) GachaManager::Instance->OpenPanel();
+  if (num == 5 && ShopManager::Instance != nullptr) ShopManager::Instance->OpenShop();
   if (num == 7) isAchievePanelOn = true;
   if (const char* event = OpenEvent(num); *event != '\0') halvex::HXAnalytics::NewDesignEvent(event, 0);
+}
+
+void PanelOnOffManager::OpenShopAtStore() {
+  PanelOnOff(5);
+  if (ShopManager::Instance != nullptr && Shown(Panel.size() > 5 ? Panel[5] : nullptr)) {
+    ShopManager::Instance->SwitchToStore();
+  }
+}
+
+void PanelOnOffManager::OpenShopAtRandomBoxes() {
+  PanelOnOff(5);
+  if (ShopManager::Instance != nullptr && Shown(Panel.size() > 5 ? Panel[5] : nullptr)) {
+    ShopManager::Instance->SwitchToRandomBox();
+  }
 }
 
 void PanelOnOffManager::AllPanelOff() {

@@ -40,6 +40,9 @@ class PanelOnOffManager : public engine::Behaviour {
   void Inspect(engine::Inspector& inspector) const override;
 
   void PanelOnOff(int num);
+  // Open the shop (panel 5) on a view; a second call while it is open closes it, as its button would.
+  void OpenShopAtStore();
+  void OpenShopAtRandomBoxes();
   void AllPanelOff();
   bool IsAnyPanelOpen() const;
   void QuitGame();

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/ads/shop_manager.h"
 #include "game/combat/gold_mode_manager.h"
 #include "game/combat/opponent_data.h"
 #include "game/combat/opponent_manager.h"
@@ -20,6 +21,8 @@
 #include "game/presentation/big_number.h"
 #include "game/presentation/localization_manager.h"
 #include "game/presentation/option_manager.h"
+#include "game/progression/gacha_manager.h"
+#include "game/progression/item_manager.h"
 #include "game/progression/upgrade_manager.h"
 
 namespace game {
@@ -131,8 +134,10 @@ void UIManager::UpdateTopUI() {
 }
 
 void UIManager::UpdateBottomUI() {
-  // The shop, gacha and item screens add their buttons' refresh here when they join the scene.
+  if (ShopManager::Instance != nullptr) ShopManager::Instance->UpdateMenuButton();
   if (UpgradeManager::instance != nullptr) UpgradeManager::instance->MenuButtonOnOff();
+  if (GachaManager::Instance != nullptr) GachaManager::Instance->MenuButtonOnOff();
+  if (ItemManager::Instance != nullptr) ItemManager::Instance->MenuButtonOnOff();
   if (OpponentManager::instance != nullptr) OpponentManager::instance->MenuButtonOnOff();
 }
 

@@ -8,8 +8,21 @@
 #include "engine/content/content_directory.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
+#include "engine/scene/node.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
+#include "game/core/game_config.h"
+#include "game/presentation/audio_manager.h"
+#include "game/presentation/localization_manager.h"
+#include "game/presentation/option_manager.h"
+#include "game/presentation/ui_manager.h"
+#include "game/progression/costume_frame.h"
+#include "game/progression/item_page_tabs.h"
+#include "game/progression/relic_frame.h"
 #include "game/progression/upgrade_manager.h"
+#include "game/progression/weapon_frame.h"
 #include "game/rewards/daily_mission_manager.h"
 #include "halvex/analytics/hx_analytics.h"
 
@@ -289,14 +302,112 @@ ItemManager::~ItemManager() {
 }
 
 void ItemManager::Start() {
+  // The screens' texts follow a change of language while they are open.
+  Listen(OptionManager::OnLanguageChanged.Subscribe([this] {
+    if (itemPanel != nullptr && itemPanel->activeSelf()) UpdateUI();
+  }));
   ItemDataStart();
 }
 
-// The upgrade prices (which must see the cost relic) and the item frames join here with their screens.
-// The upgrade prices take the cost relic into account once the items are known; the item screens set up
-// their frames here once they are in the scene.
+// The upgrade prices take the cost relic into account once the items are known, and every frame hears
+// its buttons from here on.
 void ItemManager::ItemDataStart() {
   if (UpgradeManager::instance != nullptr) UpgradeManager::instance->UpgradeNameInfoSetting();
+  for (WeaponFrame* frame : weaponFrames) {
+    if (frame != nullptr) frame->Init();
+  }
+  for (CostumeFrame* frame : costumeFrames) {
+    if (frame != nullptr) frame->Init();
+  }
+  for (RelicFrame* frame : relicFrames) {
+    if (frame != nullptr) frame->Init();
+  }
+  ItemCallIconCheck();
+}
+
+void ItemManager::Open() {
+  if (itemPanel != nullptr) itemPanel->SetActive(true);
+  // Each list opens on the page of what is worn.
+  if (weaponPages != nullptr) weaponPages->ShowPageOf(CurrentWeapon().ID());
+  if (costumePages != nullptr) costumePages->ShowPageOf(CurrentCostume().ID());
+  TabChange(0);
+}
+
+void ItemManager::TabChange(int num) {
+  if (weaponPanel != nullptr) weaponPanel->SetActive(num == 0);
+  if (costumePanel != nullptr) costumePanel->SetActive(num == 1);
+  if (relicPanel != nullptr) relicPanel->SetActive(num == 2);
+  const UIManager* hud = UIManager::instance;
+  for (size_t i = 0; i < tabBtnImage.size(); ++i) {
+    if (tabBtnImage[i] == nullptr || hud == nullptr) continue;
+    tabBtnImage[i]->spriteId = static_cast<int>(i) == num ? hud->BtnYellow : hud->BtnWhite;
+  }
+  UpdateUI();
+  if (AudioManager::instance != nullptr) AudioManager::instance->PanelEfx("PanelOnEfx");
+}
+
+void ItemManager::UpdateUI() {
+  for (WeaponFrame* frame : weaponFrames) {
+    if (frame != nullptr) frame->UpdateUI();
+  }
+  for (CostumeFrame* frame : costumeFrames) {
+    if (frame != nullptr) frame->UpdateUI();
+  }
+  if (relicPanelInfoText != nullptr) relicPanelInfoText->text = LocalizationManager::Text(relicsCanRefinedID);
+  for (RelicFrame* frame : relicFrames) {
+    if (frame == nullptr || frame->setting == nullptr) continue;
+    if (frame->setting->ID == RelicSetting::kSuperCriticalRelicId) {
+      frame->node().SetActive(DataCtrl::PlayerCriticalProbability >= 1000);
+    }
+  }
+  for (RelicFrame* frame : relicFrames) {
+    if (frame != nullptr) frame->UpdateUI();
+  }
+  const std::string_view tabKeys[] = {weaponID, armorID, relicID};
+  const engine::Node* tabPanels[] = {weaponPanel, costumePanel, relicPanel};
+  for (size_t i = 0; i < 3; ++i) {
+    if (tabBtnText[i] != nullptr) tabBtnText[i]->text = LocalizationManager::Text(tabKeys[i]);
+    if (tabBtnImage[i] != nullptr) {
+      const bool shown = tabPanels[i] != nullptr && tabPanels[i]->activeSelf();
+      tabBtnImage[i]->spriteId = shown ? pressedTab : unpressedTab;
+    }
+  }
+  ItemCallIconCheck();
+  if (PlayerData* stats = PlayerData::Instance) {
+    stats->UpdateAllPlayerDatas();
+    stats->PlayerSpriteUpdate();
+  }
+  if (UIManager::instance != nullptr) UIManager::instance->UpdatePlayerHpSlider();
+}
+
+void ItemManager::ItemCallIconCheck() {
+  for (engine::Node* indicator : callIconItem) {
+    if (indicator != nullptr) indicator->SetActive(false);
+  }
+  const auto combinable = [](const auto& settings) {
+    return std::any_of(settings.begin(), settings.end(),
+                       [](const auto& setting) { return setting.Sum() > kCombineCost - 1; });
+  };
+  if (callIconItem[0] != nullptr && combinable(weapons_)) callIconItem[0]->SetActive(true);
+  if (callIconItem[1] != nullptr && combinable(costumes_)) callIconItem[1]->SetActive(true);
+  // The list pages say where: a dot on each page button with a rank to combine (the top rank has none
+  // to combine into).
+  const auto markPages = [](ItemPageTabs* pages, const auto& settings) {
+    if (pages == nullptr) return;
+    pages->MarkPages(static_cast<int>(settings.size()), [&settings](int i) {
+      return i + 1 < static_cast<int>(settings.size()) &&
+             settings[static_cast<size_t>(i)].Sum() >= kCombineCost;
+    });
+  };
+  markPages(weaponPages, weapons_);
+  markPages(costumePages, costumes_);
+}
+
+void ItemManager::MenuButtonOnOff() {
+  if (menuButton == nullptr) return;
+  const bool tutorialPending =
+      GameConfig::Instance != nullptr && GameConfig::Instance->inputTutorial && !DataCtrl::TutorialDone;
+  menuButton->SetActive(!tutorialPending);
 }
 
 WeaponSetting& ItemManager::CurrentWeapon() {

@@ -18,9 +18,19 @@
 #include "game/progression/relic_setting.h"
 #include "game/progression/weapon_setting.h"
 
+namespace engine {
+class Image;
+class Node;
+class Text;
+}  // namespace engine
+
 namespace game {
 
 struct BalancingConfig;
+class CostumeFrame;
+class ItemPageTabs;
+class RelicFrame;
+class WeaponFrame;
 
 class ItemManager : public engine::Behaviour {
  public:
@@ -71,11 +81,38 @@ class ItemManager : public engine::Behaviour {
   explicit ItemManager(Catalogue catalogue, const BalancingConfig* balancing = nullptr);
   ~ItemManager() override;
 
+  // Scene references of the item screens; any may be missing.
+  engine::Node* itemPanel = nullptr;
+  engine::Node* weaponPanel = nullptr;
+  std::vector<WeaponFrame*> weaponFrames;
+  engine::Node* costumePanel = nullptr;
+  std::vector<CostumeFrame*> costumeFrames;
+  engine::Node* relicPanel = nullptr;
+  std::vector<RelicFrame*> relicFrames;
+  engine::Text* relicPanelInfoText = nullptr;
+  engine::Node* menuButton = nullptr;
+  std::array<engine::Image*, 3> tabBtnImage{};
+  std::array<engine::Text*, 3> tabBtnText{};
+  std::string pressedTab = "item/tab_pressed", unpressedTab = "item/tab_unpressed";
+  // Lit when a weapon (0) or a costume (1) rank can be combined; the third stays off.
+  std::array<engine::Node*, 3> callIconItem{};
+  engine::Color lvColor = engine::Color::White();
+  // The pages of the weapon and costume lists.
+  ItemPageTabs *weaponPages = nullptr, *costumePages = nullptr;
+
   void Start() override;
   void Inspect(engine::Inspector& inspector) const override;
 
   // Start-up: the upgrade prices take the cost relic into account, and the item frames are set up.
   void ItemDataStart();
+
+  // The item screens: open on the weapons, switch tabs (0 weapons, 1 costumes, 2 relics), refresh
+  // every frame, the indicators and the stats that follow from the items.
+  void Open();
+  void TabChange(int num);
+  void UpdateUI();
+  void ItemCallIconCheck();
+  void MenuButtonOnOff();
 
   // The equipped items. A stored rank outside the catalogue (an edited or old save) reads as the
   // nearest rank it holds; writing stores the setting's rank.

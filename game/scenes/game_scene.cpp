@@ -42,13 +42,18 @@
 #include "game/presentation/option_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
 #include "game/presentation/ui_manager.h"
+#include "game/progression/gacha_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/progression/upgrade_frame.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 #include "game/scenes/account_linking_scene.h"
 #include "game/scenes/challenge_panels.h"
+#include "game/scenes/gacha_panel.h"
+#include "game/scenes/item_panel.h"
+#include "game/scenes/my_info_panel.h"
 #include "game/scenes/rate_us_panel.h"
+#include "game/scenes/shop_panel.h"
 
 namespace game {
 namespace {
@@ -250,7 +255,9 @@ void BuildEffects(engine::Node& root, engine::Node& arena, engine::Node& canvas,
   pools.HitEffectParents = &arena.AddChild("HitEffects");
   pools.GoldExpParents = &canvas.AddChild("GoldExpRewards");
   pools.GemParents = &canvas.AddChild("GemRewards");
-  pools.GachaParticleParents = &canvas.AddChild("GachaParticles");
+  // The gacha's bursts glow behind the result tiles when the result panel holds a place for them.
+  pools.GachaParticleParents = canvas.Find("GachaParticles");
+  if (pools.GachaParticleParents == nullptr) pools.GachaParticleParents = &canvas.AddChild("GachaParticles");
 
   pools.DamageText = {"DamageText", engine::Vec3::One(), [](engine::Node& node) {
                         auto& body = node.AddComponent<engine::Body2D>();  // rises about 130 units
@@ -405,7 +412,8 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   menu.localPosition = {0, -600, 0};
   int shown = 0;  // the buttons sit side by side, whatever panels have none
   for (int i = 0; i < static_cast<int>(std::size(kPanelNames)); ++i) {
-    if (kPanelNames[i] == nullptr || i == 7) {  // the achievements open from their own button
+    // The achievements open from their own button, the shop from the gem counter's.
+    if (kPanelNames[i] == nullptr || i == 7 || i == 5) {
       panels.BottomBtn.push_back(nullptr);
       continue;
     }
@@ -428,6 +436,14 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   panels.Listen(options.AddComponent<engine::Button>().OnClick().Subscribe([] {
     if (OptionManager::Instance != nullptr) OptionManager::Instance->OptionPanelOnOff();
   }));
+
+  // The gem counter's plus opens the shop on its random boxes.
+  engine::Node& gemShop = canvas.AddChild("GemShopBtn");
+  gemShop.localPosition = {222, 600, 0};
+  auto& gemShopImage = gemShop.AddComponent<engine::Image>("button/plus");
+  gemShopImage.width = gemShopImage.height = 48;
+  panels.Listen(gemShop.AddComponent<engine::Button>().OnClick().Subscribe(
+      [&panels] { panels.OpenShopAtRandomBoxes(); }));
 
   engine::Node& close = canvas.AddChild("Xbtn");
   close.localPosition = {310, 560, 0};
@@ -621,7 +637,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   exclamation.AddComponent<engine::Image>("fight/exclamation");
   exclamation.SetActive(false);
 
-  root.AddChild("ItemManager").AddComponent<ItemManager>(content.items, &content.balancing);
+  auto& items = root.AddChild("ItemManager").AddComponent<ItemManager>(content.items, &content.balancing);
   auto& stats = root.AddChild("PlayerData").AddComponent<PlayerData>();
   stats.playerFlags = player.flags;
   stats.opponentFlags = opponent.flags;
@@ -664,10 +680,16 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   hud.DefenseBtnObj = &parryBtn.node();  // no dodge button: a dodge comes from auto-touch only
   BuildUpgradePanel(root, canvas);
   BuildOpponentPanel(opponentManager, canvas);  // after the HUD, so the open panel covers it
+  BuildMyInfoPanel(root, canvas);
+  BuildItemPanel(items, canvas);
+  GachaManager& gacha = BuildGachaPanel(root, canvas);
+  BuildShopPanel(root, canvas, gacha);
   BuildPanels(root, canvas);
   BuildChallengePanels(root, canvas);  // over the bottom menu
   BuildRateUsPanel(root, canvas);
-  BuildEffects(root, arena, canvas, hud);
+  AttachItemIndicators(items, canvas);
+  BuildGachaResultPanel(gacha, canvas);    // over every panel: the shop buys through it too
+  BuildEffects(root, arena, canvas, hud);  // the gacha bursts over the results
 
   // Last of the fight: its start-up reloads both fighters.
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();
