@@ -68,9 +68,17 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
     return nullptr;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  shell->window_ = SDL_CreateWindow("The Arenhold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(options.width, 90), std::max(options.height, 160), flags);
+  shell->windowedW_ = std::max(options.width, 90);
+  shell->windowedH_ = std::max(options.height, 160);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = shell->windowedW_, h = shell->windowedH_;
+  SDL_Rect display{};
+  if (options.fullscreen && SDL_GetDisplayBounds(0, &display) == 0) {
+    // Made at the screen's size from the start: without a window manager (a kiosk, Xvfb) nobody else
+    // would resize it, and SDL would believe in a size the window never got.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    x = display.x, y = display.y, w = display.w, h = display.h;
+  }
+  shell->window_ = SDL_CreateWindow("The Arenhold", x, y, w, h, flags);
   if (shell->window_ == nullptr) {
     error = fmt::format("no display available ({}); the headless driver arenhold-cli runs without one",
                         SDL_GetError());
@@ -121,7 +129,20 @@ Shell::~Shell() {
 
 void Shell::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full) {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  // The window takes the screen's size itself, as at start: a window manager may not be there to do it.
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  }
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool Shell::PumpEvents(engine::Engine* engine) {

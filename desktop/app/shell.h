@@ -73,6 +73,9 @@ class Shell {
   std::unique_ptr<DebugOverlay> overlay_;
   InputRouter input_;
   int outputW_ = 1, outputH_ = 1;
+  int viewportW_ = 0, viewportH_ = 0;
+  int windowedW_ = 540, windowedH_ = 960;  // the size to return to when full screen ends  // the output size
+                                           // the renderer's viewport was last set for
   bool minimized_ = false;
   bool closed_ = false;
 };
