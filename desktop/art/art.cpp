@@ -11,6 +11,7 @@
 #include "desktop/art/opponent_look.h"
 #include "desktop/art/palette.h"
 #include "desktop/art/ui_painter.h"
+#include "desktop/render/frame_fingerprint.h"
 #include "engine/anim/animator.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
@@ -443,6 +444,25 @@ void Art::DrawFighter(const engine::Node& body, SDL_FPoint feet, float scale, bo
   const game::OpponentManager* opponents = game::OpponentManager::instance;
   const bool opponent = opponents != nullptr && opponents->OpponentAnim == animator;
   DrawLook(opponent ? OpponentLook(body) : PlayerLook(), pose_, feet, scale, mirrored);
+}
+
+void Art::AddFighter(const engine::Node& body, FrameFingerprint& fingerprint) {
+  const auto* animator = body.GetComponent<engine::Animator>();
+  if (animator == nullptr) return;
+  pose_.assign(animator->jointCount(), engine::JointPose{});
+  animator->SamplePose(pose_);
+  for (const engine::JointPose& joint : pose_) {
+    fingerprint.Add(joint.x);
+    fingerprint.Add(joint.y);
+    fingerprint.Add(joint.rotation);
+  }
+  const game::OpponentManager* opponents = game::OpponentManager::instance;
+  const bool opponent = opponents != nullptr && opponents->OpponentAnim == animator;
+  const Look look = opponent ? OpponentLook(body) : PlayerLook();
+  for (const Color& c : {look.skin, look.cloth, look.hair, look.tint, look.auraColor}) fingerprint.Add(c);
+  for (int v : {look.costume, look.weapon, look.face, look.sweat, look.hairStyle}) fingerprint.Add(v);
+  fingerprint.Add(look.beard);
+  fingerprint.Add(look.aura);
 }
 
 void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoint feet, float scale,

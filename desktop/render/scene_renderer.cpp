@@ -37,8 +37,6 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Art* art)
     : renderer_(renderer), texts_(texts), art_(art) {}
 
 void SceneRenderer::Draw(engine::Engine& engine, const Letterbox& box) {
-  box_ = box;
-  areas_.clear();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -48,7 +46,24 @@ void SceneRenderer::Draw(engine::Engine& engine, const Letterbox& box) {
                         static_cast<int>(std::lround(box.width())),
                         static_cast<int>(std::lround(box.height()))};
   SDL_RenderSetClipRect(renderer_, &canvas);
+  Walk(engine, box);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
 
+uint64_t SceneRenderer::Fingerprint(engine::Engine& engine, const Letterbox& box) {
+  FrameFingerprint fingerprint;
+  fingerprint.Add(box.left());
+  fingerprint.Add(box.top());
+  fingerprint.Add(box.scale());
+  fingerprint_ = &fingerprint;
+  Walk(engine, box);
+  fingerprint_ = nullptr;
+  return fingerprint.value();
+}
+
+void SceneRenderer::Walk(engine::Engine& engine, const Letterbox& box) {
+  box_ = box;
+  areas_.clear();
   // Labels without a font of their own take the plain font of the player's language.
   defaultFont_.clear();
   if (const auto* localization = game::LocalizationManager::Instance) {
@@ -67,7 +82,6 @@ void SceneRenderer::Draw(engine::Engine& engine, const Letterbox& box) {
     }
   }
   DrawTree(engine.persistentRoot(), origin, {}, false);
-  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SceneRenderer::DrawTree(const engine::Node& node, const Place& parent, engine::Vec3 shift,
@@ -133,6 +147,16 @@ void SceneRenderer::DrawImage(const engine::Node& node, const engine::Image& ima
     const float range = slider->maxValue - slider->minValue;
     amount = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
   }
+  const auto* toggle = node.GetComponent<engine::Toggle>();
+  if (fingerprint_ != nullptr) {
+    fingerprint_->Add(image.spriteId);
+    for (float v : {rect.x, rect.y, rect.w, rect.h, amount}) fingerprint_->Add(v);
+    fingerprint_->Add(image.color);
+    fingerprint_->Add(static_cast<int>(image.fillMethod));
+    if (slider != nullptr) fingerprint_->Add(slider->value());
+    if (toggle != nullptr) fingerprint_->Add(toggle->isOn());
+    return;
+  }
 
   SDL_Texture* texture = art_ != nullptr ? art_->Sprite(image.spriteId) : nullptr;
   if (texture != nullptr) {
@@ -183,7 +207,7 @@ void SceneRenderer::DrawImage(const engine::Node& node, const engine::Image& ima
     FillCircle(rect.x + rect.w * t, rect.y + rect.h / 2, knob / 2 - std::max(1.0f, knob / 10),
                {245, 245, 245, 255});
   }
-  if (const auto* toggle = node.GetComponent<engine::Toggle>()) {
+  if (toggle != nullptr) {
     const float radius = rect.h * 0.38f;
     const float x = toggle->isOn() ? rect.x + rect.w - rect.h / 2 : rect.x + rect.h / 2;
     FillCircle(x, rect.y + rect.h / 2, radius,
@@ -240,6 +264,17 @@ void SceneRenderer::DrawText(const engine::Text& text, const Place& place, engin
                     : text.alignment == engine::TextAlignment::Right ? 1
                                                                      : 0;
   const std::string& font = text.font.empty() ? defaultFont_ : text.font;
+  if (fingerprint_ != nullptr) {
+    fingerprint_->Add(text.text);
+    fingerprint_->Add(font);
+    fingerprint_->Add(pixels);
+    fingerprint_->Add(text.color);
+    fingerprint_->Add(align);
+    fingerprint_->Add(text.fontRole == engine::FontRole::Rich);
+    fingerprint_->Add(place.position.x + shift.x);
+    fingerprint_->Add(place.position.y + shift.y);
+    return;
+  }
   // Labels have no box of their own: a long one wraps inside the canvas, less a margin.
   const int maxWidth = static_cast<int>((Letterbox::kDesignWidth - 40) * box_.scale());
   const RenderedText& rendered = texts_.Get(text.text, font, pixels, text.color,
@@ -265,6 +300,12 @@ void SceneRenderer::DrawFighter(const engine::Node& body, const Place& place, en
   const WindowPoint feet = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
   const bool mirrored = body.name() == "Opponent" || body.tag() == "Opponent" || place.scale.x < 0;
   const float scale = box_.scale() * std::abs(place.scale.y);
+  if (fingerprint_ != nullptr) {
+    for (float v : {feet.x, feet.y, scale}) fingerprint_->Add(v);
+    fingerprint_->Add(mirrored);
+    if (art_ != nullptr) art_->AddFighter(body, *fingerprint_);
+    return;
+  }
   if (art_ != nullptr) {
     art_->DrawFighter(body, SDL_FPoint{feet.x, feet.y}, scale, mirrored);
     return;

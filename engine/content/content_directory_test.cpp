@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 namespace {
@@ -13,7 +14,9 @@ namespace fs = std::filesystem;
 class ContentDirectoryTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "content_directory_test";
+    // One folder per test: CTest runs the tests of this fixture side by side.
+    root_ = fs::path(testing::TempDir()) / (std::string("content_directory_test_") +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     for (const char* folder : {"src/content", "src/build/app/cli", "opt/game/bin",
                                "opt/game/share/arenhold/content", "elsewhere/bin"}) {
