@@ -1,5 +1,7 @@
 #include "desktop/art/art.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -218,9 +220,18 @@ void Art::PaintSprites() {
   paint("hud/slider", 192, 32, [](Canvas& c) {
     c.RoundRect(2, 6, 190, 26, 10, Paint::Gradient(Hex(0x5a4a40), Hex(0x7a6a5a)).Outlined(kInk, 2));
   });
+  // A switch's track alone: the renderer puts the knob at the switch's state and greys the track when off.
   paint("hud/toggle", 96, 48, [](Canvas& c) {
-    c.RoundRect(2, 2, 94, 46, 22, Paint::Gradient(Hex(0x6ad06a), Hex(0x3a9a3a)).Outlined(kInk, 2.5f));
-    c.Circle(70, 24, 17, Lit(Hex(0xf8f8f8), 2));
+    // Neutral, so the renderer's tint alone says on (green) or off (grey).
+    c.RoundRect(2, 2, 94, 46, 22, Paint::Gradient(Hex(0xffffff), Hex(0xb8b8b8)).Outlined(kInk, 2.5f));
+    c.RoundRect(10, 6, 86, 16, 6, Paint::Solid(Alpha(Color::White(), 0.35f)));
+  });
+  // Behind every question: the game dimmed, so the dialog is all that asks for a tap.
+  paint("hud/dim", 16, 16,
+        [](Canvas& c) { c.RoundRect(0, 0, 16, 16, 0, Paint::Solid(Alpha(Hex(0x0c0812), 0.62f))); });
+  // The plate under a lock's words, dark enough for white type on any card.
+  paint("hud/plate", 240, 48, [](Canvas& c) {
+    c.RoundRect(2, 2, 238, 46, 22, Paint::Solid(Alpha(Hex(0x201828), 0.8f)).Outlined(Alpha(kInk, 0.9f), 2));
   });
   paint("hud/bottom_button", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0x6a5a78)); });
   paint("hud/bottom_button_selected", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
@@ -258,14 +269,16 @@ void Art::PaintSprites() {
 
   // The upgrade rows and the opponent list.
   paint("upgrade/row", 340, 60, [](Canvas& c) { PaintPanel(c, Hex(0xf3e4c6), Hex(0xc8a060)); });
+  // Locked rows keep their words readable under a light grey wash; the padlock takes the buy or select
+  // button's place at the right, off the names and figures.
   paint("upgrade/lock", 340, 60, [](Canvas& c) {
-    c.RoundRect(2, 2, 338, 58, 12, Paint::Solid(Alpha(Hex(0x201828), 0.75f)));
-    PaintLock(c, 170, 30, 44);
+    c.RoundRect(2, 2, 338, 58, 12, Paint::Solid(Alpha(Hex(0x50485a), 0.45f)));
+    PaintLock(c, 285, 30, 46);
   });
   paint("opponent/row", 340, 42, [](Canvas& c) { PaintPanel(c, Hex(0xf3e4c6), Hex(0xc8a060)); });
   paint("opponent/lock", 340, 42, [](Canvas& c) {
-    c.RoundRect(2, 2, 338, 40, 10, Paint::Solid(Alpha(Hex(0x201828), 0.75f)));
-    PaintLock(c, 170, 21, 32);
+    c.RoundRect(2, 2, 338, 40, 10, Paint::Solid(Alpha(Hex(0x50485a), 0.4f)));
+    PaintLock(c, 295, 21, 34);
   });
   paint("opponent/select_button", 150, 64, [](Canvas& c) { PaintButton(c, Hex(0x3d8fe0)); });
   paint("opponent/tab_selected", 100, 60, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
@@ -297,9 +310,28 @@ void Art::PaintSprites() {
   paint("gacha/particle_medium", 96, 96, [](Canvas& c) { PaintSpark(c, Hex(0xffe890)); });
   paint("gacha/particle_small", 64, 64, [](Canvas& c) { c.Circle(32, 32, 14, Lit(Hex(0xfff0b0), 1.5f)); });
 
-  paint("fight/exclamation", 48, 96, [](Canvas& c) {
-    c.RoundRect(14, 6, 34, 64, 10, Lit(Hex(0xffd030), 3));
-    c.Circle(24, 80, 10, Lit(Hex(0xffd030), 3));
+  // The wind-up warning: a red burst with a white "!", a shape no hair or shirt has.
+  paint("fight/exclamation", 96, 96, [](Canvas& c) {
+    c.Path(
+        [](cairo_t* cr) {
+          constexpr int kPoints = 12;
+          for (int i = 0; i < 2 * kPoints; ++i) {
+            const double a = std::numbers::pi * static_cast<double>(i) / kPoints - std::numbers::pi / 2;
+            const double r = i % 2 == 0 ? 46 : 34;
+            const double x = 48 + r * std::cos(a), y = 48 + r * std::sin(a);
+            i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+          }
+        },
+        Paint::Gradient(Hex(0xff5a3a), Hex(0xd01e1e)).Outlined(kInk, 3));
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 40, 20);
+          cairo_curve_to(cr, 40, 16, 56, 16, 56, 20);
+          cairo_line_to(cr, 52, 58);
+          cairo_curve_to(cr, 51, 62, 45, 62, 44, 58);
+        },
+        Paint::Solid(Color::White()).Outlined(kInk, 1.5f));
+    c.Circle(48, 71, 6.5f, Paint::Solid(Color::White()).Outlined(kInk, 1.5f));
   });
   paint("fight/radial_gauge", 128, 128,
         [](Canvas& c) { c.Circle(64, 64, 60, Paint::Gradient(Hex(0xffe070), Hex(0xff7020))); });
@@ -329,6 +361,8 @@ void Art::PaintSprites() {
         logos[i], 512, 200,
         [title = titles[i], family = families[i]](Canvas& c) { PaintLogo(c, title, family); }, kLater);
   }
+  // The same banner without words, under the title written in the player's language.
+  paint("title/banner", 512, 200, [](Canvas& c) { PaintLogo(c, "", ""); });
 }
 
 void Art::PaintFighterParts() {

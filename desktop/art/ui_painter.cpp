@@ -170,6 +170,7 @@ void PaintLogo(Canvas& c, const std::string& title, const char* family) {
   c.RoundRect(w * 0.1f, h * 0.3f, w * 0.9f, h * 0.7f, 10, Lit(Hex(0xc0302e), 4));
   c.RoundRect(w * 0.12f, h * 0.34f, w * 0.88f, h * 0.37f, 2, Paint::Solid(Alpha(Color::White(), 0.25f)));
 
+  if (title.empty()) return;  // the bare banner, for a title written over it in any language
   const bool started = TTF_WasInit() == 0;
   if (started && TTF_Init() != 0) return;
   const auto [file, index] = FindFont(family);

@@ -160,7 +160,15 @@ void SceneRenderer::DrawImage(const engine::Node& node, const engine::Image& ima
 
   SDL_Texture* texture = art_ != nullptr ? art_->Sprite(image.spriteId) : nullptr;
   if (texture != nullptr) {
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    // A switch's neutral track is green when on and grey when off, so off never looks like on.
+    if (toggle != nullptr) {
+      const SDL_Color state = toggle->isOn() ? SDL_Color{96, 200, 96, 255} : SDL_Color{150, 148, 158, 255};
+      SDL_SetTextureColorMod(texture, static_cast<Uint8>(color.r * state.r / 255),
+                             static_cast<Uint8>(color.g * state.g / 255),
+                             static_cast<Uint8>(color.b * state.b / 255));
+    } else {
+      SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    }
     SDL_SetTextureAlphaMod(texture, color.a);
   }
   int texW = 1, texH = 1;
@@ -208,10 +216,12 @@ void SceneRenderer::DrawImage(const engine::Node& node, const engine::Image& ima
                {245, 245, 245, 255});
   }
   if (toggle != nullptr) {
+    // The knob: right and white when on, left and light grey when off, with a dark rim either way.
     const float radius = rect.h * 0.38f;
     const float x = toggle->isOn() ? rect.x + rect.w - rect.h / 2 : rect.x + rect.h / 2;
+    FillCircle(x, rect.y + rect.h / 2, radius + std::max(1.0f, rect.h * 0.05f), {42, 30, 46, 255});
     FillCircle(x, rect.y + rect.h / 2, radius,
-               toggle->isOn() ? SDL_Color{250, 250, 250, 255} : SDL_Color{120, 120, 130, 255});
+               toggle->isOn() ? SDL_Color{250, 250, 250, 255} : SDL_Color{215, 215, 222, 255});
   }
 }
 
@@ -271,29 +281,51 @@ void SceneRenderer::DrawText(const engine::Text& text, const Place& place, engin
     fingerprint_->Add(text.color);
     fingerprint_->Add(align);
     fingerprint_->Add(text.fontRole == engine::FontRole::Rich);
+    fingerprint_->Add(text.maxWidth);
     fingerprint_->Add(place.position.x + shift.x);
     fingerprint_->Add(place.position.y + shift.y);
     return;
   }
-  // Labels have no box of their own: a long one wraps inside the canvas, less a margin.
-  const int maxWidth = static_cast<int>((Letterbox::kDesignWidth - 40) * box_.scale());
-  const RenderedText& rendered = texts_.Get(text.text, font, pixels, text.color,
-                                            text.fontRole == engine::FontRole::Rich, align, maxWidth);
-  if (rendered.texture == nullptr) return;
+  // Labels have no box of their own: a long one wraps inside the canvas, less a margin; one with a width
+  // of its own shrinks to fit it.
+  const int canvasWidth = static_cast<int>((Letterbox::kDesignWidth - 40) * box_.scale());
+  const bool rich = text.fontRole == engine::FontRole::Rich;
+  const RenderedText* rendered = &texts_.Get(text.text, font, pixels, text.color, rich, align, canvasWidth);
+  if (rendered->texture == nullptr) return;
+  const float fit = text.maxWidth * std::abs(place.scale.x) * box_.scale();
+  if (fit > 0 && static_cast<float>(rendered->width) > fit) {
+    const int smaller =
+        static_cast<int>(static_cast<float>(pixels) * fit / static_cast<float>(rendered->width));
+    if (smaller >= 4) rendered = &texts_.Get(text.text, font, smaller, text.color, rich, align, canvasWidth);
+    if (rendered->texture == nullptr) return;
+  }
   const WindowPoint anchor = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
-  const auto w = static_cast<float>(rendered.width), h = static_cast<float>(rendered.height);
+  const auto w = static_cast<float>(rendered->width), h = static_cast<float>(rendered->height);
   const float left = align < 0 ? anchor.x : align > 0 ? anchor.x - w : anchor.x - w / 2;
   SDL_FRect rect{left, anchor.y - h / 2, w, h};
-  // A soft drop shadow keeps light labels readable over the bright arena.
-  const float drop = std::max(1.0f, 2.0f * box_.scale());
   const Uint8 alpha = Byte(text.color.a);
-  SDL_FRect shadow{rect.x + drop, rect.y + drop, w, h};
-  SDL_SetTextureColorMod(rendered.texture, 0, 0, 0);
-  SDL_SetTextureAlphaMod(rendered.texture, static_cast<Uint8>(alpha * 0.6f));
-  SDL_RenderCopyF(renderer_, rendered.texture, nullptr, &shadow);
-  SDL_SetTextureColorMod(rendered.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(rendered.texture, alpha);
-  SDL_RenderCopyF(renderer_, rendered.texture, nullptr, &rect);
+  // Light labels over the arena, the sky and the bars get a dark outline all round, which reads on any
+  // background (a shadow alone vanishes on a white bar, red on a red shirt); dark ink sits on light
+  // cards and needs none.
+  const bool ink = std::max({text.color.r, text.color.g, text.color.b}) < 0.5f;
+  if (!ink || rich) {
+    const float r = std::max(1.0f, 2.2f * box_.scale() * std::max(1.0f, static_cast<float>(pixels) / 40.0f));
+    SDL_SetTextureColorMod(rendered->texture, 42, 30, 46);
+    SDL_SetTextureAlphaMod(rendered->texture, static_cast<Uint8>(alpha * 0.9f));
+    static constexpr float kRing[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                          {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    for (const auto& d : kRing) {
+      const SDL_FRect around{rect.x + d[0] * r, rect.y + d[1] * r, w, h};
+      SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &around);
+    }
+    // And a soft drop below it, so the label stands off the picture.
+    const SDL_FRect drop{rect.x, rect.y + 2 * r, w, h};
+    SDL_SetTextureAlphaMod(rendered->texture, static_cast<Uint8>(alpha * 0.45f));
+    SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &drop);
+  }
+  SDL_SetTextureColorMod(rendered->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(rendered->texture, alpha);
+  SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &rect);
 }
 
 void SceneRenderer::DrawFighter(const engine::Node& body, const Place& place, engine::Vec3 shift) {

@@ -25,6 +25,9 @@ class Text : public Component {
   std::string font;
   float fontSize = 32;
   TextAlignment alignment = TextAlignment::Center;
+  // Design units a label may take across: a longer one is drawn smaller until it fits on its line (a
+  // name in a long language stays inside its row). 0: it wraps within the canvas instead.
+  float maxWidth = 0;
 };
 
 }  // namespace engine
