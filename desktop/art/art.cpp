@@ -372,12 +372,84 @@ void Art::PaintFighterParts() {
     return Texture(canvas.ToTexture(renderer_));
   };
   // White parts take their colour from the texture's colour modulation.
-  limb_ = texture(96, 32, [](Canvas& c) { c.Capsule(16, 16, 80, 16, 13, Lit(Color::White(), 3)); });
-  torso_ = texture(96, 128, [](Canvas& c) { c.RoundRect(6, 6, 90, 122, 30, Lit(Color::White(), 3)); });
+  // A limb swells at the muscle and narrows towards the hand or foot, in one smooth outline.
+  limb_ = texture(96, 32, [](Canvas& c) {
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 16, 2.5);
+          cairo_curve_to(cr, 36, 0.5, 56, 3.5, 80, 5.5);
+          cairo_curve_to(cr, 94, 6.5, 94, 25.5, 80, 26.5);
+          cairo_curve_to(cr, 56, 28.5, 36, 31.5, 16, 29.5);
+          cairo_curve_to(cr, -2, 28.5, -2, 3.5, 16, 2.5);
+        },
+        Lit(Color::White(), 3));
+    // A soft crease of light along the top, as on a rounded arm.
+    c.Stroke(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 18, 9);
+          cairo_curve_to(cr, 40, 7, 60, 9, 78, 11);
+        },
+        3.5f, Alpha(Color::White(), 0.35f));
+  });
+  // The chest: broad shoulders, a waist drawn in, a belt line; tinted with the fighter's cloth.
+  torso_ = texture(96, 128, [](Canvas& c) {
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 22, 6);
+          cairo_curve_to(cr, 38, 2, 58, 2, 74, 6);
+          cairo_curve_to(cr, 90, 10, 94, 26, 90, 44);
+          cairo_curve_to(cr, 86, 66, 78, 86, 80, 108);
+          cairo_curve_to(cr, 80, 120, 70, 124, 48, 124);
+          cairo_curve_to(cr, 26, 124, 16, 120, 16, 108);
+          cairo_curve_to(cr, 18, 86, 10, 66, 6, 44);
+          cairo_curve_to(cr, 2, 26, 6, 10, 22, 6);
+        },
+        Lit(Color::White(), 3));
+    // The collar and the chest's fold, in ink; the belt across the waist.
+    c.Stroke(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 34, 8);
+          cairo_curve_to(cr, 40, 22, 56, 22, 62, 8);
+        },
+        3, Alpha(kInk, 0.55f));
+    c.Stroke(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 30, 56);
+          cairo_curve_to(cr, 40, 62, 56, 62, 66, 56);
+        },
+        2.5f, Alpha(kInk, 0.25f));
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 17, 98);
+          cairo_curve_to(cr, 36, 104, 60, 104, 79, 98);
+          cairo_line_to(cr, 80, 110);
+          cairo_curve_to(cr, 60, 116, 36, 116, 16, 110);
+        },
+        Paint::Solid(Alpha(kInk, 0.45f)));
+  });
   head_ = texture(112, 112, [](Canvas& c) { c.Circle(56, 56, 50, Lit(Color::White(), 3)); });
   hand_ = texture(32, 32, [](Canvas& c) { c.Circle(16, 16, 13, Lit(Color::White(), 2.5f)); });
   boot_ = texture(64, 40, [](Canvas& c) { c.RoundRect(4, 6, 60, 34, 12, Lit(Color::White(), 3)); });
-  hair_ = texture(112, 64, [](Canvas& c) { c.Ellipse(56, 36, 52, 26, Lit(Color::White(), 3)); });
+  // Hair: a cap over the crown with a swept fringe, and a strand of shine.
+  hair_ = texture(112, 64, [](Canvas& c) {
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 6, 46);
+          cairo_curve_to(cr, 2, 18, 28, 4, 58, 5);
+          cairo_curve_to(cr, 88, 6, 110, 22, 106, 50);
+          cairo_curve_to(cr, 98, 40, 90, 36, 80, 36);
+          cairo_curve_to(cr, 74, 46, 62, 52, 48, 54);
+          cairo_curve_to(cr, 54, 46, 54, 40, 50, 36);
+          cairo_curve_to(cr, 34, 38, 20, 44, 6, 60);
+        },
+        Lit(Color::White(), 3));
+    c.Stroke(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 30, 18);
+          cairo_curve_to(cr, 44, 11, 60, 10, 74, 14);
+        },
+        4, Alpha(Color::White(), 0.45f));
+  });
   helmet_ = texture(112, 80, [](Canvas& c) {
     c.RoundRect(4, 8, 108, 70, 36, Lit(Hex(0xd0d8e0), 3));
     c.RoundRect(48, 2, 64, 30, 6, Lit(Hex(0xe04040), 2));
@@ -393,7 +465,18 @@ void Art::PaintFighterParts() {
       const float x = 6 + 100.0f * static_cast<float>(i) / 10;
       spikes[i] = {x, i % 2 == 0 ? 50.0f : 6.0f + 4.0f * static_cast<float>(i % 4)};
     }
-    c.Polygon(spikes, Lit(Color::White(), 3));
+    // Each spike curves up and back to its tip, so spiky hair looks brushed, not cut from a saw.
+    c.Path(
+        [&spikes](cairo_t* cr) {
+          cairo_move_to(cr, spikes[0].x, spikes[0].y);
+          for (size_t i = 1; i < spikes.size(); ++i) {
+            const Vec2 a = spikes[i - 1], b = spikes[i];
+            const bool up = b.y < a.y;
+            cairo_curve_to(cr, a.x + (b.x - a.x) * (up ? 0.2f : 0.6f), a.y + (b.y - a.y) * (up ? 0.7f : 0.1f),
+                           b.x - (b.x - a.x) * (up ? 0.1f : 0.3f), b.y + (up ? 6.0f : -4.0f), b.x, b.y);
+          }
+        },
+        Lit(Color::White(), 3));
   });
   shadow_ = texture(128, 32, [](Canvas& c) { c.Ellipse(64, 16, 60, 13, Paint::Solid(Alpha(kInk, 0.35f))); });
   sweat_ = texture(24, 32, [](Canvas& c) {
@@ -422,15 +505,33 @@ void Art::PaintFighterParts() {
           c.Capsule(x - 6, 48, x + 6, 54, 2.5f, Paint::Solid(kInk));
           c.Capsule(x - 6, 60, x + 6, 54, 2.5f, Paint::Solid(kInk));
         } else {
-          c.Ellipse(x, 54, 5, 7, Paint::Solid(eyeColor));
+          // The eye: a white, a dark iris looking ahead, a spark of light.
+          c.Ellipse(x, 54, 7.5f, 9, Paint::Solid(Color::White()).Outlined(kInk, 1.5f));
+          c.Ellipse(x + 2, 55, 5, 7, Paint::Solid(eyeColor));
+          c.Circle(x + 3.5f, 51.5f, 2, Paint::Solid(Color::White()));
         }
+        // A brow that arches, or frowns on the monsters.
+        c.Stroke(
+            [x, monster](cairo_t* cr) {
+              cairo_move_to(cr, x - 8, monster ? 38 : 42);
+              cairo_curve_to(cr, x - 3, monster ? 40 : 37, x + 3, monster ? 42 : 37, x + 8,
+                             monster ? 46 : 41);
+            },
+            3, kInk);
       }
       if (face == 4 || face == 5 || face == 7) {
         c.Ellipse(76, 78, 11, 7, Paint::Solid(Hex(0x8a2030)).Outlined(kInk, 2));
       } else if (face == 6 || face == 8 || face == 11) {
         c.Ellipse(76, 80, 7, 9, Paint::Solid(Hex(0x5a1020)).Outlined(kInk, 2));
       } else {
-        c.Capsule(68, 80, 84, 80 + static_cast<float>(face % 4), 2.5f, Paint::Solid(kInk));
+        // A mouth that curves with the mood of the frame.
+        const float bend = static_cast<float>(face % 4) - 1.5f;
+        c.Stroke(
+            [bend](cairo_t* cr) {
+              cairo_move_to(cr, 67, 79);
+              cairo_curve_to(cr, 72, 79 + bend * 2, 80, 79 + bend * 2, 85, 79);
+            },
+            3, kInk);
       }
     }));
   }

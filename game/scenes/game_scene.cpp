@@ -366,7 +366,7 @@ void BuildUpgradePanel(engine::Node& root, engine::Node& canvas) {
     plateImage.width = 440;
     plateImage.height = 44;
     upgrades.lockText.push_back(text(lock, "lockText", -75, -28, 22));
-    upgrades.lockText.back()->maxWidth = 420;
+    upgrades.lockText.back()->maxWidth = 400;
     upgrades.lockImage.push_back(&lock);
   }
 }
