@@ -333,6 +333,15 @@ void Art::PaintSprites() {
         Paint::Solid(Color::White()).Outlined(kInk, 1.5f));
     c.Circle(48, 71, 6.5f, Paint::Solid(Color::White()).Outlined(kInk, 1.5f));
   });
+  // Round the parry button while the opponent winds up: a hot glow that says "now".
+  paint("fight/press_halo", 186, 106, [](Canvas& c) {
+    for (int i = 6; i >= 1; --i) {
+      const float grow = 3.0f * static_cast<float>(i);
+      c.RoundRect(18 - grow, 18 - grow, 168 + grow, 88 + grow, 28 + grow,
+                  Paint::Solid(Alpha(Hex(0xffb020), 0.16f)));
+    }
+    c.RoundRect(14, 14, 172, 92, 30, Paint::Solid(Color::Clear()).Outlined(Hex(0xfff070), 4));
+  });
   paint("fight/radial_gauge", 128, 128,
         [](Canvas& c) { c.Circle(64, 64, 60, Paint::Gradient(Hex(0xffe070), Hex(0xff7020))); });
   paint("fight/vertical_gauge", 32, 128,

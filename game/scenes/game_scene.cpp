@@ -606,11 +606,19 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   fightButton(attackButton);
   fightButton(parryButton);
   attackBtn.node().SetActive(false);  // shown once the remote settings are known
-  // The wind-up warning bursts beside the opponent's head, in the arena under the damage numbers.
+  // The wind-up warning, in the arena under the damage numbers: a burst beside the opponent's head, and
+  // a hot halo round the parry button (the arena draws first, so it glows from behind the button),
+  // both shown for exactly as long as the warning.
   engine::Node& exclamation = arena.AddChild("exclamationMark");
-  exclamation.localPosition = {235, 250, 0};
-  auto& exclamationImage = exclamation.AddComponent<engine::Image>("fight/exclamation");
-  exclamationImage.width = exclamationImage.height = 96;
+  engine::Node& burst = exclamation.AddChild("burst");
+  burst.localPosition = {235, 250, 0};
+  auto& burstImage = burst.AddComponent<engine::Image>("fight/exclamation");
+  burstImage.width = burstImage.height = 96;
+  engine::Node& halo = exclamation.AddChild("parryHalo");
+  halo.localPosition = {-170, -470, 0};
+  auto& haloImage = halo.AddComponent<engine::Image>("fight/press_halo");
+  haloImage.width = 372;
+  haloImage.height = 212;
   exclamation.SetActive(false);
 
   root.AddChild("ItemManager").AddComponent<ItemManager>(content.items, &content.balancing);
