@@ -293,10 +293,13 @@ void SceneRenderer::DrawText(const engine::Text& text, const Place& place, engin
   const RenderedText* rendered = &texts_.Get(text.text, font, pixels, text.color, rich, align, canvasWidth);
   if (rendered->texture == nullptr) return;
   const float fit = text.maxWidth * std::abs(place.scale.x) * box_.scale();
-  if (fit > 0 && static_cast<float>(rendered->width) > fit) {
-    const int smaller =
-        static_cast<int>(static_cast<float>(pixels) * fit / static_cast<float>(rendered->width));
-    if (smaller >= 4) rendered = &texts_.Get(text.text, font, smaller, text.color, rich, align, canvasWidth);
+  // Glyphs do not scale exactly with the size (hinting, rounding): a few tries, each from the last width.
+  for (int size = pixels, tries = 0; fit > 0 && static_cast<float>(rendered->width) > fit && tries < 4;
+       ++tries) {
+    size = std::min(size - 1,
+                    static_cast<int>(static_cast<float>(size) * fit / static_cast<float>(rendered->width)));
+    if (size < 4) break;
+    rendered = &texts_.Get(text.text, font, size, text.color, rich, align, canvasWidth);
     if (rendered->texture == nullptr) return;
   }
   const WindowPoint anchor = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -103,6 +104,33 @@ TEST_F(SceneRendererTest, EveryVisibleChangeChangesTheFingerprint) {
   }
   // A different window size letterboxes differently.
   EXPECT_NE(scene_->Fingerprint(engine_, Letterbox(800, 1400)), Fingerprint());
+}
+
+// A label with a width of its own never runs past it: a long name in a long language is drawn smaller.
+TEST_F(SceneRendererTest, ALabelWithAWidthShrinksToFitIt) {
+  picture_->node().SetActive(false);
+  slider_->node().SetActive(false);
+  toggle_->node().SetActive(false);
+  label_->text = "Деревенский гладиатор высшей лиги";
+  label_->fontSize = 40;
+  auto drawnWidth = [this] {
+    scene_->Draw(engine_, Letterbox(720, 1280));
+    SDL_RenderFlush(renderer_);
+    int left = surface_->w, right = -1;
+    for (int y = 0; y < surface_->h; ++y) {
+      const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+      for (int x = 0; x < surface_->w; ++x) {
+        if (row[x * 4] > 128) left = std::min(left, x), right = std::max(right, x);
+      }
+    }
+    return right - left + 1;
+  };
+  const int free = drawnWidth();
+  label_->maxWidth = 300;
+  const int fitted = drawnWidth();
+  EXPECT_GT(free, 400) << "the label is long enough to need fitting";
+  EXPECT_LE(fitted, 300);
+  EXPECT_GT(fitted, 200) << "as large as fits, not smaller";
 }
 
 }  // namespace
