@@ -121,6 +121,26 @@ void Canvas::Polygon(std::span<const engine::Vec2> points, const Paint& paint) {
   FillCurrent(paint);
 }
 
+void Canvas::SmoothPolygon(std::span<const engine::Vec2> points, const Paint& paint) {
+  const size_t n = points.size();
+  if (n < 3) return;
+  auto mid = [&](size_t i) {
+    const engine::Vec2 a = points[i % n], b = points[(i + 1) % n];
+    return engine::Vec2{(a.x + b.x) / 2, (a.y + b.y) / 2};
+  };
+  cairo_new_path(cr_);
+  const engine::Vec2 start = mid(0);
+  cairo_move_to(cr_, start.x, start.y);
+  for (size_t i = 1; i <= n; ++i) {
+    // A quadratic curve from one midpoint to the next, pulled by the point between, as a cubic.
+    const engine::Vec2 from = mid(i - 1), control = points[i % n], to = mid(i);
+    cairo_curve_to(cr_, from.x + (control.x - from.x) * 2 / 3, from.y + (control.y - from.y) * 2 / 3,
+                   to.x + (control.x - to.x) * 2 / 3, to.y + (control.y - to.y) * 2 / 3, to.x, to.y);
+  }
+  cairo_close_path(cr_);
+  FillCurrent(paint);
+}
+
 void Canvas::Ring(float cx, float cy, float inner, float outer, const Paint& paint) {
   cairo_new_path(cr_);
   cairo_arc(cr_, cx, cy, outer, 0, 2 * std::numbers::pi);

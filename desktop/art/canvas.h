@@ -57,6 +57,9 @@ class Canvas {
   void Capsule(float ax, float ay, float bx, float by, float radius, const Paint& paint);
   // A closed polygon of any shape (even-odd rule).
   void Polygon(std::span<const engine::Vec2> points, const Paint& paint);
+  // The smooth closed curve the points steer (each point pulls the curve, which passes through the
+  // midpoints of the edges): a polygon's shape with every corner rounded.
+  void SmoothPolygon(std::span<const engine::Vec2> points, const Paint& paint);
   // The band between the `inner` and `outer` radius of a circle.
   void Ring(float cx, float cy, float inner, float outer, const Paint& paint);
 
