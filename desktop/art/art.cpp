@@ -436,9 +436,36 @@ void Art::PaintFighterParts() {
         },
         Paint::Solid(Alpha(kInk, 0.45f)));
   });
-  head_ = texture(112, 112, [](Canvas& c) { c.Circle(56, 56, 50, Lit(Color::White(), 3)); });
+  // The head faces right: a round crown, a jaw that narrows to the chin, an ear at the back, a blush.
+  head_ = texture(112, 112, [](Canvas& c) {
+    c.Ellipse(16, 62, 9, 12, Lit(Color::White(), 2.5f));
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 56, 5);
+          cairo_curve_to(cr, 86, 5, 106, 26, 106, 54);
+          cairo_curve_to(cr, 106, 82, 92, 104, 66, 107);
+          cairo_curve_to(cr, 40, 110, 12, 94, 8, 62);
+          cairo_curve_to(cr, 5, 30, 26, 5, 56, 5);
+        },
+        Lit(Color::White(), 3));
+    c.Ellipse(16, 62, 4, 6, Paint::Solid(Alpha(kInk, 0.18f)));
+    c.Ellipse(88, 72, 9, 5.5f, Paint::Solid(Alpha(Hex(0xff6a6a), 0.28f)));
+  });
   hand_ = texture(32, 32, [](Canvas& c) { c.Circle(16, 16, 13, Lit(Color::White(), 2.5f)); });
-  boot_ = texture(64, 40, [](Canvas& c) { c.RoundRect(4, 6, 60, 34, 12, Lit(Color::White(), 3)); });
+  // A boot with a raised toe and a heel, the sole a darker band.
+  boot_ = texture(64, 40, [](Canvas& c) {
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 8, 6);
+          cairo_line_to(cr, 30, 6);
+          cairo_curve_to(cr, 34, 14, 44, 14, 52, 16);
+          cairo_curve_to(cr, 62, 18, 62, 34, 54, 34);
+          cairo_line_to(cr, 8, 34);
+          cairo_curve_to(cr, 3, 34, 4, 10, 8, 6);
+        },
+        Lit(Color::White(), 3));
+    c.RoundRect(6, 29, 58, 34, 2, Paint::Solid(Alpha(kInk, 0.35f)));
+  });
   // Hair: a cap over the crown with a swept fringe, and a strand of shine.
   hair_ = texture(112, 64, [](Canvas& c) {
     c.Path(
