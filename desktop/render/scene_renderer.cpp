@@ -290,44 +290,34 @@ void SceneRenderer::DrawText(const engine::Text& text, const Place& place, engin
   // of its own shrinks to fit it.
   const int canvasWidth = static_cast<int>((Letterbox::kDesignWidth - 40) * box_.scale());
   const bool rich = text.fontRole == engine::FontRole::Rich;
-  const RenderedText* rendered = &texts_.Get(text.text, font, pixels, text.color, rich, align, canvasWidth);
+  // Light labels over the arena, the sky and the bars come ringed in dark ink, which reads on any
+  // background (a shadow alone vanishes on a white bar, red on a red shirt); dark ink sits on light cards
+  // and needs none.
+  const bool ink = std::max({text.color.r, text.color.g, text.color.b}) < 0.5f;
+  auto ring = [&](int size) {
+    if (ink && !rich) return 0;
+    return static_cast<int>(std::lround(std::max(1.0f, 0.07f * static_cast<float>(size))));
+  };
+  const RenderedText* rendered =
+      &texts_.Get(text.text, font, pixels, text.color, rich, align, canvasWidth, ring(pixels));
   if (rendered->texture == nullptr) return;
   const float fit = text.maxWidth * std::abs(place.scale.x) * box_.scale();
+  auto inner = [](const RenderedText* r) { return static_cast<float>(r->width - 2 * r->margin); };
   // Glyphs do not scale exactly with the size (hinting, rounding): a few tries, each from the last width.
-  for (int size = pixels, tries = 0; fit > 0 && static_cast<float>(rendered->width) > fit && tries < 4;
-       ++tries) {
-    size = std::min(size - 1,
-                    static_cast<int>(static_cast<float>(size) * fit / static_cast<float>(rendered->width)));
+  for (int size = pixels, tries = 0; fit > 0 && inner(rendered) > fit && tries < 4; ++tries) {
+    size = std::min(size - 1, static_cast<int>(static_cast<float>(size) * fit / inner(rendered)));
     if (size < 4) break;
-    rendered = &texts_.Get(text.text, font, size, text.color, rich, align, canvasWidth);
+    rendered = &texts_.Get(text.text, font, size, text.color, rich, align, canvasWidth, ring(size));
     if (rendered->texture == nullptr) return;
   }
   const WindowPoint anchor = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
-  const auto w = static_cast<float>(rendered->width), h = static_cast<float>(rendered->height);
+  const auto margin = static_cast<float>(rendered->margin);
+  const float w = inner(rendered), h = static_cast<float>(rendered->height) - 2 * margin;
   const float left = align < 0 ? anchor.x : align > 0 ? anchor.x - w : anchor.x - w / 2;
-  SDL_FRect rect{left, anchor.y - h / 2, w, h};
-  const Uint8 alpha = Byte(text.color.a);
-  // Light labels over the arena, the sky and the bars get a dark outline all round, which reads on any
-  // background (a shadow alone vanishes on a white bar, red on a red shirt); dark ink sits on light
-  // cards and needs none.
-  const bool ink = std::max({text.color.r, text.color.g, text.color.b}) < 0.5f;
-  if (!ink || rich) {
-    const float r = std::max(1.0f, 2.2f * box_.scale() * std::max(1.0f, static_cast<float>(pixels) / 40.0f));
-    SDL_SetTextureColorMod(rendered->texture, 42, 30, 46);
-    SDL_SetTextureAlphaMod(rendered->texture, static_cast<Uint8>(alpha * 0.9f));
-    static constexpr float kRing[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
-                                          {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-    for (const auto& d : kRing) {
-      const SDL_FRect around{rect.x + d[0] * r, rect.y + d[1] * r, w, h};
-      SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &around);
-    }
-    // And a soft drop below it, so the label stands off the picture.
-    const SDL_FRect drop{rect.x, rect.y + 2 * r, w, h};
-    SDL_SetTextureAlphaMod(rendered->texture, static_cast<Uint8>(alpha * 0.45f));
-    SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &drop);
-  }
+  const SDL_FRect rect{left - margin, anchor.y - h / 2 - margin, static_cast<float>(rendered->width),
+                       static_cast<float>(rendered->height)};
   SDL_SetTextureColorMod(rendered->texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(rendered->texture, alpha);
+  SDL_SetTextureAlphaMod(rendered->texture, Byte(text.color.a));
   SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &rect);
 }
 
