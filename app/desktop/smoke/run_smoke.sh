@@ -19,4 +19,4 @@ for flag in "$@"; do [ "$flag" = --fullscreen ] && size=(800 1400) window=360x64
 xvfb-run -a -s "-screen 0 800x1400x24" \
   "$arenhold" --window $window --data-dir "$data/save" --script "$data/smoke.script" "$@"
 "$checker" "${size[@]}" "$shots"/title.png "$shots"/fight.png "$shots"/upgrade.png "$shots"/opponents.png \
-  "$shots"/options.png
+  "$shots"/options.png "$shots"/quit.png
