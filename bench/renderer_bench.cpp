@@ -25,7 +25,9 @@
 
 namespace {
 
-void BM_DrawBusyArena(benchmark::State& state) {
+// A busy arena on the software renderer: drawn, or only fingerprinted (what an unchanged frame costs the
+// window: the walk that finds nothing changed, without drawing or presenting).
+void BusyArena(benchmark::State& state, bool fingerprintOnly) {
   engine::Log::SetConsole(false);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
@@ -63,7 +65,11 @@ void BM_DrawBusyArena(benchmark::State& state) {
     scene.Draw(engine, box);  // warms the text cache and the art's lazily made parts
     bench::AllocationReport report(state);
     for (auto _ : state) {
-      scene.Draw(engine, box);
+      if (fingerprintOnly) {
+        benchmark::DoNotOptimize(scene.Fingerprint(engine, box));
+      } else {
+        scene.Draw(engine, box);
+      }
       benchmark::DoNotOptimize(surface->pixels);
     }
     app.reset();
@@ -72,6 +78,14 @@ void BM_DrawBusyArena(benchmark::State& state) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }
+void BM_DrawBusyArena(benchmark::State& state) {
+  BusyArena(state, false);
+}
 BENCHMARK(BM_DrawBusyArena)->Unit(benchmark::kMillisecond);
+
+void BM_FingerprintBusyArena(benchmark::State& state) {
+  BusyArena(state, true);
+}
+BENCHMARK(BM_FingerprintBusyArena)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,7 +18,8 @@ function(arenhold_layer target)
   target_compile_definitions(${target} PUBLIC
     ARENHOLD_VERSION="${PROJECT_VERSION}"
     ARENHOLD_SOURCE_CONTENT_DIR="${ARENHOLD_SOURCE_CONTENT_DIR}"
-    ARENHOLD_INSTALLED_CONTENT_DIR="${ARENHOLD_INSTALLED_CONTENT_DIR}")
+    ARENHOLD_BUILD_DIR="${ARENHOLD_BUILD_DIR}"
+    ARENHOLD_CONTENT_FROM_BINARY="${ARENHOLD_CONTENT_FROM_BINARY}")
 
   if(test_sources)
     add_executable(${target}_tests ${test_sources})

@@ -4,10 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/log/log.h"
+#include "game/app/command_line_checks.h"
 #include "game/driver/driver.h"
 
 int main(int argc, char** argv) {
@@ -25,12 +27,24 @@ int main(int argc, char** argv) {
   CLI::App* run = cli.add_subcommand("run", "Start the game and run a script of driver commands");
   run->add_option("--data-dir", options.dataDir,
                   "Folder of the save and logs (default: a fresh temporary one)");
-  run->add_option("--seed", options.seed, "Seed of the game's random numbers");
+  std::string seed;
+  run->add_option("--seed", seed, "Seed of the game's random numbers, 0 to 2^64 - 1")
+      ->check(CLI::Validator(
+          [](std::string& v) { return game::ParseSeed(v) ? "" : "needs a whole number from 0 to 2^64 - 1"; },
+          "SEED"));
   run->add_option("--fps", options.fps, "Frames per second of game time (default 60)");
   run->add_option("--rc", overrides, "Override a remote-configuration default, KEY=VALUE (repeatable)");
   run->add_option("--now", now, "Device clock at start, ISO 8601 (default: the system clock)");
-  auto* tzOption = run->add_option("--tz-offset", tzOffset, "Device time zone, minutes east of UTC");
-  run->add_option("--culture", culture, "Number culture, such as de-DE (default: the system locale)");
+  auto* tzOption = run->add_option("--tz-offset", tzOffset, "Device time zone, minutes east of UTC")
+                       ->check(CLI::Validator(
+                           [](std::string& v) {
+                             int minutes = 0;
+                             std::istringstream in(v);
+                             return in >> minutes ? game::TzOffsetProblem(minutes) : std::string();
+                           },
+                           "MINUTES"));
+  run->add_option("--culture", culture, "Number culture, such as de-DE (default: the system locale)")
+      ->check(CLI::Validator([](std::string& v) { return game::CultureProblem(v); }, "CULTURE"));
   run->add_option("--device-language", language, "Device language, such as French or fr");
   run->add_option("--script", script, "Script file, or - for standard input")->capture_default_str();
   run->add_option("--start", start, "Scene to start in: title or game")
@@ -47,6 +61,7 @@ int main(int argc, char** argv) {
     }
     options.remoteOverrides.emplace_back(entry.substr(0, equals), entry.substr(equals + 1));
   }
+  if (!seed.empty()) options.seed = *game::ParseSeed(seed);
   if (!now.empty()) options.now = now;
   if (tzOption->count() > 0) options.tzOffsetMinutes = tzOffset;
   if (!culture.empty()) options.culture = culture;

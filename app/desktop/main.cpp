@@ -15,6 +15,7 @@
 #include "desktop/app/shell.h"
 #include "engine/device/system_device.h"
 #include "engine/log/log.h"
+#include "game/app/command_line_checks.h"
 #include "game/app/game_app.h"
 #include "game/driver/driver.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   std::string window = "540x960";
   bool fullscreen = false;
   std::string dataDir, api, script, culture, language;
-  std::optional<uint64_t> seed;
+  std::string seed;
   std::string start = "title";
   cli.add_option("--window", window, "Window size in points, WxH")
       ->check(CLI::Validator(
@@ -61,8 +62,12 @@ int main(int argc, char** argv) {
   cli.add_option("--start", start, "Scene to start in: title or game")
       ->check(CLI::IsMember({"title", "game"}))
       ->capture_default_str();
-  cli.add_option("--seed", seed, "Seed of the game's random numbers");
-  cli.add_option("--culture", culture, "Number culture, such as de-DE (default: the system locale)");
+  cli.add_option("--seed", seed, "Seed of the game's random numbers, 0 to 2^64 - 1")
+      ->check(CLI::Validator(
+          [](std::string& v) { return game::ParseSeed(v) ? "" : "needs a whole number from 0 to 2^64 - 1"; },
+          "SEED"));
+  cli.add_option("--culture", culture, "Number culture, such as de-DE (default: the system locale)")
+      ->check(CLI::Validator([](std::string& v) { return game::CultureProblem(v); }, "CULTURE"));
   cli.add_option("--device-language", language,
                  "Device language, such as Korean or ko (default: the locale's)");
   CLI11_PARSE(cli, argc, argv);
@@ -94,7 +99,7 @@ int main(int argc, char** argv) {
   if (!script.empty()) {
     game::DriverOptions options;
     options.dataDir = dataDir;
-    if (seed) options.seed = *seed;
+    if (!seed.empty()) options.seed = *game::ParseSeed(seed);
     if (!culture.empty()) options.culture = culture;
     if (!language.empty()) options.deviceLanguage = language;
     options.startInGame = start == "game";
@@ -117,7 +122,7 @@ int main(int argc, char** argv) {
   game::GameOptions options;
   options.dataDir = data;
   options.headless = false;  // a sign-in asks in the window
-  if (seed) options.seed = *seed;
+  if (!seed.empty()) options.seed = *game::ParseSeed(seed);
   options.culture =
       culture.empty() ? engine::Culture::FromSystemLocale() : engine::Culture::FromName(culture);
   auto app = game::GameApp::Create(options, device, error);

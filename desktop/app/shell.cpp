@@ -68,9 +68,17 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
     return nullptr;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  shell->window_ = SDL_CreateWindow("The Arenhold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(options.width, 90), std::max(options.height, 160), flags);
+  shell->windowedW_ = std::max(options.width, 90);
+  shell->windowedH_ = std::max(options.height, 160);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = shell->windowedW_, h = shell->windowedH_;
+  SDL_Rect display{};
+  if (options.fullscreen && SDL_GetDisplayBounds(0, &display) == 0) {
+    // Made at the screen's size from the start: without a window manager (a kiosk, Xvfb) nobody else
+    // would resize it, and SDL would believe in a size the window never got.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    x = display.x, y = display.y, w = display.w, h = display.h;
+  }
+  shell->window_ = SDL_CreateWindow("The Arenhold", x, y, w, h, flags);
   if (shell->window_ == nullptr) {
     error = fmt::format("no display available ({}); the headless driver arenhold-cli runs without one",
                         SDL_GetError());
@@ -121,7 +129,20 @@ Shell::~Shell() {
 
 void Shell::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full) {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  // The window takes the screen's size itself, as at start: a window manager may not be there to do it.
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  }
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool Shell::PumpEvents(engine::Engine* engine) {
@@ -142,6 +163,19 @@ bool Shell::PumpEvents(engine::Engine* engine) {
         if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
           minimized_ = false;
         }
+        // What was on screen is gone or has the wrong size: the next frame is drawn whatever it shows.
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            redraw_ = true;
+            break;
+          default:
+            break;
+        }
         if (engine != nullptr && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine->SetFocus(true);
         if (engine != nullptr && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine->SetFocus(false);
         break;
@@ -152,6 +186,7 @@ bool Shell::PumpEvents(engine::Engine* engine) {
         }
         if (event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
           overlay_->Toggle();
+          redraw_ = true;
           break;
         }
         [[fallthrough]];
@@ -184,15 +219,31 @@ bool Shell::DrawFrame(engine::Engine& engine, const std::filesystem::path* scree
     }
   }
   SDL_RenderPresent(renderer_);
+  ++framesDrawn_;
   return saved;
+}
+
+bool Shell::DrawIfChanged(engine::Engine& engine) {
+  SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+  // The overlay lists values that change without changing the scene: while shown, every frame draws.
+  const uint64_t fingerprint = scene_->Fingerprint(engine, Letterbox(outputW_, outputH_));
+  if (!redraw_ && !overlay_->visible() && fingerprint == shownFingerprint_) {
+    ++framesSkipped_;
+    return false;
+  }
+  std::string error;
+  DrawFrame(engine, nullptr, error);
+  shownFingerprint_ = fingerprint;
+  redraw_ = false;
+  return true;
 }
 
 void Shell::Play(game::GameApp& app, engine::Device& device) {
   engine::Engine& engine = app.engine();
   Uint64 last = SDL_GetPerformanceCounter();
   const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 frameStart = last;
   bool keepAwake = false;
-  std::string error;
   while (PumpEvents(&engine) && !device.QuitRequested()) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxFrameSeconds);
@@ -203,14 +254,22 @@ void Shell::Play(game::GameApp& app, engine::Device& device) {
       keepAwake = device.KeepAwake();
       keepAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     }
-    // Minimized, the game goes on (idle gold keeps coming) but nothing is drawn or paced by vsync.
-    if (minimized_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
-      SDL_Delay(16);
-    } else {
-      DrawFrame(engine, nullptr, error);
+    // Minimized, the game goes on (idle gold keeps coming) but nothing is drawn. Otherwise a frame is
+    // drawn when it would look different from the one on screen.
+    if (!minimized_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0) DrawIfChanged(engine);
+    // Paced at the game's target frame rate whether it drew or not: vsync paces only what is presented,
+    // and an unchanged frame presents nothing.
+    const int fps = std::clamp(device.TargetFrameRate() > 0 ? device.TargetFrameRate() : 60, 10, 240);
+    const Uint64 period = static_cast<Uint64>(frequency / fps);
+    const Uint64 spent = SDL_GetPerformanceCounter() - frameStart;
+    if (spent < period) {
+      const auto ms = static_cast<Uint32>(static_cast<double>(period - spent) * 1000.0 / frequency);
+      if (ms > 0) SDL_Delay(ms);
     }
+    frameStart = SDL_GetPerformanceCounter();
   }
   input_.Forget();
+  engine::Log::Info("[Desktop] {} frames drawn, {} unchanged frames not drawn", framesDrawn_, framesSkipped_);
   engine.Quit();
 }
 
@@ -218,8 +277,7 @@ int Shell::RunScript(game::Driver& driver, std::istream& script, std::ostream& o
   driver.SetFrameHook([this, &driver] {
     PumpEvents(nullptr);
     SyncAudio(audio_.get(), driver.app().engine());
-    std::string error;
-    if (!minimized_) DrawFrame(driver.app().engine(), nullptr, error);
+    if (!minimized_) DrawIfChanged(driver.app().engine());
   });
   int result = 0;
   std::string line;

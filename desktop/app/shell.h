@@ -55,6 +55,13 @@ class Shell {
 
   // Draws one frame of `engine` and shows it; with `screenshot` it also saves that frame as PNG.
   bool DrawFrame(engine::Engine& engine, const std::filesystem::path* screenshot, std::string& error);
+  // Draws and shows the frame only when it would look different from the one on screen (or the window
+  // needs it drawn again); true when it drew.
+  bool DrawIfChanged(engine::Engine& engine);
+
+  // Frames presented and frames found unchanged since the window opened.
+  int64_t framesDrawn() const { return framesDrawn_; }
+  int64_t framesSkipped() const { return framesSkipped_; }
 
  private:
   Shell() = default;
@@ -73,7 +80,13 @@ class Shell {
   std::unique_ptr<DebugOverlay> overlay_;
   InputRouter input_;
   int outputW_ = 1, outputH_ = 1;
+  int viewportW_ = 0, viewportH_ = 0;
+  int windowedW_ = 540, windowedH_ = 960;  // the size to return to when full screen ends  // the output size
+                                           // the renderer's viewport was last set for
   bool minimized_ = false;
+  bool redraw_ = true;  // the window lost its picture (shown, exposed, resized) or the overlay changed
+  uint64_t shownFingerprint_ = 0;  // of the frame on screen
+  int64_t framesDrawn_ = 0, framesSkipped_ = 0;
   bool closed_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "desktop/art/art.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -11,6 +13,7 @@
 #include "desktop/art/opponent_look.h"
 #include "desktop/art/palette.h"
 #include "desktop/art/ui_painter.h"
+#include "desktop/render/frame_fingerprint.h"
 #include "engine/anim/animator.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
@@ -217,9 +220,18 @@ void Art::PaintSprites() {
   paint("hud/slider", 192, 32, [](Canvas& c) {
     c.RoundRect(2, 6, 190, 26, 10, Paint::Gradient(Hex(0x5a4a40), Hex(0x7a6a5a)).Outlined(kInk, 2));
   });
+  // A switch's track alone: the renderer puts the knob at the switch's state and greys the track when off.
   paint("hud/toggle", 96, 48, [](Canvas& c) {
-    c.RoundRect(2, 2, 94, 46, 22, Paint::Gradient(Hex(0x6ad06a), Hex(0x3a9a3a)).Outlined(kInk, 2.5f));
-    c.Circle(70, 24, 17, Lit(Hex(0xf8f8f8), 2));
+    // Neutral, so the renderer's tint alone says on (green) or off (grey).
+    c.RoundRect(2, 2, 94, 46, 22, Paint::Gradient(Hex(0xffffff), Hex(0xb8b8b8)).Outlined(kInk, 2.5f));
+    c.RoundRect(10, 6, 86, 16, 6, Paint::Solid(Alpha(Color::White(), 0.35f)));
+  });
+  // Behind every question: the game dimmed, so the dialog is all that asks for a tap.
+  paint("hud/dim", 16, 16,
+        [](Canvas& c) { c.RoundRect(0, 0, 16, 16, 0, Paint::Solid(Alpha(Hex(0x0c0812), 0.62f))); });
+  // The plate under a lock's words, dark enough for white type on any card.
+  paint("hud/plate", 240, 48, [](Canvas& c) {
+    c.RoundRect(2, 2, 238, 46, 22, Paint::Solid(Alpha(Hex(0x201828), 0.8f)).Outlined(Alpha(kInk, 0.9f), 2));
   });
   paint("hud/bottom_button", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0x6a5a78)); });
   paint("hud/bottom_button_selected", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
@@ -267,14 +279,16 @@ void Art::PaintSprites() {
 
   // The upgrade rows and the opponent list.
   paint("upgrade/row", 340, 60, [](Canvas& c) { PaintPanel(c, Hex(0xf3e4c6), Hex(0xc8a060)); });
+  // Locked rows keep their words readable under a light grey wash; the padlock takes the buy or select
+  // button's place at the right, off the names and figures.
   paint("upgrade/lock", 340, 60, [](Canvas& c) {
-    c.RoundRect(2, 2, 338, 58, 12, Paint::Solid(Alpha(Hex(0x201828), 0.75f)));
-    PaintLock(c, 170, 30, 44);
+    c.RoundRect(2, 2, 338, 58, 12, Paint::Solid(Alpha(Hex(0x50485a), 0.45f)));
+    PaintLock(c, 285, 30, 46);
   });
   paint("opponent/row", 340, 42, [](Canvas& c) { PaintPanel(c, Hex(0xf3e4c6), Hex(0xc8a060)); });
   paint("opponent/lock", 340, 42, [](Canvas& c) {
-    c.RoundRect(2, 2, 338, 40, 10, Paint::Solid(Alpha(Hex(0x201828), 0.75f)));
-    PaintLock(c, 170, 21, 32);
+    c.RoundRect(2, 2, 338, 40, 10, Paint::Solid(Alpha(Hex(0x50485a), 0.4f)));
+    PaintLock(c, 295, 21, 34);
   });
   paint("opponent/select_button", 150, 64, [](Canvas& c) { PaintButton(c, Hex(0x3d8fe0)); });
   paint("opponent/tab_selected", 100, 60, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
@@ -347,8 +361,6 @@ void Art::PaintSprites() {
     c.Circle(16, 16, 13, Lit(Hex(0xff3b30), 2.5f));
     c.Circle(12, 11, 4, Paint::Solid(Alpha(Color::White(), 0.6f)));
   });
-  paint("hud/dim", 16, 16,
-        [](Canvas& c) { c.RoundRect(0, 0, 16, 16, 0, Paint::Solid(Alpha(Hex(0x100c14), 0.6f))); });
   paint("icon/video", 64, 64, [](Canvas& c) {
     c.RoundRect(6, 14, 46, 50, 8, Lit(Hex(0xf4f4f4), 2.5f));
     const std::array<Vec2, 3> lens = {{{46, 32}, {60, 20}, {60, 44}}};
@@ -384,9 +396,37 @@ void Art::PaintSprites() {
     c.Polygon(bolt, Lit(Hex(0x8ad040), 2.5f));
   });
 
-  paint("fight/exclamation", 48, 96, [](Canvas& c) {
-    c.RoundRect(14, 6, 34, 64, 10, Lit(Hex(0xffd030), 3));
-    c.Circle(24, 80, 10, Lit(Hex(0xffd030), 3));
+  // The wind-up warning: a red burst with a white "!", a shape no hair or shirt has.
+  paint("fight/exclamation", 96, 96, [](Canvas& c) {
+    c.Path(
+        [](cairo_t* cr) {
+          constexpr int kPoints = 12;
+          for (int i = 0; i < 2 * kPoints; ++i) {
+            const double a = std::numbers::pi * static_cast<double>(i) / kPoints - std::numbers::pi / 2;
+            const double r = i % 2 == 0 ? 46 : 34;
+            const double x = 48 + r * std::cos(a), y = 48 + r * std::sin(a);
+            i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+          }
+        },
+        Paint::Gradient(Hex(0xff5a3a), Hex(0xd01e1e)).Outlined(kInk, 3));
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 40, 20);
+          cairo_curve_to(cr, 40, 16, 56, 16, 56, 20);
+          cairo_line_to(cr, 52, 58);
+          cairo_curve_to(cr, 51, 62, 45, 62, 44, 58);
+        },
+        Paint::Solid(Color::White()).Outlined(kInk, 1.5f));
+    c.Circle(48, 71, 6.5f, Paint::Solid(Color::White()).Outlined(kInk, 1.5f));
+  });
+  // Round the parry button while the opponent winds up: a hot glow that says "now".
+  paint("fight/press_halo", 186, 106, [](Canvas& c) {
+    for (int i = 6; i >= 1; --i) {
+      const float grow = 3.0f * static_cast<float>(i);
+      c.RoundRect(18 - grow, 18 - grow, 168 + grow, 88 + grow, 28 + grow,
+                  Paint::Solid(Alpha(Hex(0xffb020), 0.16f)));
+    }
+    c.RoundRect(14, 14, 172, 92, 30, Paint::Solid(Color::Clear()).Outlined(Hex(0xfff070), 4));
   });
   paint("fight/radial_gauge", 128, 128,
         [](Canvas& c) { c.Circle(64, 64, 60, Paint::Gradient(Hex(0xffe070), Hex(0xff7020))); });
@@ -416,6 +456,8 @@ void Art::PaintSprites() {
         logos[i], 512, 200,
         [title = titles[i], family = families[i]](Canvas& c) { PaintLogo(c, title, family); }, kLater);
   }
+  // The same banner without words, under the title written in the player's language.
+  paint("title/banner", 512, 200, [](Canvas& c) { PaintLogo(c, "", ""); });
 }
 
 void Art::PaintFighterParts() {
@@ -425,12 +467,111 @@ void Art::PaintFighterParts() {
     return Texture(canvas.ToTexture(renderer_));
   };
   // White parts take their colour from the texture's colour modulation.
-  limb_ = texture(96, 32, [](Canvas& c) { c.Capsule(16, 16, 80, 16, 13, Lit(Color::White(), 3)); });
-  torso_ = texture(96, 128, [](Canvas& c) { c.RoundRect(6, 6, 90, 122, 30, Lit(Color::White(), 3)); });
-  head_ = texture(112, 112, [](Canvas& c) { c.Circle(56, 56, 50, Lit(Color::White(), 3)); });
+  // A limb swells at the muscle and narrows towards the hand or foot, in one smooth outline.
+  limb_ = texture(96, 32, [](Canvas& c) {
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 16, 2.5);
+          cairo_curve_to(cr, 36, 0.5, 56, 3.5, 80, 5.5);
+          cairo_curve_to(cr, 94, 6.5, 94, 25.5, 80, 26.5);
+          cairo_curve_to(cr, 56, 28.5, 36, 31.5, 16, 29.5);
+          cairo_curve_to(cr, -2, 28.5, -2, 3.5, 16, 2.5);
+        },
+        Lit(Color::White(), 3));
+    // A soft crease of light along the top, as on a rounded arm.
+    c.Stroke(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 18, 9);
+          cairo_curve_to(cr, 40, 7, 60, 9, 78, 11);
+        },
+        3.5f, Alpha(Color::White(), 0.35f));
+  });
+  // The chest: broad shoulders, a waist drawn in, a belt line; tinted with the fighter's cloth.
+  torso_ = texture(96, 128, [](Canvas& c) {
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 22, 6);
+          cairo_curve_to(cr, 38, 2, 58, 2, 74, 6);
+          cairo_curve_to(cr, 90, 10, 94, 26, 90, 44);
+          cairo_curve_to(cr, 86, 66, 78, 86, 80, 108);
+          cairo_curve_to(cr, 80, 120, 70, 124, 48, 124);
+          cairo_curve_to(cr, 26, 124, 16, 120, 16, 108);
+          cairo_curve_to(cr, 18, 86, 10, 66, 6, 44);
+          cairo_curve_to(cr, 2, 26, 6, 10, 22, 6);
+        },
+        Lit(Color::White(), 3));
+    // The collar and the chest's fold, in ink; the belt across the waist.
+    c.Stroke(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 34, 8);
+          cairo_curve_to(cr, 40, 22, 56, 22, 62, 8);
+        },
+        3, Alpha(kInk, 0.55f));
+    c.Stroke(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 30, 56);
+          cairo_curve_to(cr, 40, 62, 56, 62, 66, 56);
+        },
+        2.5f, Alpha(kInk, 0.25f));
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 17, 98);
+          cairo_curve_to(cr, 36, 104, 60, 104, 79, 98);
+          cairo_line_to(cr, 80, 110);
+          cairo_curve_to(cr, 60, 116, 36, 116, 16, 110);
+        },
+        Paint::Solid(Alpha(kInk, 0.45f)));
+  });
+  // The head faces right: a round crown, a jaw that narrows to the chin, an ear at the back, a blush.
+  head_ = texture(112, 112, [](Canvas& c) {
+    c.Ellipse(16, 62, 9, 12, Lit(Color::White(), 2.5f));
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 56, 5);
+          cairo_curve_to(cr, 86, 5, 106, 26, 106, 54);
+          cairo_curve_to(cr, 106, 82, 92, 104, 66, 107);
+          cairo_curve_to(cr, 40, 110, 12, 94, 8, 62);
+          cairo_curve_to(cr, 5, 30, 26, 5, 56, 5);
+        },
+        Lit(Color::White(), 3));
+    c.Ellipse(16, 62, 4, 6, Paint::Solid(Alpha(kInk, 0.18f)));
+    c.Ellipse(88, 72, 9, 5.5f, Paint::Solid(Alpha(Hex(0xff6a6a), 0.28f)));
+  });
   hand_ = texture(32, 32, [](Canvas& c) { c.Circle(16, 16, 13, Lit(Color::White(), 2.5f)); });
-  boot_ = texture(64, 40, [](Canvas& c) { c.RoundRect(4, 6, 60, 34, 12, Lit(Color::White(), 3)); });
-  hair_ = texture(112, 64, [](Canvas& c) { c.Ellipse(56, 36, 52, 26, Lit(Color::White(), 3)); });
+  // A boot with a raised toe and a heel, the sole a darker band.
+  boot_ = texture(64, 40, [](Canvas& c) {
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 8, 6);
+          cairo_line_to(cr, 30, 6);
+          cairo_curve_to(cr, 34, 14, 44, 14, 52, 16);
+          cairo_curve_to(cr, 62, 18, 62, 34, 54, 34);
+          cairo_line_to(cr, 8, 34);
+          cairo_curve_to(cr, 3, 34, 4, 10, 8, 6);
+        },
+        Lit(Color::White(), 3));
+    c.RoundRect(6, 29, 58, 34, 2, Paint::Solid(Alpha(kInk, 0.35f)));
+  });
+  // Hair: a cap over the crown with a swept fringe, and a strand of shine.
+  hair_ = texture(112, 64, [](Canvas& c) {
+    c.Path(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 6, 46);
+          cairo_curve_to(cr, 2, 18, 28, 4, 58, 5);
+          cairo_curve_to(cr, 88, 6, 110, 22, 106, 50);
+          cairo_curve_to(cr, 98, 40, 90, 36, 80, 36);
+          cairo_curve_to(cr, 74, 46, 62, 52, 48, 54);
+          cairo_curve_to(cr, 54, 46, 54, 40, 50, 36);
+          cairo_curve_to(cr, 34, 38, 20, 44, 6, 60);
+        },
+        Lit(Color::White(), 3));
+    c.Stroke(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 30, 18);
+          cairo_curve_to(cr, 44, 11, 60, 10, 74, 14);
+        },
+        4, Alpha(Color::White(), 0.45f));
+  });
   helmet_ = texture(112, 80, [](Canvas& c) {
     c.RoundRect(4, 8, 108, 70, 36, Lit(Hex(0xd0d8e0), 3));
     c.RoundRect(48, 2, 64, 30, 6, Lit(Hex(0xe04040), 2));
@@ -446,7 +587,18 @@ void Art::PaintFighterParts() {
       const float x = 6 + 100.0f * static_cast<float>(i) / 10;
       spikes[i] = {x, i % 2 == 0 ? 50.0f : 6.0f + 4.0f * static_cast<float>(i % 4)};
     }
-    c.Polygon(spikes, Lit(Color::White(), 3));
+    // Each spike curves up and back to its tip, so spiky hair looks brushed, not cut from a saw.
+    c.Path(
+        [&spikes](cairo_t* cr) {
+          cairo_move_to(cr, spikes[0].x, spikes[0].y);
+          for (size_t i = 1; i < spikes.size(); ++i) {
+            const Vec2 a = spikes[i - 1], b = spikes[i];
+            const bool up = b.y < a.y;
+            cairo_curve_to(cr, a.x + (b.x - a.x) * (up ? 0.2f : 0.6f), a.y + (b.y - a.y) * (up ? 0.7f : 0.1f),
+                           b.x - (b.x - a.x) * (up ? 0.1f : 0.3f), b.y + (up ? 6.0f : -4.0f), b.x, b.y);
+          }
+        },
+        Lit(Color::White(), 3));
   });
   shadow_ = texture(128, 32, [](Canvas& c) { c.Ellipse(64, 16, 60, 13, Paint::Solid(Alpha(kInk, 0.35f))); });
   sweat_ = texture(24, 32, [](Canvas& c) {
@@ -475,15 +627,33 @@ void Art::PaintFighterParts() {
           c.Capsule(x - 6, 48, x + 6, 54, 2.5f, Paint::Solid(kInk));
           c.Capsule(x - 6, 60, x + 6, 54, 2.5f, Paint::Solid(kInk));
         } else {
-          c.Ellipse(x, 54, 5, 7, Paint::Solid(eyeColor));
+          // The eye: a white, a dark iris looking ahead, a spark of light.
+          c.Ellipse(x, 54, 7.5f, 9, Paint::Solid(Color::White()).Outlined(kInk, 1.5f));
+          c.Ellipse(x + 2, 55, 5, 7, Paint::Solid(eyeColor));
+          c.Circle(x + 3.5f, 51.5f, 2, Paint::Solid(Color::White()));
         }
+        // A brow that arches, or frowns on the monsters.
+        c.Stroke(
+            [x, monster](cairo_t* cr) {
+              cairo_move_to(cr, x - 8, monster ? 38 : 42);
+              cairo_curve_to(cr, x - 3, monster ? 40 : 37, x + 3, monster ? 42 : 37, x + 8,
+                             monster ? 46 : 41);
+            },
+            3, kInk);
       }
       if (face == 4 || face == 5 || face == 7) {
         c.Ellipse(76, 78, 11, 7, Paint::Solid(Hex(0x8a2030)).Outlined(kInk, 2));
       } else if (face == 6 || face == 8 || face == 11) {
         c.Ellipse(76, 80, 7, 9, Paint::Solid(Hex(0x5a1020)).Outlined(kInk, 2));
       } else {
-        c.Capsule(68, 80, 84, 80 + static_cast<float>(face % 4), 2.5f, Paint::Solid(kInk));
+        // A mouth that curves with the mood of the frame.
+        const float bend = static_cast<float>(face % 4) - 1.5f;
+        c.Stroke(
+            [bend](cairo_t* cr) {
+              cairo_move_to(cr, 67, 79);
+              cairo_curve_to(cr, 72, 79 + bend * 2, 80, 79 + bend * 2, 85, 79);
+            },
+            3, kInk);
       }
     }));
   }
@@ -531,6 +701,25 @@ void Art::DrawFighter(const engine::Node& body, SDL_FPoint feet, float scale, bo
   const game::OpponentManager* opponents = game::OpponentManager::instance;
   const bool opponent = opponents != nullptr && opponents->OpponentAnim == animator;
   DrawLook(opponent ? OpponentLook(body) : PlayerLook(), pose_, feet, scale, mirrored);
+}
+
+void Art::AddFighter(const engine::Node& body, FrameFingerprint& fingerprint) {
+  const auto* animator = body.GetComponent<engine::Animator>();
+  if (animator == nullptr) return;
+  pose_.assign(animator->jointCount(), engine::JointPose{});
+  animator->SamplePose(pose_);
+  for (const engine::JointPose& joint : pose_) {
+    fingerprint.Add(joint.x);
+    fingerprint.Add(joint.y);
+    fingerprint.Add(joint.rotation);
+  }
+  const game::OpponentManager* opponents = game::OpponentManager::instance;
+  const bool opponent = opponents != nullptr && opponents->OpponentAnim == animator;
+  const Look look = opponent ? OpponentLook(body) : PlayerLook();
+  for (const Color& c : {look.skin, look.cloth, look.hair, look.tint, look.auraColor}) fingerprint.Add(c);
+  for (int v : {look.costume, look.weapon, look.face, look.sweat, look.hairStyle}) fingerprint.Add(v);
+  fingerprint.Add(look.beard);
+  fingerprint.Add(look.aura);
 }
 
 void Art::DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoint feet, float scale,

@@ -27,6 +27,7 @@ class Node;
 namespace desktop {
 
 class Canvas;
+class FrameFingerprint;
 
 class Art {
  public:
@@ -44,6 +45,8 @@ class Art {
   // Reads what it needs from the game (costume and weapon rank of the equipped items, the opponent's
   // entry and skin colour, face/sweat/hit frames, aura) through the managers' instances.
   void DrawFighter(const engine::Node& body, SDL_FPoint feet, float scale, bool mirrored);
+  // Adds to `fingerprint` all that DrawFighter would read: the pose and the look.
+  void AddFighter(const engine::Node& body, FrameFingerprint& fingerprint);
 
   // Every id Sprite() resolves, for tools and tests.
   std::vector<std::string> SpriteIds() const;

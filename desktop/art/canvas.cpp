@@ -1,7 +1,10 @@
 #include "desktop/art/canvas.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -9,20 +12,8 @@
 namespace desktop {
 namespace {
 
-float Clamp01(float v) {
-  return std::clamp(v, 0.0f, 1.0f);
-}
-
-engine::Color Mix(engine::Color a, engine::Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
-  const float dx = bx - ax, dy = by - ay;
-  const float len2 = dx * dx + dy * dy;
-  const float t = len2 > 0 ? Clamp01(((px - ax) * dx + (py - ay) * dy) / len2) : 0;
-  const float ex = px - (ax + dx * t), ey = py - (ay + dy * t);
-  return std::sqrt(ex * ex + ey * ey);
+void SetColor(cairo_t* cr, const engine::Color& c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
 }  // namespace
@@ -30,193 +21,210 @@ float SegmentDistance(float px, float py, float ax, float ay, float bx, float by
 Canvas::Canvas(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
-      rgba_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0.0f) {}
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)),
+      cr_(cairo_create(surface_)) {
+  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+}
 
-void Canvas::Blend(int x, int y, float r, float g, float b, float a) {
-  float* p = &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
-  const float keep = 1 - a;
-  p[0] = r * a + p[0] * keep;
-  p[1] = g * a + p[1] * keep;
-  p[2] = b * a + p[2] * keep;
-  p[3] = a + p[3] * keep;
+Canvas::~Canvas() {
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+}
+
+void Canvas::SetGradient(engine::Color top, engine::Color bottom, double y0, double y1) {
+  if (top.r == bottom.r && top.g == bottom.g && top.b == bottom.b && top.a == bottom.a) {
+    SetColor(cr_, top);
+    return;
+  }
+  cairo_pattern_t* pattern = cairo_pattern_create_linear(0, y0, 0, std::max(y1, y0 + 1));
+  cairo_pattern_add_color_stop_rgba(pattern, 0, top.r, top.g, top.b, top.a);
+  cairo_pattern_add_color_stop_rgba(pattern, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+  cairo_set_source(cr_, pattern);
+  cairo_pattern_destroy(pattern);
+}
+
+void Canvas::FillCurrent(const Paint& paint) {
+  double x0, y0, x1, y1;
+  cairo_path_extents(cr_, &x0, &y0, &x1, &y1);
+  if (paint.outlineWidth > 0 && paint.outline.a > 0) {
+    // The outline lies outside the shape: a stroke twice as wide, half of it covered by the fill.
+    SetColor(cr_, paint.outline);
+    cairo_set_line_width(cr_, 2.0 * paint.outlineWidth);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr_);
+  }
+  SetGradient(paint.top, paint.bottom, y0, y1);
+  cairo_fill(cr_);
 }
 
 void Canvas::FillGradient(engine::Color top, engine::Color bottom) {
-  for (int y = 0; y < height_; ++y) {
-    const engine::Color c = Mix(top, bottom, height_ > 1 ? static_cast<float>(y) / (height_ - 1) : 0);
-    for (int x = 0; x < width_; ++x) Blend(x, y, c.r, c.g, c.b, c.a);
-  }
-}
-
-template <typename Distance>
-void Canvas::Shape(float x0, float y0, float x1, float y1, const Paint& paint, Distance distance) {
-  const float grow = paint.outlineWidth + 1.5f;
-  const int ix0 = std::max(0, static_cast<int>(std::floor(x0 - grow)));
-  const int iy0 = std::max(0, static_cast<int>(std::floor(y0 - grow)));
-  const int ix1 = std::min(width_ - 1, static_cast<int>(std::ceil(x1 + grow)));
-  const int iy1 = std::min(height_ - 1, static_cast<int>(std::ceil(y1 + grow)));
-  const float span = std::max(1.0f, y1 - y0);
-  // In 8 x 8 tiles: a distance changes by at most one per pixel, so a tile whose centre lies farther
-  // from the edge than the tile's half diagonal (plus the outline and the soft edge) is all inside or
-  // all outside, and its pixels need no distance of their own. Only the tiles along the edges pay.
-  constexpr int kTile = 8;
-  constexpr float kHalfDiagonal = 5.66f;
-  const float margin = kHalfDiagonal + paint.outlineWidth + 1;
-  for (int ty = iy0; ty <= iy1; ty += kTile) {
-    const int ty1 = std::min(iy1, ty + kTile - 1);
-    for (int tx = ix0; tx <= ix1; tx += kTile) {
-      const int tx1 = std::min(ix1, tx + kTile - 1);
-      const float centre =
-          distance(static_cast<float>(tx + tx1 + 1) / 2, static_cast<float>(ty + ty1 + 1) / 2);
-      if (centre > margin) continue;
-      const bool solid = centre < -margin;
-      for (int y = ty; y <= ty1; ++y) {
-        const float py = static_cast<float>(y) + 0.5f;
-        const engine::Color fill = Mix(paint.top, paint.bottom, Clamp01((py - y0) / span));
-        for (int x = tx; x <= tx1; ++x) {
-          if (solid) {
-            Blend(x, y, fill.r, fill.g, fill.b, fill.a);
-            continue;
-          }
-          const float d = distance(static_cast<float>(x) + 0.5f, py);
-          const float inner = Clamp01(0.5f - d);
-          const float outer = paint.outlineWidth > 0 ? Clamp01(0.5f - (d - paint.outlineWidth)) : inner;
-          if (outer <= 0) continue;
-          // Inside the outline ring the fill takes over smoothly, so thin outlines stay crisp.
-          const float t = inner / outer;
-          const engine::Color c = paint.outlineWidth > 0 ? Mix(paint.outline, fill, t) : fill;
-          Blend(x, y, c.r, c.g, c.b, c.a * outer);
-        }
-      }
-    }
-  }
+  cairo_rectangle(cr_, 0, 0, width_, height_);
+  // The first and the last row carry the end colours exactly.
+  SetGradient(top, bottom, 0.5, height_ - 0.5);
+  cairo_fill(cr_);
 }
 
 void Canvas::RoundRect(float x0, float y0, float x1, float y1, float radius, const Paint& paint) {
-  const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-  const float hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
-  const float r = std::clamp(radius, 0.0f, std::min(hx, hy));
-  Shape(x0, y0, x1, y1, paint, [=](float px, float py) {
-    const float qx = std::abs(px - cx) - (hx - r), qy = std::abs(py - cy) - (hy - r);
-    if (qx <= 0 || qy <= 0) return std::max(qx, qy) - r;  // beside the corners: no square root
-    return std::sqrt(qx * qx + qy * qy) - r;
-  });
+  const double r = std::clamp(static_cast<double>(radius), 0.0, std::min(x1 - x0, y1 - y0) / 2.0);
+  constexpr double kQuarter = std::numbers::pi / 2;
+  cairo_new_path(cr_);
+  if (r <= 0) {
+    cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
+  } else {
+    cairo_arc(cr_, x1 - r, y0 + r, r, -kQuarter, 0);
+    cairo_arc(cr_, x1 - r, y1 - r, r, 0, kQuarter);
+    cairo_arc(cr_, x0 + r, y1 - r, r, kQuarter, 2 * kQuarter);
+    cairo_arc(cr_, x0 + r, y0 + r, r, 2 * kQuarter, 3 * kQuarter);
+    cairo_close_path(cr_);
+  }
+  FillCurrent(paint);
 }
 
 void Canvas::Circle(float cx, float cy, float radius, const Paint& paint) {
-  Shape(cx - radius, cy - radius, cx + radius, cy + radius, paint, [=](float px, float py) {
-    return std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy)) - radius;
-  });
+  cairo_new_path(cr_);
+  cairo_arc(cr_, cx, cy, std::max(radius, 0.0f), 0, 2 * std::numbers::pi);
+  cairo_close_path(cr_);
+  FillCurrent(paint);
 }
 
 void Canvas::Ellipse(float cx, float cy, float rx, float ry, const Paint& paint) {
   rx = std::max(rx, 0.01f);
   ry = std::max(ry, 0.01f);
-  // Distance in the circle of the smaller radius: exact enough for soft edges of cartoon shapes.
-  const float k = std::min(rx, ry);
-  Shape(cx - rx, cy - ry, cx + rx, cy + ry, paint, [=](float px, float py) {
-    const float nx = (px - cx) / rx, ny = (py - cy) / ry;
-    return (std::sqrt(nx * nx + ny * ny) - 1) * k;
-  });
+  cairo_new_path(cr_);
+  cairo_save(cr_);
+  cairo_translate(cr_, cx, cy);
+  cairo_scale(cr_, rx, ry);
+  cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
+  cairo_close_path(cr_);
+  cairo_restore(cr_);  // the path stays in device space; the outline keeps an even width
+  FillCurrent(paint);
 }
 
 void Canvas::Capsule(float ax, float ay, float bx, float by, float radius, const Paint& paint) {
-  Shape(std::min(ax, bx) - radius, std::min(ay, by) - radius, std::max(ax, bx) + radius,
-        std::max(ay, by) + radius, paint,
-        [=](float px, float py) { return SegmentDistance(px, py, ax, ay, bx, by) - radius; });
+  // The outline of a thick line: two half circles joined by the segment's sides.
+  const double angle = std::atan2(by - ay, bx - ax);
+  constexpr double kHalf = std::numbers::pi / 2;
+  cairo_new_path(cr_);
+  cairo_arc(cr_, bx, by, radius, angle - kHalf, angle + kHalf);
+  cairo_arc(cr_, ax, ay, radius, angle + kHalf, angle + 3 * kHalf);
+  cairo_close_path(cr_);
+  FillCurrent(paint);
 }
 
 void Canvas::Polygon(std::span<const engine::Vec2> points, const Paint& paint) {
   if (points.size() < 3) return;
-  float x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
-  for (const engine::Vec2& p : points) {
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-  }
-  // Each edge once: its start, its direction and the inverse of its squared length, so a pixel costs a
-  // few multiplications per edge and one square root in all.
-  struct Edge {
-    float ax, ay, dx, dy, inv;
+  cairo_new_path(cr_);
+  cairo_move_to(cr_, points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr_, points[i].x, points[i].y);
+  cairo_close_path(cr_);
+  FillCurrent(paint);
+}
+
+void Canvas::SmoothPolygon(std::span<const engine::Vec2> points, const Paint& paint) {
+  const size_t n = points.size();
+  if (n < 3) return;
+  auto mid = [&](size_t i) {
+    const engine::Vec2 a = points[i % n], b = points[(i + 1) % n];
+    return engine::Vec2{(a.x + b.x) / 2, (a.y + b.y) / 2};
   };
-  std::vector<Edge> edges;
-  edges.reserve(points.size());
-  for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-    const float dx = points[j].x - points[i].x, dy = points[j].y - points[i].y;
-    const float len2 = dx * dx + dy * dy;
-    edges.push_back({points[i].x, points[i].y, dx, dy, len2 > 0 ? 1 / len2 : 0});
+  cairo_new_path(cr_);
+  const engine::Vec2 start = mid(0);
+  cairo_move_to(cr_, start.x, start.y);
+  for (size_t i = 1; i <= n; ++i) {
+    // A quadratic curve from one midpoint to the next, pulled by the point between, as a cubic.
+    const engine::Vec2 from = mid(i - 1), control = points[i % n], to = mid(i);
+    cairo_curve_to(cr_, from.x + (control.x - from.x) * 2 / 3, from.y + (control.y - from.y) * 2 / 3,
+                   to.x + (control.x - to.x) * 2 / 3, to.y + (control.y - to.y) * 2 / 3, to.x, to.y);
   }
-  Shape(x0, y0, x1, y1, paint, [&edges](float px, float py) {
-    float best = 1e18f;
-    bool inside = false;
-    for (const Edge& e : edges) {
-      const float rx = px - e.ax, ry = py - e.ay;
-      const float t = Clamp01((rx * e.dx + ry * e.dy) * e.inv);
-      const float ex = rx - e.dx * t, ey = ry - e.dy * t;
-      best = std::min(best, ex * ex + ey * ey);
-      if ((e.ay > py) != (e.ay + e.dy > py) && rx < e.dx * ry / e.dy) inside = !inside;
-    }
-    const float d = std::sqrt(best);
-    return inside ? -d : d;
-  });
+  cairo_close_path(cr_);
+  FillCurrent(paint);
 }
 
 void Canvas::Ring(float cx, float cy, float inner, float outer, const Paint& paint) {
-  const float mid = (inner + outer) / 2, half = (outer - inner) / 2;
-  Shape(cx - outer, cy - outer, cx + outer, cy + outer, paint, [=](float px, float py) {
-    return std::abs(std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy)) - mid) - half;
-  });
+  cairo_new_path(cr_);
+  cairo_arc(cr_, cx, cy, outer, 0, 2 * std::numbers::pi);
+  cairo_close_path(cr_);
+  cairo_new_sub_path(cr_);
+  cairo_arc_negative(cr_, cx, cy, inner, 2 * std::numbers::pi, 0);
+  cairo_close_path(cr_);
+  FillCurrent(paint);
+}
+
+void Canvas::Path(const std::function<void(cairo_t*)>& trace, const Paint& paint) {
+  cairo_new_path(cr_);
+  trace(cr_);
+  cairo_close_path(cr_);
+  FillCurrent(paint);
+}
+
+void Canvas::Stroke(const std::function<void(cairo_t*)>& trace, float width, engine::Color color) {
+  cairo_new_path(cr_);
+  trace(cr_);
+  SetColor(cr_, color);
+  cairo_set_line_width(cr_, width);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr_);
 }
 
 void Canvas::Mask(SDL_Surface* surface, float x, float y, const Paint& paint) {
   if (surface == nullptr) return;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (rgba == nullptr) return;
-  SDL_LockSurface(rgba);
-  const int ox = static_cast<int>(std::lround(x)), oy = static_cast<int>(std::lround(y));
-  for (int sy = 0; sy < rgba->h; ++sy) {
-    const int ty = oy + sy;
-    if (ty < 0 || ty >= height_) continue;
-    const engine::Color c =
-        Mix(paint.top, paint.bottom, rgba->h > 1 ? static_cast<float>(sy) / (rgba->h - 1) : 0);
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + sy * rgba->pitch;
-    for (int sx = 0; sx < rgba->w; ++sx) {
-      const int tx = ox + sx;
-      const float coverage = static_cast<float>(row[sx * 4 + 3]) / 255.0f;
-      if (tx < 0 || tx >= width_ || coverage <= 0) continue;
-      Blend(tx, ty, c.r, c.g, c.b, c.a * coverage);
-    }
+  // ARGB8888 is Cairo's ARGB32 in memory; only the alpha serves as the mask, so the colours need not be
+  // premultiplied.
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (argb == nullptr) return;
+  SDL_LockSurface(argb);
+  if (argb->pitch == cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, argb->w)) {
+    cairo_surface_t* mask = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(argb->pixels), CAIRO_FORMAT_ARGB32, argb->w, argb->h, argb->pitch);
+    const double ox = std::lround(x), oy = std::lround(y);
+    SetGradient(paint.top, paint.bottom, oy, oy + argb->h);
+    cairo_mask_surface(cr_, mask, ox, oy);
+    cairo_surface_destroy(mask);
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
 }
 
 engine::Color Canvas::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return engine::Color::Clear();
-  const float* p =
-      &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
-  if (p[3] <= 0) return engine::Color::Clear();
-  return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
+  cairo_surface_flush(surface_);
+  const auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+  const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+  const float a = static_cast<float>(p >> 24) / 255.0f;
+  if (a <= 0) return engine::Color::Clear();
+  auto channel = [&](int shift) { return static_cast<float>((p >> shift) & 0xff) / 255.0f / a; };
+  return {std::min(1.0f, channel(16)), std::min(1.0f, channel(8)), std::min(1.0f, channel(0)), a};
 }
 
 std::vector<uint8_t> Canvas::Pixels() const {
-  std::vector<uint8_t> out(rgba_.size(), 0);
-  for (size_t i = 0; i < rgba_.size(); i += 4) {
-    const float a = rgba_[i + 3];
-    if (a <= 0) continue;
-    // Rounding by adding a half: lround per channel would cost more than painting the picture.
-    const float scale = 255 / a;
-    for (size_t k = 0; k < 3; ++k)
-      out[i + k] = static_cast<uint8_t>(std::min(255.0f, rgba_[i + k] * scale + 0.5f));
-    out[i + 3] = static_cast<uint8_t>(std::min(255.0f, a * 255 + 0.5f));
+  cairo_surface_flush(surface_);
+  std::vector<uint8_t> out(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  uint8_t* o = out.data();
+  for (int y = 0; y < height_; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < width_; ++x, o += 4) {
+      const uint32_t p = row[x];
+      const uint32_t a = p >> 24;
+      if (a == 0) continue;
+      // Cairo keeps colours premultiplied; a texture wants them straight, rounded to the nearest.
+      auto straight = [a](uint32_t c) {
+        return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+      };
+      o[0] = straight((p >> 16) & 0xff);
+      o[1] = straight((p >> 8) & 0xff);
+      o[2] = straight(p & 0xff);
+      o[3] = static_cast<uint8_t>(a);
+    }
   }
   return out;
 }
 
 SDL_Texture* Canvas::ToTexture(SDL_Renderer* renderer) const {
-  // ABGR8888 is R, G, B, A in memory order on little-endian machines, which is the order Pixels() writes;
-  // RGBA32 names that order on either endianness.
+  // RGBA32 names the byte order R, G, B, A in memory on either endianness, the order Pixels() writes.
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
   if (texture == nullptr) {

@@ -53,15 +53,16 @@ TEST(CanvasTest, ShapesFillTheirInsideRingTheirOutlineAndStayWithinTheirEdge) {
 }
 
 TEST(CanvasTest, GradientsRunTopToBottomAndBlendingKeepsStraightColours) {
+  constexpr float kByte = 1.5f / 255;  // the surface holds 8 bits a channel
   Canvas canvas(4, 101);
   canvas.FillGradient(Color::Bytes(0, 0, 255), Color::Bytes(255, 0, 0));
-  EXPECT_NEAR(canvas.At(2, 0).b, 1.0f, 1e-5f);
-  EXPECT_NEAR(canvas.At(2, 100).r, 1.0f, 1e-5f);
-  EXPECT_NEAR(canvas.At(2, 50).r, 0.5f, 1e-5f);
+  EXPECT_NEAR(canvas.At(2, 0).b, 1.0f, kByte);
+  EXPECT_NEAR(canvas.At(2, 100).r, 1.0f, kByte);
+  EXPECT_NEAR(canvas.At(2, 50).r, 0.5f, kByte);
   // Half-transparent white over the opaque gradient lightens it and stays opaque.
   canvas.RoundRect(0, 0, 4, 101, 0, Paint::Solid(Color{1, 1, 1, 0.5f}));
-  EXPECT_NEAR(canvas.At(2, 0).r, 0.5f, 1e-5f);
-  EXPECT_NEAR(canvas.At(2, 0).b, 1.0f, 1e-5f);
+  EXPECT_NEAR(canvas.At(2, 0).r, 0.5f, kByte);
+  EXPECT_NEAR(canvas.At(2, 0).b, 1.0f, kByte);
   EXPECT_EQ(canvas.At(2, 0).a, 1.0f);
   // Bytes for a texture: straight alpha, rounded.
   Canvas glass(1, 1);

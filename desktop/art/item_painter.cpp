@@ -1,5 +1,7 @@
 #include "desktop/art/item_painter.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -53,7 +55,20 @@ void IconFrame(Canvas& c, Color background) {
   const float s = static_cast<float>(c.width());
   c.RoundRect(4, 4, s - 4, s - 4, s * 0.16f,
               Paint::Gradient(Shade(background, 0.3f), Shade(background, -0.2f)).Outlined(kInk, 3));
-  c.RoundRect(10, 10, s - 10, s * 0.42f, s * 0.12f, Paint::Solid(Alpha(Color::White(), 0.18f)));
+  // A glow of the rank's colour behind the item, and a gloss whose lower edge bows, as on a card.
+  for (int i = 4; i >= 1; --i) {
+    c.Circle(s / 2, s * 0.55f, s * 0.09f * static_cast<float>(i),
+             Paint::Solid(Alpha(Shade(background, 0.6f), 0.12f)));
+  }
+  c.Path(
+      [s](cairo_t* cr) {
+        cairo_move_to(cr, 10 + s * 0.1f, 10);
+        cairo_line_to(cr, s - 10 - s * 0.1f, 10);
+        cairo_curve_to(cr, s - 10, 10, s - 10, 12, s - 10, s * 0.3f);
+        cairo_curve_to(cr, s * 0.65f, s * 0.42f, s * 0.35f, s * 0.42f, 10, s * 0.3f);
+        cairo_curve_to(cr, 10, 12, 10, 10, 10 + s * 0.1f, 10);
+      },
+      Paint::Solid(Alpha(Color::White(), 0.2f)));
 }
 
 void PaintSword(Canvas& c, int rank, float cx, float cy, float size, float angleDeg) {
@@ -159,9 +174,26 @@ void PaintChest(Canvas& c, int rank, Color rankColor, float x, float y, float w,
     const std::array<Vec2, 10> tunic = {{at(0.22f, 0.06f), at(0.4f, 0), at(0.6f, 0), at(0.78f, 0.06f),
                                          at(1, 0.42f), at(0.84f, 0.5f), at(0.8f, 1), at(0.2f, 1),
                                          at(0.16f, 0.5f), at(0, 0.42f)}};
-    c.Polygon(tunic, Lit(style.main, 3));
+    c.SmoothPolygon(tunic, Lit(style.main, 3));
   } else {
-    c.RoundRect(x, y, x + w, y + h, w * 0.32f, Lit(style.main, 3));
+    // Worn: broad shoulders, the waist drawn in, a rounded hem.
+    c.Path(
+        [&at](cairo_t* cr) {
+          auto move = [&](float fx, float fy) { cairo_move_to(cr, at(fx, fy).x, at(fx, fy).y); };
+          auto curve = [&](float ax, float ay, float bx, float by, float ex, float ey) {
+            cairo_curve_to(cr, at(ax, ay).x, at(ax, ay).y, at(bx, by).x, at(bx, by).y, at(ex, ey).x,
+                           at(ex, ey).y);
+          };
+          move(0.2f, 0.02f);
+          curve(0.4f, -0.01f, 0.6f, -0.01f, 0.8f, 0.02f);
+          curve(0.98f, 0.06f, 1.02f, 0.2f, 0.97f, 0.36f);
+          curve(0.92f, 0.54f, 0.84f, 0.7f, 0.86f, 0.88f);
+          curve(0.86f, 0.98f, 0.74f, 1.0f, 0.5f, 1.0f);
+          curve(0.26f, 1.0f, 0.14f, 0.98f, 0.14f, 0.88f);
+          curve(0.16f, 0.7f, 0.08f, 0.54f, 0.03f, 0.36f);
+          curve(-0.02f, 0.2f, 0.02f, 0.06f, 0.2f, 0.02f);
+        },
+        Lit(style.main, 3));
   }
   // Material detail.
   if (family == 2) {  // chain links

@@ -1,6 +1,7 @@
 #include "desktop/art/ui_painter.h"
 
 #include <SDL_ttf.h>
+#include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -49,7 +50,17 @@ void PaintButton(Canvas& c, Color base) {
   c.RoundRect(3, 6, w - 3, h - 2, r, Paint::Solid(Shade(base, -0.45f)).Outlined(kInk, 3));
   c.RoundRect(3, 3, w - 3, h - 8, r,
               Paint::Gradient(Shade(base, 0.3f), Shade(base, -0.1f)).Outlined(kInk, 3));
-  c.RoundRect(w * 0.08f, 8, w * 0.92f, h * 0.42f, r * 0.7f, Paint::Solid(Alpha(Color::White(), 0.25f)));
+  // The gloss: a band across the top whose lower edge bows down, as light lies on a rounded face.
+  const float g0 = w * 0.07f, g1 = w * 0.93f, top = 7, bottom = h * 0.45f;
+  c.Path(
+      [=](cairo_t* cr) {
+        cairo_move_to(cr, g0 + r * 0.6f, top);
+        cairo_line_to(cr, g1 - r * 0.6f, top);
+        cairo_curve_to(cr, g1, top, g1, top + r * 0.5f, g1, bottom * 0.75f);
+        cairo_curve_to(cr, w * 0.7f, bottom * 0.92f, w * 0.3f, bottom * 0.92f, g0, bottom * 0.75f);
+        cairo_curve_to(cr, g0, top + r * 0.5f, g0, top, g0 + r * 0.6f, top);
+      },
+      Paint::Gradient(Alpha(Color::White(), 0.42f), Alpha(Color::White(), 0.08f)));
 }
 
 void PaintPanel(Canvas& c, Color base, Color edge) {
@@ -57,6 +68,16 @@ void PaintPanel(Canvas& c, Color base, Color edge) {
   const float r = std::min(w, h) * 0.08f + 6;
   c.RoundRect(3, 3, w - 3, h - 3, r,
               Paint::Gradient(Shade(base, 0.08f), Shade(base, -0.08f)).Outlined(kInk, 3));
+  // Light falls on the card's upper half, with a soft curved edge.
+  c.Path(
+      [=](cairo_t* cr) {
+        cairo_move_to(cr, 10 + r * 0.5f, 8);
+        cairo_line_to(cr, w - 10 - r * 0.5f, 8);
+        cairo_curve_to(cr, w - 10, 8, w - 10, 10, w - 10, h * 0.3f);
+        cairo_curve_to(cr, w * 0.66f, h * 0.38f, w * 0.33f, h * 0.38f, 10, h * 0.3f);
+        cairo_curve_to(cr, 10, 10, 10, 8, 10 + r * 0.5f, 8);
+      },
+      Paint::Solid(Alpha(Color::White(), 0.18f)));
   c.RoundRect(9, 9, w - 9, h - 9, r - 5, Paint::Solid(Color::Clear()).Outlined(edge, 2));
 }
 
@@ -170,6 +191,7 @@ void PaintLogo(Canvas& c, const std::string& title, const char* family) {
   c.RoundRect(w * 0.1f, h * 0.3f, w * 0.9f, h * 0.7f, 10, Lit(Hex(0xc0302e), 4));
   c.RoundRect(w * 0.12f, h * 0.34f, w * 0.88f, h * 0.37f, 2, Paint::Solid(Alpha(Color::White(), 0.25f)));
 
+  if (title.empty()) return;  // the bare banner, for a title written over it in any language
   const bool started = TTF_WasInit() == 0;
   if (started && TTF_Init() != 0) return;
   const auto [file, index] = FindFont(family);

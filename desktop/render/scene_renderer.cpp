@@ -37,8 +37,6 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Art* art)
     : renderer_(renderer), texts_(texts), art_(art) {}
 
 void SceneRenderer::Draw(engine::Engine& engine, const Letterbox& box) {
-  box_ = box;
-  areas_.clear();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -48,7 +46,24 @@ void SceneRenderer::Draw(engine::Engine& engine, const Letterbox& box) {
                         static_cast<int>(std::lround(box.width())),
                         static_cast<int>(std::lround(box.height()))};
   SDL_RenderSetClipRect(renderer_, &canvas);
+  Walk(engine, box);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
 
+uint64_t SceneRenderer::Fingerprint(engine::Engine& engine, const Letterbox& box) {
+  FrameFingerprint fingerprint;
+  fingerprint.Add(box.left());
+  fingerprint.Add(box.top());
+  fingerprint.Add(box.scale());
+  fingerprint_ = &fingerprint;
+  Walk(engine, box);
+  fingerprint_ = nullptr;
+  return fingerprint.value();
+}
+
+void SceneRenderer::Walk(engine::Engine& engine, const Letterbox& box) {
+  box_ = box;
+  areas_.clear();
   // Labels without a font of their own take the plain font of the player's language.
   defaultFont_.clear();
   if (const auto* localization = game::LocalizationManager::Instance) {
@@ -67,7 +82,6 @@ void SceneRenderer::Draw(engine::Engine& engine, const Letterbox& box) {
     }
   }
   DrawTree(engine.persistentRoot(), origin, {}, false);
-  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SceneRenderer::DrawTree(const engine::Node& node, const Place& parent, engine::Vec3 shift,
@@ -133,10 +147,28 @@ void SceneRenderer::DrawImage(const engine::Node& node, const engine::Image& ima
     const float range = slider->maxValue - slider->minValue;
     amount = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
   }
+  const auto* toggle = node.GetComponent<engine::Toggle>();
+  if (fingerprint_ != nullptr) {
+    fingerprint_->Add(image.spriteId);
+    for (float v : {rect.x, rect.y, rect.w, rect.h, amount}) fingerprint_->Add(v);
+    fingerprint_->Add(image.color);
+    fingerprint_->Add(static_cast<int>(image.fillMethod));
+    if (slider != nullptr) fingerprint_->Add(slider->value());
+    if (toggle != nullptr) fingerprint_->Add(toggle->isOn());
+    return;
+  }
 
   SDL_Texture* texture = art_ != nullptr ? art_->Sprite(image.spriteId) : nullptr;
   if (texture != nullptr) {
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    // A switch's neutral track is green when on and grey when off, so off never looks like on.
+    if (toggle != nullptr) {
+      const SDL_Color state = toggle->isOn() ? SDL_Color{96, 200, 96, 255} : SDL_Color{150, 148, 158, 255};
+      SDL_SetTextureColorMod(texture, static_cast<Uint8>(color.r * state.r / 255),
+                             static_cast<Uint8>(color.g * state.g / 255),
+                             static_cast<Uint8>(color.b * state.b / 255));
+    } else {
+      SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    }
     SDL_SetTextureAlphaMod(texture, color.a);
   }
   int texW = 1, texH = 1;
@@ -183,11 +215,13 @@ void SceneRenderer::DrawImage(const engine::Node& node, const engine::Image& ima
     FillCircle(rect.x + rect.w * t, rect.y + rect.h / 2, knob / 2 - std::max(1.0f, knob / 10),
                {245, 245, 245, 255});
   }
-  if (const auto* toggle = node.GetComponent<engine::Toggle>()) {
+  if (toggle != nullptr) {
+    // The knob: right and white when on, left and light grey when off, with a dark rim either way.
     const float radius = rect.h * 0.38f;
     const float x = toggle->isOn() ? rect.x + rect.w - rect.h / 2 : rect.x + rect.h / 2;
+    FillCircle(x, rect.y + rect.h / 2, radius + std::max(1.0f, rect.h * 0.05f), {42, 30, 46, 255});
     FillCircle(x, rect.y + rect.h / 2, radius,
-               toggle->isOn() ? SDL_Color{250, 250, 250, 255} : SDL_Color{120, 120, 130, 255});
+               toggle->isOn() ? SDL_Color{250, 250, 250, 255} : SDL_Color{215, 215, 222, 255});
   }
 }
 
@@ -240,41 +274,63 @@ void SceneRenderer::DrawText(const engine::Text& text, const Place& place, engin
                     : text.alignment == engine::TextAlignment::Right ? 1
                                                                      : 0;
   const std::string& font = text.font.empty() ? defaultFont_ : text.font;
-  // Labels have no box of their own: a long one wraps inside the canvas, less a margin.
-  // A label with a box of its own keeps its lines and shrinks into the box instead (below).
-  const int maxWidth =
-      static_cast<int>((Letterbox::kDesignWidth - 40) * box_.scale() * (text.maxWidth > 0 ? 4 : 1));
-  const bool rich = text.fontRole == engine::FontRole::Rich;
-  const RenderedText* fitted = &texts_.Get(text.text, font, pixels, text.color, rich, align, maxWidth);
-  // A label with a box of its own shrinks into it: a longer language keeps its layout.
-  const float box = text.maxWidth * std::abs(place.scale.x) * box_.scale();
-  if (box > 0 && fitted->texture != nullptr && static_cast<float>(fitted->width) > box) {
-    const int smaller =
-        static_cast<int>(static_cast<float>(pixels) * box / static_cast<float>(fitted->width));
-    if (smaller >= 4) fitted = &texts_.Get(text.text, font, smaller, text.color, rich, align, maxWidth);
+  if (fingerprint_ != nullptr) {
+    fingerprint_->Add(text.text);
+    fingerprint_->Add(font);
+    fingerprint_->Add(pixels);
+    fingerprint_->Add(text.color);
+    fingerprint_->Add(align);
+    fingerprint_->Add(text.fontRole == engine::FontRole::Rich);
+    fingerprint_->Add(text.maxWidth);
+    fingerprint_->Add(place.position.x + shift.x);
+    fingerprint_->Add(place.position.y + shift.y);
+    return;
   }
-  const RenderedText& rendered = *fitted;
-  if (rendered.texture == nullptr) return;
+  // Labels have no box of their own: a long one wraps inside the canvas, less a margin; one with a width
+  // of its own shrinks to fit it.
+  const int canvasWidth = static_cast<int>((Letterbox::kDesignWidth - 40) * box_.scale());
+  const bool rich = text.fontRole == engine::FontRole::Rich;
+  // Light labels over the arena, the sky and the bars come ringed in dark ink, which reads on any
+  // background (a shadow alone vanishes on a white bar, red on a red shirt); dark ink sits on light cards
+  // and needs none.
+  const bool ink = std::max({text.color.r, text.color.g, text.color.b}) < 0.5f;
+  auto ring = [&](int size) {
+    if (ink && !rich) return 0;
+    return static_cast<int>(std::lround(std::max(1.0f, 0.07f * static_cast<float>(size))));
+  };
+  const RenderedText* rendered =
+      &texts_.Get(text.text, font, pixels, text.color, rich, align, canvasWidth, ring(pixels));
+  if (rendered->texture == nullptr) return;
+  const float fit = text.maxWidth * std::abs(place.scale.x) * box_.scale();
+  auto inner = [](const RenderedText* r) { return static_cast<float>(r->width - 2 * r->margin); };
+  // Glyphs do not scale exactly with the size (hinting, rounding): a few tries, each from the last width.
+  for (int size = pixels, tries = 0; fit > 0 && inner(rendered) > fit && tries < 4; ++tries) {
+    size = std::min(size - 1, static_cast<int>(static_cast<float>(size) * fit / inner(rendered)));
+    if (size < 4) break;
+    rendered = &texts_.Get(text.text, font, size, text.color, rich, align, canvasWidth, ring(size));
+    if (rendered->texture == nullptr) return;
+  }
   const WindowPoint anchor = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
-  const auto w = static_cast<float>(rendered.width), h = static_cast<float>(rendered.height);
+  const auto margin = static_cast<float>(rendered->margin);
+  const float w = inner(rendered), h = static_cast<float>(rendered->height) - 2 * margin;
   const float left = align < 0 ? anchor.x : align > 0 ? anchor.x - w : anchor.x - w / 2;
-  SDL_FRect rect{left, anchor.y - h / 2, w, h};
-  // A soft drop shadow keeps light labels readable over the bright arena.
-  const float drop = std::max(1.0f, 2.0f * box_.scale());
-  const Uint8 alpha = Byte(text.color.a);
-  SDL_FRect shadow{rect.x + drop, rect.y + drop, w, h};
-  SDL_SetTextureColorMod(rendered.texture, 0, 0, 0);
-  SDL_SetTextureAlphaMod(rendered.texture, static_cast<Uint8>(alpha * 0.6f));
-  SDL_RenderCopyF(renderer_, rendered.texture, nullptr, &shadow);
-  SDL_SetTextureColorMod(rendered.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(rendered.texture, alpha);
-  SDL_RenderCopyF(renderer_, rendered.texture, nullptr, &rect);
+  const SDL_FRect rect{left - margin, anchor.y - h / 2 - margin, static_cast<float>(rendered->width),
+                       static_cast<float>(rendered->height)};
+  SDL_SetTextureColorMod(rendered->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(rendered->texture, Byte(text.color.a));
+  SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &rect);
 }
 
 void SceneRenderer::DrawFighter(const engine::Node& body, const Place& place, engine::Vec3 shift) {
   const WindowPoint feet = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
   const bool mirrored = body.name() == "Opponent" || body.tag() == "Opponent" || place.scale.x < 0;
   const float scale = box_.scale() * std::abs(place.scale.y);
+  if (fingerprint_ != nullptr) {
+    for (float v : {feet.x, feet.y, scale}) fingerprint_->Add(v);
+    fingerprint_->Add(mirrored);
+    if (art_ != nullptr) art_->AddFighter(body, *fingerprint_);
+    return;
+  }
   if (art_ != nullptr) {
     art_->DrawFighter(body, SDL_FPoint{feet.x, feet.y}, scale, mirrored);
     return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/input/pointer_area.h"
+#include "desktop/render/frame_fingerprint.h"
 #include "desktop/render/letterbox.h"
 #include "engine/math/vector.h"
 
@@ -32,11 +33,15 @@ class SceneRenderer {
 
   // Clears the output, draws the canvas into `box` and records the pointer areas.
   void Draw(engine::Engine& engine, const Letterbox& box);
+  // Walks the tree as Draw does without drawing anything: the fingerprint of what Draw would show. The
+  // pointer areas are recorded as by Draw, so a frame that is not drawn still takes taps where it shows.
+  uint64_t Fingerprint(engine::Engine& engine, const Letterbox& box);
 
   // The buttons and sliders of the last frame, in draw order.
   const std::vector<PointerArea>& areas() const { return areas_; }
 
  private:
+  void Walk(engine::Engine& engine, const Letterbox& box);
   struct Place {
     engine::Vec3 position;  // world, design units
     engine::Vec3 scale;
@@ -55,6 +60,7 @@ class SceneRenderer {
   TextCache& texts_;
   Art* art_;
   Letterbox box_;
+  FrameFingerprint* fingerprint_ = nullptr;  // set while Fingerprint walks: nothing is drawn then
   std::string defaultFont_;
   std::vector<PointerArea> areas_;
   std::vector<SDL_Vertex> vertices_;

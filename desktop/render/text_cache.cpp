@@ -14,6 +14,50 @@
 namespace desktop {
 namespace {
 
+// The label on a surface `r` pixels larger on every side, over a ring of dark ink: the label's alpha
+// spread over a disc of radius r. Done once per cached label, so a ring costs one draw, not one per
+// direction.
+SDL_Surface* Outlined(SDL_Surface* label, int r) {
+  const int w = label->w, h = label->h, W = w + 2 * r, H = h + 2 * r;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (out == nullptr) return nullptr;
+  std::vector<int> offsets;  // the disc, as (dy, dx) pairs
+  for (int dy = -r; dy <= r; ++dy) {
+    for (int dx = -r; dx <= r; ++dx) {
+      if (dx * dx + dy * dy <= r * r + r) offsets.insert(offsets.end(), {dy, dx});
+    }
+  }
+  std::vector<uint8_t> alpha(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
+  SDL_LockSurface(label);
+  for (int y = 0; y < h; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(label->pixels) + y * label->pitch);
+    for (int x = 0; x < w; ++x) {
+      const uint8_t a = static_cast<uint8_t>(row[x] >> 24);
+      if (a == 0) continue;
+      for (size_t k = 0; k < offsets.size(); k += 2) {
+        uint8_t& target =
+            alpha[static_cast<size_t>(y + r + offsets[k]) * W + static_cast<size_t>(x + r + offsets[k + 1])];
+        target = std::max(target, a);
+      }
+    }
+  }
+  SDL_UnlockSurface(label);
+  SDL_LockSurface(out);
+  for (int y = 0; y < H; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < W; ++x) {
+      const uint32_t a = alpha[static_cast<size_t>(y) * W + static_cast<size_t>(x)] * 230u / 255u;
+      row[x] = (a << 24) | (0x2au << 16) | (0x1eu << 8) | 0x2eu;
+    }
+  }
+  SDL_UnlockSurface(out);
+  SDL_SetSurfaceBlendMode(label, SDL_BLENDMODE_BLEND);
+  SDL_Rect at{r, r, w, h};
+  SDL_BlitSurface(label, nullptr, out, &at);
+  return out;
+}
+
 // The next code point of UTF-8 text and its length; a broken byte reads as U+FFFD and moves on by one.
 char32_t NextCodePoint(std::string_view text, size_t at, size_t& length) {
   const auto lead = static_cast<unsigned char>(text[at]);
@@ -71,11 +115,11 @@ void TextCache::Clear() {
 }
 
 const RenderedText& TextCache::Get(std::string_view text, std::string_view role, int pixelSize,
-                                   engine::Color color, bool rich, int align, int maxWidth) {
+                                   engine::Color color, bool rich, int align, int maxWidth, int outline) {
   const SDL_Color c = ToSdl(color);
   key_.clear();
-  fmt::format_to(std::back_inserter(key_), "{}|{}|{:02x}{:02x}{:02x}|{}{}|{}|", pixelSize, role, c.r, c.g,
-                 c.b, rich ? 'r' : 'p', align, maxWidth);
+  fmt::format_to(std::back_inserter(key_), "{}|{}|{:02x}{:02x}{:02x}|{}{}|{}|{}|", pixelSize, role, c.r, c.g,
+                 c.b, rich ? 'r' : 'p', align, maxWidth, outline);
   key_ += text;
   if (auto it = index_.find(key_); it != index_.end()) {
     entries_.splice(entries_.begin(), entries_, it->second);
@@ -87,13 +131,13 @@ const RenderedText& TextCache::Get(std::string_view text, std::string_view role,
     index_.erase(oldest.key);
     entries_.pop_back();
   }
-  entries_.push_front(Entry{key_, Render(text, role, pixelSize, color, rich, align, maxWidth)});
+  entries_.push_front(Entry{key_, Render(text, role, pixelSize, color, rich, align, maxWidth, outline)});
   index_.emplace(key_, entries_.begin());
   return entries_.front().text;
 }
 
 RenderedText TextCache::Render(std::string_view text, std::string_view role, int pixelSize,
-                               engine::Color color, bool rich, int align, int maxWidth) {
+                               engine::Color color, bool rich, int align, int maxWidth, int outline) {
   const std::vector<TTF_Font*>& faces = fonts_.Faces(role, pixelSize);
   if (faces.empty() || text.empty()) return {};
   color.a = 1;
@@ -217,10 +261,17 @@ RenderedText TextCache::Render(std::string_view text, std::string_view role, int
           left += piece.surface->w;
         }
       }
+      if (outline > 0) {
+        if (SDL_Surface* ringed = Outlined(canvas, outline)) {
+          SDL_FreeSurface(canvas);
+          canvas = ringed;
+          result.margin = outline;
+        }
+      }
       result.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
       if (result.texture != nullptr) SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
-      result.width = width;
-      result.height = height;
+      result.width = canvas->w;
+      result.height = canvas->h;
       SDL_FreeSurface(canvas);
     }
   }

@@ -19,7 +19,8 @@ class FontLibrary;
 
 struct RenderedText {
   SDL_Texture* texture = nullptr;  // null for an empty label
-  int width = 0, height = 0;       // pixels
+  int width = 0, height = 0;       // pixels, the outline's margin included
+  int margin = 0;                  // pixels of outline round the label on every side
 };
 
 class TextCache {
@@ -33,9 +34,10 @@ class TextCache {
 
   // The label drawn in white where it has no colour tag and in `color`'s RGB (alpha is left to the
   // caller, so a fading label keeps its texture). Lines break at '\n' and are centred on each other,
-  // or aligned left or right by `align` (-1, 0, 1); with `maxWidth` pixels, longer lines wrap.
+  // or aligned left or right by `align` (-1, 0, 1); with `maxWidth` pixels, longer lines wrap. With
+  // `outline` pixels, the label comes ringed in dark ink that wide, in the same texture.
   const RenderedText& Get(std::string_view text, std::string_view role, int pixelSize, engine::Color color,
-                          bool rich, int align = 0, int maxWidth = 0);
+                          bool rich, int align = 0, int maxWidth = 0, int outline = 0);
 
   size_t size() const { return entries_.size(); }
   void Clear();
@@ -46,7 +48,7 @@ class TextCache {
     RenderedText text;
   };
   RenderedText Render(std::string_view text, std::string_view role, int pixelSize, engine::Color color,
-                      bool rich, int align, int maxWidth);
+                      bool rich, int align, int maxWidth, int outline);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;

@@ -1,6 +1,6 @@
 #pragma once
-// Screenshots as PNG files: 8-bit RGBA pixels written with zlib's deflate, and read back (8-bit RGB or
-// RGBA, any row filter, no interlacing) so tests and the screenshot checker can look at what was saved.
+// Screenshots as PNG files through libpng: 8-bit RGBA pixels written, and any PNG read back as 8-bit
+// RGBA so tests and the screenshot checker can look at what was saved.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +21,7 @@ std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> r
 bool WritePng(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba,
               std::string& error);
 
-// Null with `error` set for anything that is not a PNG this reader handles.
+// Null with `error` set for anything that is not a whole, undamaged PNG.
 std::optional<PngImage> DecodePng(std::span<const uint8_t> file, std::string& error);
 std::optional<PngImage> ReadPng(const std::filesystem::path& path, std::string& error);
 

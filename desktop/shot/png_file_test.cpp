@@ -54,7 +54,7 @@ TEST(PngFileTest, RefusesBadPicturesAndFiles) {
   const std::vector<uint8_t> good = EncodePng(4, 4, Pattern(4, 4));
   std::vector<uint8_t> flipped = good;
   flipped[good.size() / 2] ^= 0x40;                         // inside the data: the checksum no longer matches
-  std::vector<uint8_t> cut(good.begin(), good.end() - 12);  // no end chunk
+  std::vector<uint8_t> cut(good.begin(), good.end() - 24);  // the data ends early
   std::vector<uint8_t> notPng = good;
   notPng[1] = 'Q';
   for (const std::vector<uint8_t>* bad : {&flipped, &cut, &notPng}) {

@@ -1,7 +1,8 @@
 #pragma once
 // Where the files that ship with the game live (localization, balancing, settings assets): the folder
-// named by ARENHOLD_CONTENT_DIR, else the source tree's content/ while developing, else the installed
-// share folder. Loaders read whole files through here and report a missing one by its path.
+// named by ARENHOLD_CONTENT_DIR, else the installed content beside the running executable
+// (../share/arenhold/content from its folder), else, for an executable of the build folder, the source
+// tree's content/. Loaders read whole files through here and report a missing one by its path.
 
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,12 @@
 namespace engine {
 
 std::filesystem::path ContentDirectory();
+// The choice itself, from given values, so that it can be checked without moving executables:
+// `executable` is the running program's path, `variable` the value of ARENHOLD_CONTENT_DIR.
+std::filesystem::path FindContentDirectory(const std::filesystem::path& executable, std::string_view variable,
+                                           const std::filesystem::path& fromBinary,
+                                           const std::filesystem::path& buildDir,
+                                           const std::filesystem::path& sourceContent);
 // Tests and the executables' flags point the game at another folder.
 void SetContentDirectory(std::filesystem::path directory);
 

@@ -25,8 +25,8 @@ class Text : public Component {
   std::string font;
   float fontSize = 32;
   TextAlignment alignment = TextAlignment::Center;
-  // The widest the label may draw, in design units: a longer text (another language's words) is drawn
-  // smaller until it fits. 0 leaves it free.
+  // Design units a label may take across: a longer one is drawn smaller until it fits on its line (a
+  // name in a long language stays inside its row). 0: it wraps within the canvas instead.
   float maxWidth = 0;
 };
 

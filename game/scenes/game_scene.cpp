@@ -52,6 +52,7 @@
 #include "game/scenes/gacha_panel.h"
 #include "game/scenes/item_panel.h"
 #include "game/scenes/my_info_panel.h"
+#include "game/scenes/question_dialog.h"
 #include "game/scenes/rate_us_panel.h"
 #include "game/scenes/shop_panel.h"
 
@@ -251,8 +252,9 @@ UIManager& BuildHud(engine::Node& root, engine::Node& canvas) {
 // Numbers and sparks live in the arena (they shake with it); pick-ups fly over the HUD to its counters.
 void BuildEffects(engine::Node& root, engine::Node& arena, engine::Node& canvas, UIManager& hud) {
   auto& pools = root.AddChild("ObjectPoolingManager").AddComponent<ObjectPoolingManager>();
-  pools.DamageTextParents = &arena.AddChild("DamageTexts");
+  // Sparks first, numbers over them: a number is what the player reads.
   pools.HitEffectParents = &arena.AddChild("HitEffects");
+  pools.DamageTextParents = &arena.AddChild("DamageTexts");
   pools.GoldExpParents = &canvas.AddChild("GoldExpRewards");
   pools.GemParents = &canvas.AddChild("GemRewards");
   // The gacha's bursts glow behind the result tiles when the result panel holds a place for them.
@@ -262,7 +264,7 @@ void BuildEffects(engine::Node& root, engine::Node& arena, engine::Node& canvas,
   pools.DamageText = {"DamageText", engine::Vec3::One(), [](engine::Node& node) {
                         auto& body = node.AddComponent<engine::Body2D>();  // rises about 130 units
                         auto& label = node.AddComponent<engine::Text>();
-                        label.fontSize = 44;
+                        label.fontSize = 52;
                         node.AddComponent<LocalizationFontModifier>();
                         auto& move = node.AddComponent<DamageTextMove>();
                         move.rb = &body;
@@ -377,7 +379,15 @@ void BuildUpgradePanel(engine::Node& root, engine::Node& canvas) {
     auto& lockImage = lock.AddComponent<engine::Image>("upgrade/lock");
     lockImage.width = 680;
     lockImage.height = 120;
-    upgrades.lockText.push_back(text(lock, "lockText", 0, -38, 24));  // under the padlock
+    // The condition on a dark plate along the row's lower line, clear of its name; the padlock takes the
+    // buy button's place.
+    engine::Node& plate = lock.AddChild("lockPlate");
+    plate.localPosition = {-75, -28, 0};
+    auto& plateImage = plate.AddComponent<engine::Image>("hud/plate");
+    plateImage.width = 440;
+    plateImage.height = 44;
+    upgrades.lockText.push_back(text(lock, "lockText", -75, -28, 22));
+    upgrades.lockText.back()->maxWidth = 400;
     upgrades.lockImage.push_back(&lock);
   }
 }
@@ -452,30 +462,12 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
       close.AddComponent<engine::Button>().OnClick().Subscribe([&panels] { panels.AllPanelOff(); }));
   panels.Xbtn = &close;
 
-  engine::Node& quit = canvas.AddChild("ExitGamePanel");
-  auto& quitImage = quit.AddComponent<engine::Image>("hud/dialog");
-  quitImage.width = 560;
-  quitImage.height = 320;
-  engine::Node& confirm = quit.AddChild("confirmBtn");
-  confirm.localPosition = {-120, -80, 0};
-  confirm.AddComponent<engine::Image>("button/yellow");
-  panels.Listen(confirm.AddComponent<engine::Button>().OnClick().Subscribe([&panels] { panels.QuitGame(); }));
-  engine::Node& cancel = quit.AddChild("cancelBtn");
-  cancel.localPosition = {120, -80, 0};
-  cancel.AddComponent<engine::Image>("button/grey");
-  panels.Listen(
-      cancel.AddComponent<engine::Button>().OnClick().Subscribe([&quit] { quit.SetActive(false); }));
-  // Leave the arena? Yes or no, in pictures every language reads.
-  for (auto [parent, sprite, size] :
-       {std::tuple{&quit, "option/exit", 90.0f}, std::tuple{&confirm, "option/yes", 56.0f},
-        std::tuple{&cancel, "option/no", 56.0f}}) {
-    engine::Node& glyph = parent->AddChild("icon");
-    if (parent == &quit) glyph.localPosition = {0, 50, 0};
-    auto& picture = glyph.AddComponent<engine::Image>(sprite);
-    picture.width = picture.height = size;
-  }
-  quit.SetActive(false);
-  panels.ExitGamePanel = &quit;
+  // Leave the game? The same question, in the same look, as the options panel asks.
+  const QuestionDialog quit =
+      BuildQuestionDialog(canvas, {.name = "ExitGamePanel", .questionKey = "quit_game_question"});
+  panels.Listen(quit.confirm->OnClick().Subscribe([&panels] { panels.QuitGame(); }));
+  panels.Listen(quit.cancel->OnClick().Subscribe([root = quit.root] { root->SetActive(false); }));
+  panels.ExitGamePanel = quit.root;
 }
 
 void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
@@ -512,6 +504,7 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
     manager.TapBtnImage.push_back(&image(tab, "opponent/tab_unselected", 68, 60));
     manager.TapBtnText.push_back(label(tab, "text", 0, 0));
     manager.TapBtnText.back()->fontSize = 16;  // a stage's name inside a 68-unit tab
+    manager.TapBtnText.back()->maxWidth = 62;
     manager.TapBtnOpponent.push_back(&tab);
     manager.Listen(
         tab.AddComponent<engine::Button>().OnClick().Subscribe([&manager, t] { manager.ChangeStage(t); }));
@@ -531,11 +524,22 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
     engine::Node& portrait = row.AddChild("opponentImage");
     portrait.localPosition = {-290, 0, 0};
     refs.opponentImage = &image(portrait, "", 76, 76);
-    refs.opponentNameText = label(row, "opponentNameText", -120, 18);
-    refs.goldRewardText = label(row, "goldRewardText", -190, -20);
-    refs.expRewardText = label(row, "expRewardText", -50, -20);
+    // The name from the portrait's edge to the button, the rewards under it beside their icons; every
+    // label shrinks rather than run under its neighbours in a long language.
+    refs.opponentNameText = label(row, "opponentNameText", -240, 18);
+    refs.opponentNameText->maxWidth = 400;
+    for (auto [name, x, sprite] :
+         {std::tuple{"goldIcon", -225.0f, "icon/gold"}, std::tuple{"expIcon", -55.0f, "icon/exp"}}) {
+      engine::Node& icon = row.AddChild(name);
+      icon.localPosition = {x, -20, 0};
+      image(icon, sprite, 28, 28);
+    }
+    refs.goldRewardText = label(row, "goldRewardText", -205, -20);
+    refs.expRewardText = label(row, "expRewardText", -35, -20);
+    refs.goldRewardText->maxWidth = refs.expRewardText->maxWidth = 140;
     for (engine::Text* text : {refs.opponentNameText, refs.goldRewardText, refs.expRewardText}) {
       text->color = kCardInk;
+      text->alignment = engine::TextAlignment::Left;
     }
     engine::Node& btn = row.AddChild("btnImage");
     btn.localPosition = {250, 0, 0};
@@ -632,9 +636,19 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   fightButton(attackButton);
   fightButton(parryButton);
   attackBtn.node().SetActive(false);  // shown once the remote settings are known
-  engine::Node& exclamation = canvas.AddChild("exclamationMark");
-  exclamation.localPosition = {150, 250, 0};
-  exclamation.AddComponent<engine::Image>("fight/exclamation");
+  // The wind-up warning, in the arena under the damage numbers: a burst beside the opponent's head, and
+  // a hot halo round the parry button (the arena draws first, so it glows from behind the button),
+  // both shown for exactly as long as the warning.
+  engine::Node& exclamation = arena.AddChild("exclamationMark");
+  engine::Node& burst = exclamation.AddChild("burst");
+  burst.localPosition = {235, 250, 0};
+  auto& burstImage = burst.AddComponent<engine::Image>("fight/exclamation");
+  burstImage.width = burstImage.height = 96;
+  engine::Node& halo = exclamation.AddChild("parryHalo");
+  halo.localPosition = {-170, -470, 0};
+  auto& haloImage = halo.AddComponent<engine::Image>("fight/press_halo");
+  haloImage.width = 372;
+  haloImage.height = 212;
   exclamation.SetActive(false);
 
   auto& items = root.AddChild("ItemManager").AddComponent<ItemManager>(content.items, &content.balancing);
@@ -715,16 +729,18 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   audio.PlayerEfxSource = channel("PlayerEfxSource");
   audio.OpponentEfxSource = channel("OpponentEfxSource");
 
-  // The toast sits over the arena, below the top bar.
+  // The toast sits on the arena's floor between the fighters' feet and the fight buttons, where it
+  // covers no bar, name or number of the fight.
   auto& messages = root.AddChild("MessageManager").AddComponent<MessageManager>();
   engine::Node& toast = canvas.AddChild("Message");
-  toast.localPosition = {0, 330, 0};
+  toast.localPosition = {0, -225, 0};
   auto& toastImage = toast.AddComponent<engine::Image>("hud/toast");
   toastImage.width = 620;
   toastImage.height = 90;
   engine::Node& toastText = toast.AddChild("MessageText");
   messages.MessageText = &toastText.AddComponent<engine::Text>();
   messages.MessageText->fontSize = 34;
+  messages.MessageText->maxWidth = 590;
   toastText.AddComponent<LocalizationFontModifier>();
   messages.Message = &toast;
   // The view the desktop shell draws the arena from; shaking moves it, never the fighters.

@@ -20,6 +20,7 @@
 #include "game/presentation/option_manager.h"
 #include "game/presentation/title_manager.h"
 #include "game/scenes/account_linking_scene.h"
+#include "game/scenes/question_dialog.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 
 namespace game {
@@ -119,26 +120,14 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
     Glyph(*panel.Find(name), "icon", 0, 0, sprite, 50);
   }
 
-  engine::Node& exit = panel.AddChild("exitPanel");
-  auto& dialog = exit.AddComponent<engine::Image>("hud/dialog");
-  dialog.width = 560;
-  dialog.height = 320;
-  exit.SetActive(false);
-  options.exitPanel = &exit;
-  auto exitButton = [&exit](const char* name, float x, std::function<void()> onClick) {
-    engine::Node& node = exit.AddChild(name);
-    node.localPosition = {x, -80, 0};
-    auto& picture = node.AddComponent<engine::Image>("button/yellow");
-    picture.width = 200;
-    picture.height = 80;
-    return node.AddComponent<engine::Button>().OnClick().Subscribe(std::move(onClick));
-  };
-  options.Listen(exitButton("exitConfirmBtn", -120, [&options] { options.OnExitBtnClick(); }));
-  options.Listen(exitButton("exitCancelBtn", 120, [&options] { options.CancelExit(); }));
-  // The question itself: leave the arena?
-  Glyph(exit, "exitIcon", 0, 50, "option/exit", 90);
-  Glyph(*exit.Find("exitConfirmBtn"), "icon", 0, 0, "option/yes", 56);
-  Glyph(*exit.Find("exitCancelBtn"), "icon", 0, 0, "option/no", 56);
+  // Leave the game? Asked in the one look every question of the game has.
+  const QuestionDialog exit = BuildQuestionDialog(panel, {.name = "exitPanel",
+                                                          .questionKey = "quit_game_question",
+                                                          .confirmName = "exitConfirmBtn",
+                                                          .cancelName = "exitCancelBtn"});
+  options.exitPanel = exit.root;
+  options.Listen(exit.confirm->OnClick().Subscribe([&options] { options.OnExitBtnClick(); }));
+  options.Listen(exit.cancel->OnClick().Subscribe([&options] { options.CancelExit(); }));
   BuildLinkAccountButton(panel);
 }
 
@@ -161,6 +150,14 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   screenImage.height = 1280;
   auto& screenButton = screen.AddComponent<engine::Button>();
 
+  // Every language gets the banner: the three with a drawn title cover it with their picture, the others
+  // write the title on it.
+  engine::Node& banner = canvas.AddChild("TitleBanner");
+  banner.localPosition = {0, 300, 0};
+  auto& bannerImage = banner.AddComponent<engine::Image>("title/banner");
+  bannerImage.width = 560;
+  bannerImage.height = 220;
+
   engine::Node& logo = canvas.AddChild("TitleTextImage");
   logo.localPosition = {0, 300, 0};
   auto& logoImage = logo.AddComponent<engine::Image>();
@@ -168,7 +165,9 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   logoImage.height = 220;
 
   auto& title = root.AddChild("TitleManager").AddComponent<TitleManager>();
-  title.TitleText = &Label(canvas, "TitleText", 300, 72);
+  title.TitleText = &Label(canvas, "TitleText", 300, 60);
+  title.TitleText->color = engine::Color::Bytes(255, 236, 160);  // the drawn titles' gold
+  title.TitleText->maxWidth = 400;                               // within the banner's ribbon
   title.TitleTextImage = &logoImage;
   title.TouchText = &Label(canvas, "TouchText", -300, 40);
   title.VersionText = &Label(canvas, "VersionText", -600, 24);

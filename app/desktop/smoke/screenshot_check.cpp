@@ -1,5 +1,6 @@
 // arenhold-screenshot-check: looks at the smoke run's screenshots. Each file must exist, have the
-// window's size and show a picture, not a blank or one-colour frame: many distinct colours.
+// window's size and show a picture, not a blank or one-colour frame: many distinct colours, in each
+// quarter of the frame.
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,15 +26,25 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
+    // The whole frame and each quarter of it: a canvas drawn into a corner leaves the other quarters
+    // black.
     std::unordered_set<uint32_t> colours;
-    for (size_t p = 0; p + 3 < image->rgba.size(); p += 4) {
-      colours.insert(uint32_t{image->rgba[p]} << 16 | uint32_t{image->rgba[p + 1]} << 8 | image->rgba[p + 2]);
+    std::unordered_set<uint32_t> quarters[4];
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
+        const uint32_t colour = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+        colours.insert(colour);
+        quarters[(y * 2 / image->height) * 2 + x * 2 / image->width].insert(colour);
+      }
     }
     const bool sized = image->width == width && image->height == height;
     const bool busy = colours.size() >= kMinColours;
-    std::printf("%s: %dx%d, %zu colours%s%s\n", argv[i], image->width, image->height, colours.size(),
-                sized ? "" : " (wrong size)", busy ? "" : " (blank)");
-    if (!sized || !busy) ++failures;
+    bool filled = true;
+    for (const auto& quarter : quarters) filled = filled && quarter.size() >= kMinColours / 4;
+    std::printf("%s: %dx%d, %zu colours%s%s%s\n", argv[i], image->width, image->height, colours.size(),
+                sized ? "" : " (wrong size)", busy ? "" : " (blank)", filled ? "" : " (a quarter is empty)");
+    if (!sized || !busy || !filled) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

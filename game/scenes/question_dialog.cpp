@@ -1,0 +1,75 @@
+#include "game/scenes/question_dialog.h"
+
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/presentation/localization_font_modifier.h"
+#include "game/presentation/localized_text_view.h"
+
+namespace game {
+namespace {
+
+// Dark ink on the light card, as on the panels.
+constexpr engine::Color kCardInk = engine::Color::Bytes(70, 45, 30);
+
+engine::Text& Words(engine::Node& parent, const std::string& key, float y, float size, float width) {
+  engine::Node& node = parent.AddChild("text");
+  node.localPosition = {0, y, 0};
+  auto& text = node.AddComponent<engine::Text>();
+  text.fontSize = size;
+  text.maxWidth = width;
+  node.AddComponent<LocalizationFontModifier>();
+  node.AddComponent<LocalizedTextView>(key);
+  return text;
+}
+
+}  // namespace
+
+QuestionDialog BuildQuestionDialog(engine::Node& parent, const QuestionDialogSpec& spec) {
+  QuestionDialog dialog;
+  engine::Node& root = parent.AddChild(spec.name);
+  // The backdrop covers the whole canvas wherever the dialog's parent sits.
+  auto& dim = root.AddComponent<engine::Image>("hud/dim");
+  dim.width = 760;
+  dim.height = 1340;
+  root.AddComponent<engine::Button>();  // swallows taps beside the card
+  engine::Node& card = root.AddChild("card");
+  auto& cardImage = card.AddComponent<engine::Image>("hud/dialog");
+  cardImage.width = 580;
+  cardImage.height = 380;
+  engine::Node& glyph = card.AddChild("icon");
+  glyph.localPosition = {0, 100, 0};
+  auto& glyphImage = glyph.AddComponent<engine::Image>(spec.glyph);
+  glyphImage.width = glyphImage.height = 84;
+  Words(card, spec.questionKey, 20, 36, 520).color = kCardInk;
+
+  auto button = [&card](const std::string& name, float x, const char* sprite, const char* icon,
+                        const std::string& key) {
+    engine::Node& node = card.AddChild(name);
+    node.localPosition = {x, -105, 0};
+    auto& picture = node.AddComponent<engine::Image>(sprite);
+    picture.width = 230;
+    picture.height = 90;
+    engine::Node& mark = node.AddChild("icon");
+    mark.localPosition = {-78, 0, 0};
+    auto& markImage = mark.AddComponent<engine::Image>(icon);
+    markImage.width = markImage.height = 48;
+    engine::Node& label = node.AddChild("label");
+    label.localPosition = {22, 0, 0};
+    auto& text = label.AddComponent<engine::Text>();
+    text.fontSize = 30;
+    text.maxWidth = 140;
+    label.AddComponent<LocalizationFontModifier>();
+    label.AddComponent<LocalizedTextView>(key);
+    return &node.AddComponent<engine::Button>();
+  };
+  // The safe answer on the right, under the thumb, in the calm colour; leaving in the warm one.
+  dialog.confirm = button(spec.confirmName, -130, "button/fight", "option/yes", spec.confirmKey);
+  dialog.cancel = button(spec.cancelName, 130, "button/blue", "option/no", spec.cancelKey);
+  root.SetActive(false);
+  dialog.root = &root;
+  return dialog;
+}
+
+}  // namespace game
