@@ -637,6 +637,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   opponentManager.PlayerAnimEventManager = player.flags;
   opponentManager.exclamationMark = &exclamation;
   opponentManager.blockBtnBackground = parryBtn.node().GetComponent<engine::Image>();
+  opponentManager.blockBtnWindUpColor = engine::Color::Bytes(255, 120, 90);  // warns: parry now
   BuildOpponentLooks(opponentManager, opponent.animator->node());
 
   auto& controller = root.AddChild("PlayerController").AddComponent<PlayerController>();
