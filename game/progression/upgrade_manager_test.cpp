@@ -202,7 +202,6 @@ TEST_F(UpgradeTest, WithTheShippedBalancingTheFirstPurchaseGainsWhatThePreviewSh
 TEST_F(UpgradeTest, ChangingTheLanguageRenamesTheRows) {
   Start();
   OptionManager::Instance->SelectLanguage(static_cast<int>(GameLanguage::French));
-  upgrades().UpdateText();
   game().Frames(1);
   EXPECT_EQ(row(3).nameText->text, L("health"));
   EXPECT_NE(L("health"), "");
