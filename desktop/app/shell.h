@@ -15,6 +15,7 @@
 #include "desktop/render/font_library.h"
 #include "desktop/render/scene_renderer.h"
 #include "desktop/render/text_cache.h"
+#include "engine/ui/pointer_targets.h"
 
 namespace engine {
 class Device;
@@ -72,6 +73,7 @@ class Shell {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<DebugOverlay> overlay_;
   InputRouter input_;
+  engine::PointerTargets hitTest_;
   int outputW_ = 1, outputH_ = 1;
   bool minimized_ = false;
   bool closed_ = false;

@@ -20,9 +20,6 @@
 namespace desktop {
 namespace {
 
-// A button without an image still takes taps on a square of this many design units.
-constexpr float kDefaultButtonSize = 100;
-
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
@@ -38,7 +35,6 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Art* art)
 
 void SceneRenderer::Draw(engine::Engine& engine, const Letterbox& box) {
   box_ = box;
-  areas_.clear();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -83,25 +79,12 @@ void SceneRenderer::DrawTree(const engine::Node& node, const Place& parent, engi
   }
   if (inArena && node.GetComponent<engine::Animator>() != nullptr) DrawFighter(node, place, shift);
 
-  const engine::Image* image = nullptr;
   for (const auto& component : node.components()) {
     if (const auto* picture = dynamic_cast<const engine::Image*>(component.get())) {
-      image = picture;
       DrawImage(node, *picture, place, shift);
     } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
       DrawText(*text, place, shift);
     }
-  }
-  auto* button = node.GetComponent<engine::Button>();
-  auto* slider = node.GetComponent<engine::Slider>();
-  if (button != nullptr ||
-      (slider != nullptr && image != nullptr && image->fillMethod == engine::FillMethod::None)) {
-    const float w = (image != nullptr ? image->width : kDefaultButtonSize) * std::abs(place.scale.x);
-    const float h = (image != nullptr ? image->height : kDefaultButtonSize) * std::abs(place.scale.y);
-    const float x = place.position.x + shift.x, y = place.position.y + shift.y;
-    PointerArea area{button,   button == nullptr ? slider : nullptr, x - w / 2, y - h / 2, x + w / 2,
-                     y + h / 2};
-    areas_.push_back(area);
   }
   for (const auto& child : node.children()) DrawTree(*child, place, shift, inArena);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,10 @@
 #include "engine/device/test_device.h"
 #include "engine/log/log.h"
 #include "game/app/game_app.h"
+
+namespace engine {
+class Button;
+}
 
 namespace game {
 
@@ -52,6 +57,10 @@ class Driver {
   // Called after every frame the driver runs, so a window can draw while a script plays.
   void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
+  // After a command: when the game has asked to quit, prints {"quit": true} and answers true, and the
+  // script should end.
+  bool QuitIfAsked(std::ostream& out);
+
   // False only after a `restart` whose game failed to start again.
   bool running() const { return app_ != nullptr; }
   GameApp& app() { return *app_; }
@@ -72,6 +81,7 @@ class Driver {
   engine::LogCapture log_;
   std::unique_ptr<GameApp> app_;
   std::function<void()> frameHook_;
+  std::set<engine::Button*> heldButtons_;  // pressed by `press` and not released yet
 };
 
 }  // namespace game

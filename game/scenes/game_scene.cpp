@@ -46,6 +46,7 @@
 #include "game/progression/upgrade_frame.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/scenes/modal_cover.h"
 
 namespace game {
 namespace {
@@ -356,6 +357,7 @@ void BuildUpgradePanel(engine::Node& root, engine::Node& canvas) {
     auto& lockImage = lock.AddComponent<engine::Image>("upgrade/lock");
     lockImage.width = 680;
     lockImage.height = 120;
+    lockImage.raycastTarget = true;  // a locked row cannot be bought through its lock
     upgrades.lockText.push_back(text(lock, "lockText", 0, -38, 24));  // under the padlock
     upgrades.lockImage.push_back(&lock);
   }
@@ -372,18 +374,25 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
     engine::Node* panel = name == nullptr ? nullptr : canvas.Find(name);
     if (name != nullptr && panel == nullptr) panel = &canvas.AddChild(name);
     if (panel != nullptr) {
-      // Every panel lies on its own card between the top bar and the bottom menu.
+      // Every panel lies on its own card between the top bar and the bottom menu; the card takes the
+      // pointer, so nothing under an open panel (the fight buttons) can be pressed through it.
       if (panel->GetComponent<engine::Image>() == nullptr) {
         auto& card = panel->AddComponent<engine::Image>("hud/panel");
         card.width = 704;
         card.height = 1040;
       }
+      panel->GetComponent<engine::Image>()->raycastTarget = true;
       panel->SetActive(false);
     }
     panels.Panel.push_back(panel);
   }
   for (const char* name : {"ItemPanel0", "ItemPanel1"}) {
     engine::Node& panel = canvas.AddChild(name);
+    // Its screen draws the card; the panel's place takes the pointer already.
+    auto& place = panel.AddComponent<engine::Image>();
+    place.width = 704;
+    place.height = 1040;
+    place.raycastTarget = true;
     panel.SetActive(false);
     panels.ItemPanel.push_back(&panel);
   }
@@ -426,6 +435,7 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   auto& quitImage = quit.AddComponent<engine::Image>("hud/dialog");
   quitImage.width = 560;
   quitImage.height = 320;
+  AddModalCover(quit);  // the question waits for its answer
   engine::Node& confirm = quit.AddChild("confirmBtn");
   confirm.localPosition = {-120, -80, 0};
   confirm.AddComponent<engine::Image>("button/yellow");
@@ -514,7 +524,7 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
     manager.Listen(btn.AddComponent<engine::Button>().OnClick().Subscribe(
         [&manager, i] { manager.SelectOpponentBtn(i); }));
     engine::Node& lock = row.AddChild("lockFrame");
-    image(lock, "opponent/lock", 680, 84);
+    image(lock, "opponent/lock", 680, 84).raycastTarget = true;
     refs.lockFrame = &lock;
     engine::Node& unlock = row.AddChild("unlockFrame");
     image(unlock, "opponent/unlock_marker", 60, 60);
