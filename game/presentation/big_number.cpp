@@ -57,15 +57,19 @@ size_t PickUnit(double& x) {
   return i;
 }
 
-// Step 4: "{0:0.#}{1}".
-std::string Shorten(double x, const engine::Culture& culture) {
-  const size_t i = PickUnit(x);
+// Step 4: "{0:0.#}{1}", for the value x in unit i.
+std::string Format(double x, size_t i, const engine::Culture& culture) {
   const engine::NumberText digits = engine::FormatNumber(x, engine::NumberPattern::UpToOneDecimal, culture);
   const std::string_view unit = EnglishUnit(i);
   std::string result;
   result.reserve(digits.size() + unit.size());
   result.append(digits.View()).append(unit);
   return result;
+}
+
+std::string Shorten(double x, const engine::Culture& culture) {
+  const size_t i = PickUnit(x);
+  return Format(x, i, culture);
 }
 
 // The whole-number text of the largest double carries 15 digits, which round past the double range;
@@ -98,10 +102,7 @@ double WholeAsRendered(double value) {
 // 5e-15 of itself and the unit's divisions by less than 2e-14 more; only a value that close to a unit's
 // boundary (1000 of one unit, 1 of the next) or to a tie of the one shown decimal can show otherwise, and
 // only those take the exact path.
-bool NearADecisionOfTheDisplay(double value) {
-  if (!(std::abs(value) >= 1e15) || !std::isfinite(value)) return false;
-  double x = value;
-  PickUnit(x);
+bool NearADecisionOfTheDisplay(double x) {
   constexpr double kTolerance = 1e-12;
   if (x > 1000 * (1 - kTolerance) || x < 1 + kTolerance) return true;
   const double tenths = x * 10;
@@ -117,8 +118,13 @@ std::string ChangeNumber(std::string_view numberToChange, const engine::Culture&
 
 // Doing the rendering's rounding directly saves a format and a parse on every HUD number.
 std::string ChangeNumber(double value, const engine::Culture& culture) {
-  const double whole = NearADecisionOfTheDisplay(value) ? RenderedExactly(value) : WholeAsRendered(value);
-  return Shorten(Finite(whole), culture);
+  if (value >= 1e15 && std::isfinite(value)) {
+    double x = value;
+    const size_t i = PickUnit(x);
+    if (!NearADecisionOfTheDisplay(x)) return Format(x, i, culture);
+    return Shorten(Finite(RenderedExactly(value)), culture);
+  }
+  return Shorten(Finite(WholeAsRendered(value)), culture);
 }
 
 }  // namespace game
