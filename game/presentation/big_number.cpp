@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/text/culture.h"
+#include "engine/text/decimal_digits.h"
 #include "engine/text/number_format.h"
 
 namespace game {
@@ -78,11 +79,10 @@ double Finite(double x) {
   return std::isinf(x) ? std::copysign(std::numeric_limits<double>::max(), x) : x;
 }
 
-// What "{0:#0}" gives when read back, the slow and exact way: the text, then its value.
+// What "{0:#0}" gives when read back, for a value from 10^15 on: it is whole, and the text holds its 15
+// significant digits, so the text's value is those digits' nearest double.
 double RenderedExactly(double value) {
-  const engine::Culture& invariant = engine::Culture::Invariant();
-  const engine::NumberText text = engine::FormatNumber(value, engine::NumberPattern::WholeNumber, invariant);
-  return engine::ParseNumber(text.View(), invariant).value_or(value);
+  return engine::DecimalDigits::FromDouble(value).ToDouble();
 }
 
 // What "{0:#0}" read back gives: the value rounded half away from zero after its reduction to 15
