@@ -30,6 +30,7 @@ class HXEventFields {
   iterator find(std::string_view name);
   const_iterator find(std::string_view name) const;
   bool contains(std::string_view name) const { return find(name) != end(); }
+  size_t count(std::string_view name) const { return contains(name) ? 1 : 0; }
   // The field's value, added at the end (as an empty text) when there is none yet.
   HXValue& operator[](std::string_view name);
   // The field's value; std::out_of_range when there is none of that name.
