@@ -152,6 +152,14 @@ bool Shell::PumpEvents(engine::Engine* engine) {
   const Letterbox box(outputW_, outputH_);
   input_.SetView(box, static_cast<float>(outputW_) / static_cast<float>(std::max(pointsW, 1)),
                  static_cast<float>(outputH_) / static_cast<float>(std::max(pointsH, 1)), outputW_, outputH_);
+  // What the pointer and the fight keys reach, from the tree as it stands; found once per batch of
+  // events and only when one needs it.
+  bool collected = false;
+  auto areas = [&]() -> std::span<const engine::PointerArea> {
+    if (!collected && engine != nullptr) hitTest_.Collect(*engine);
+    collected = true;
+    return hitTest_.areas();
+  };
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -191,7 +199,7 @@ bool Shell::PumpEvents(engine::Engine* engine) {
         }
         [[fallthrough]];
       default:
-        if (engine != nullptr) input_.Handle(event, *engine, scene_->areas());
+        if (engine != nullptr) input_.Handle(event, *engine, areas());
         break;
     }
   }
@@ -302,6 +310,7 @@ int Shell::RunScript(game::Driver& driver, std::istream& script, std::ostream& o
     } else if (!driver.Execute(line, out)) {
       result = 1;
     }
+    if (driver.running() && driver.QuitIfAsked(out)) break;  // confirmed quit: the window closes too
     out.flush();
     PumpEvents(nullptr);
   }

@@ -15,6 +15,7 @@
 #include "desktop/render/font_library.h"
 #include "desktop/render/scene_renderer.h"
 #include "desktop/render/text_cache.h"
+#include "engine/ui/pointer_targets.h"
 
 namespace engine {
 class Device;
@@ -79,6 +80,7 @@ class Shell {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<DebugOverlay> overlay_;
   InputRouter input_;
+  engine::PointerTargets hitTest_;
   int outputW_ = 1, outputH_ = 1;
   int viewportW_ = 0, viewportH_ = 0;
   int windowedW_ = 540, windowedH_ = 960;  // the size to return to when full screen ends  // the output size

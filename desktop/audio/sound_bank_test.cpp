@@ -13,7 +13,7 @@ constexpr const char* kGameClips[] = {
     "TitleBGM",        "MainBGM",         "FeverBGM",       "GoldModeBGM",
     "ChallengeBGM",    "HitEfx01",        "HitEfx02",       "HitEfx03",
     "Block_WoodEfx",   "Block_SteelEfx",  "Hit_WoodEfx",    "DestroyedCarriageEfx",
-    "SwingSwordEfx01", "SwingSwordEfx02", "FallDownSound",  "BtnNo01Efx",
+    "SwingSwordEfx01", "SwingSwordEfx02", "FallDownEfx",    "BtnNo01Efx",
     "SelectEfx",       "PanelOnEfx",      "CheckBox",       "StartEfx",
     "UpgradeEfx",      "Message",         "PurchaseItem",   "BuffApply",
     "LevelUp",         "RefineSuccess",   "RefineFail",     "CoinsEfx",

@@ -26,10 +26,13 @@ bool Alive(engine::Engine& engine, const engine::Component* wanted) {
   return TreeHolds(engine.persistentRoot(), wanted);
 }
 
-engine::Button* ActiveButton(engine::Engine& engine, const char* name) {
+// The named button, when a pointer at its centre would reach it.
+engine::Button* ReachableButton(engine::Engine& engine, const char* name,
+                                std::span<const engine::PointerArea> areas) {
   engine::Node* node = engine.Find(name);
   if (node == nullptr || !node->activeInHierarchy()) return nullptr;
-  return node->GetComponent<engine::Button>();
+  engine::Button* button = node->GetComponent<engine::Button>();
+  return engine::ReachesCentre(areas, button, nullptr) ? button : nullptr;
 }
 
 bool IsParryKey(SDL_Keycode key) {
@@ -47,7 +50,8 @@ void InputRouter::SetView(const Letterbox& box, float pixelsPerPointX, float pix
   outputH_ = outputH;
 }
 
-bool InputRouter::Handle(const SDL_Event& event, engine::Engine& engine, std::span<const PointerArea> areas) {
+bool InputRouter::Handle(const SDL_Event& event, engine::Engine& engine,
+                         std::span<const engine::PointerArea> areas) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -85,12 +89,12 @@ bool InputRouter::Handle(const SDL_Event& event, engine::Engine& engine, std::sp
         return IsParryKey(event.key.keysym.sym) || event.key.keysym.sym == SDLK_SPACE;
       const SDL_Keycode key = event.key.keysym.sym;
       if (key == SDLK_SPACE || key == SDLK_j) {
-        TapNamed(engine, "attackBtn");
+        TapNamed(engine, "attackBtn", areas);
         return true;
       }
       if (IsParryKey(key)) {
         if (parryKeys_++ == 0) {
-          if (engine::Button* parry = ActiveButton(engine, "parryBtn")) {
+          if (engine::Button* parry = ReachableButton(engine, "parryBtn", areas)) {
             engine.QueueInput([parry] { parry->Press(); });
             held_[kParryKey] = Held{parry, nullptr, {}};
           }
@@ -121,20 +125,24 @@ bool InputRouter::Handle(const SDL_Event& event, engine::Engine& engine, std::sp
   }
 }
 
-void InputRouter::TapNamed(engine::Engine& engine, const char* name) {
-  if (engine::Button* button = ActiveButton(engine, name)) engine.QueueInput([button] { button->Tap(); });
+void InputRouter::TapNamed(engine::Engine& engine, const char* name,
+                           std::span<const engine::PointerArea> areas) {
+  if (engine::Button* button = ReachableButton(engine, name, areas)) {
+    engine.QueueInput([button] { button->Tap(); });
+  }
 }
 
 void InputRouter::Down(int64_t pointer, float px, float py, engine::Engine& engine,
-                       std::span<const PointerArea> areas) {
+                       std::span<const engine::PointerArea> areas) {
   const WindowPoint point = box_.ToDesign(px, py);
-  const PointerArea* area = TopmostAt(areas, point.x, point.y);
+  const engine::PointerArea* area = engine::TopmostAt(areas, point.x, point.y);
   if (area == nullptr) return;
-  if (engine::Button* button = area->button) {
+  // A cover that belongs to no usable button takes the press itself: nothing under it hears it.
+  if (engine::Button* button = area->button; button != nullptr && button->interactable) {
     engine.QueueInput([button] { button->Press(); });
     held_[pointer] = Held{button, nullptr, *area};
   } else if (engine::Slider* slider = area->slider) {
-    const float value = SliderValueAt(*area, point.x);
+    const float value = engine::SliderValueAt(*area, point.x);
     engine.QueueInput([slider, value] { slider->SetValue(value); });
     held_[pointer] = Held{nullptr, slider, *area};
   }
@@ -147,20 +155,20 @@ void InputRouter::Move(int64_t pointer, float px, float py, engine::Engine& engi
     held_.erase(it);
     return;
   }
-  const float value = SliderValueAt(it->second.area, box_.ToDesign(px, py).x);
+  const float value = engine::SliderValueAt(it->second.area, box_.ToDesign(px, py).x);
   engine::Slider* slider = it->second.slider;
   engine.QueueInput([slider, value] { slider->SetValue(value); });
 }
 
 void InputRouter::Up(int64_t pointer, float px, float py, engine::Engine& engine,
-                     std::span<const PointerArea> areas) {
+                     std::span<const engine::PointerArea> areas) {
   const auto it = held_.find(pointer);
   if (it == held_.end()) return;
   const Held held = it->second;
   held_.erase(it);
   if (held.button == nullptr || !Alive(engine, held.button)) return;
   const WindowPoint point = box_.ToDesign(px, py);
-  const PointerArea* area = TopmostAt(areas, point.x, point.y);
+  const engine::PointerArea* area = engine::TopmostAt(areas, point.x, point.y);
   const bool over = area != nullptr && area->button == held.button;
   engine::Button* button = held.button;
   engine.QueueInput([button, over] { button->Release(over); });

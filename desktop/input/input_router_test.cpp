@@ -74,7 +74,7 @@ class InputRouterTest : public testing::Test {
   engine::Button* parry_ = nullptr;
   Heard attackHeard_, parryHeard_;
   int backKeys_ = 0;
-  std::vector<PointerArea> areas_;
+  std::vector<engine::PointerArea> areas_;
   std::vector<engine::Subscription> subscriptions_;
   InputRouter router_;
 };
@@ -129,6 +129,25 @@ TEST_F(InputRouterTest, KeysStandInForTheFightButtonsAndTheBackKey) {
 
   Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
   EXPECT_EQ(backKeys_, 1);
+}
+
+TEST_F(InputRouterTest, APanelOverTheFightButtonsTakesPointerAndKeysAlike) {
+  // An open panel's card over both fight buttons.
+  const engine::Node& card = engine_.CreateNode("panelCard");
+  areas_.push_back({nullptr, nullptr, -360, -200, 360, 200, true, &card});
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 200, 0));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 200, 0));
+  Send(Finger(SDL_FINGERDOWN, 1, -200, 0));
+  Send(Finger(SDL_FINGERUP, 1, -200, 0));
+  Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+  Send(Key(SDL_KEYDOWN, SDLK_k));
+  Send(Key(SDL_KEYUP, SDLK_k));
+  Expect(attackHeard_, 0, 0, 0);
+  Expect(parryHeard_, 0, 0, 0);
+  // Closed again, the keys reach the buttons.
+  areas_.pop_back();
+  Send(Key(SDL_KEYDOWN, SDLK_j));
+  Expect(attackHeard_, 1, 1, 1);
 }
 
 TEST_F(InputRouterTest, AHeldButtonDestroyedBeforeTheReleaseIsLeftAlone) {

@@ -20,9 +20,6 @@
 namespace desktop {
 namespace {
 
-// A button without an image still takes taps on a square of this many design units.
-constexpr float kDefaultButtonSize = 100;
-
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
@@ -63,7 +60,6 @@ uint64_t SceneRenderer::Fingerprint(engine::Engine& engine, const Letterbox& box
 
 void SceneRenderer::Walk(engine::Engine& engine, const Letterbox& box) {
   box_ = box;
-  areas_.clear();
   // Labels without a font of their own take the plain font of the player's language.
   defaultFont_.clear();
   if (const auto* localization = game::LocalizationManager::Instance) {
@@ -97,25 +93,12 @@ void SceneRenderer::DrawTree(const engine::Node& node, const Place& parent, engi
   }
   if (inArena && node.GetComponent<engine::Animator>() != nullptr) DrawFighter(node, place, shift);
 
-  const engine::Image* image = nullptr;
   for (const auto& component : node.components()) {
     if (const auto* picture = dynamic_cast<const engine::Image*>(component.get())) {
-      image = picture;
       DrawImage(node, *picture, place, shift);
     } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
       DrawText(*text, place, shift);
     }
-  }
-  auto* button = node.GetComponent<engine::Button>();
-  auto* slider = node.GetComponent<engine::Slider>();
-  if (button != nullptr ||
-      (slider != nullptr && image != nullptr && image->fillMethod == engine::FillMethod::None)) {
-    const float w = (image != nullptr ? image->width : kDefaultButtonSize) * std::abs(place.scale.x);
-    const float h = (image != nullptr ? image->height : kDefaultButtonSize) * std::abs(place.scale.y);
-    const float x = place.position.x + shift.x, y = place.position.y + shift.y;
-    PointerArea area{button,   button == nullptr ? slider : nullptr, x - w / 2, y - h / 2, x + w / 2,
-                     y + h / 2};
-    areas_.push_back(area);
   }
   for (const auto& child : node.children()) DrawTree(*child, place, shift, inArena);
 }

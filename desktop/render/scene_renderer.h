@@ -2,14 +2,14 @@
 // Draws the game's scene tree every frame: the active scene, then the persistent objects, each node
 // centred on its world position (parents before children, inactive subtrees skipped), images through the
 // art's sprites, labels through the text cache, the two fighters through the art, the arena moved by the
-// camera's shake. It also records where every active button and slider went, for the pointer.
+// camera's shake. Where the pointer lands is found from the same tree by engine::PointerTargets, which
+// walks it in this order.
 
 #include <SDL.h>
 
 #include <string>
 #include <vector>
 
-#include "desktop/input/pointer_area.h"
 #include "desktop/render/frame_fingerprint.h"
 #include "desktop/render/letterbox.h"
 #include "engine/math/vector.h"
@@ -31,14 +31,10 @@ class SceneRenderer {
   // `art` may be null: every sprite then shows as a plain rectangle in its image's colour.
   SceneRenderer(SDL_Renderer* renderer, TextCache& texts, Art* art);
 
-  // Clears the output, draws the canvas into `box` and records the pointer areas.
+  // Clears the output and draws the canvas into `box`.
   void Draw(engine::Engine& engine, const Letterbox& box);
-  // Walks the tree as Draw does without drawing anything: the fingerprint of what Draw would show. The
-  // pointer areas are recorded as by Draw, so a frame that is not drawn still takes taps where it shows.
+  // Walks the tree as Draw does without drawing anything: the fingerprint of what Draw would show.
   uint64_t Fingerprint(engine::Engine& engine, const Letterbox& box);
-
-  // The buttons and sliders of the last frame, in draw order.
-  const std::vector<PointerArea>& areas() const { return areas_; }
 
  private:
   void Walk(engine::Engine& engine, const Letterbox& box);
@@ -62,7 +58,6 @@ class SceneRenderer {
   Letterbox box_;
   FrameFingerprint* fingerprint_ = nullptr;  // set while Fingerprint walks: nothing is drawn then
   std::string defaultFont_;
-  std::vector<PointerArea> areas_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

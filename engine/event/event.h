@@ -5,6 +5,7 @@
 // a handler added during a raise is first called by the next raise, one removed is skipped at once.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -62,19 +63,27 @@ class Event {
     return Subscription(state_, &State::Drop, id);
   }
 
+  // A handler that throws does not stop the others: every subscriber hears the event, then the first
+  // exception goes on to the raiser, and the event is left as usable as before.
   void Raise(Args... args) {
     // Keep the state alive even if a handler destroys the event's owner mid-raise.
     std::shared_ptr<State> state = state_;
-    ++state->raising;
+    RaiseScope scope(*state);
+    std::exception_ptr failure;
     // Slots added during this raise sit beyond `count` and wait for the next one.
     const size_t count = state->slots.size();
     for (size_t i = 0; i < count; ++i) {
       // Hold a reference, so a handler that unsubscribes itself (or subscribes others, which may move
       // the slots) does not pull the function it is running in from under it.
       std::shared_ptr<Handler> handler = state->slots[i].handler;
-      if (handler) (*handler)(args...);
+      if (!handler) continue;
+      try {
+        (*handler)(args...);
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
     }
-    if (--state->raising == 0) state->Compact();
+    if (failure) std::rethrow_exception(failure);
   }
 
   size_t SubscriberCount() const {
@@ -112,6 +121,19 @@ class Event {
       }
       if (state->raising == 0) state->Compact();
     }
+  };
+  // Counts a raise for as long as it runs, however it ends, and compacts after the outermost one.
+  class RaiseScope {
+   public:
+    explicit RaiseScope(State& state) : state_(state) { ++state_.raising; }
+    ~RaiseScope() {
+      if (--state_.raising == 0) state_.Compact();
+    }
+    RaiseScope(const RaiseScope&) = delete;
+    RaiseScope& operator=(const RaiseScope&) = delete;
+
+   private:
+    State& state_;
   };
   std::shared_ptr<State> state_;
 };

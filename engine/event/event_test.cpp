@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -73,6 +75,26 @@ TEST(Event, OwnerDestroyedByItsOwnHandler) {
   Subscription b = owner->Subscribe([&] { ++after; });
   owner->Raise();
   EXPECT_EQ(after, 1);  // the raise in progress finishes on the state it holds
+}
+
+TEST(Event, AThrowingHandlerLetsTheOthersHearItAndTheRaiserSeesTheFailure) {
+  Event<int> fired;
+  std::vector<int> heard;
+  Subscription first = fired.Subscribe([&](int v) { heard.push_back(v); });
+  Subscription thrower = fired.Subscribe([](int v) {
+    if (v == 1) throw std::runtime_error("broken handler");
+  });
+  Subscription later = fired.Subscribe([&](int v) { heard.push_back(10 * v); });
+  EXPECT_THROW(fired.Raise(1), std::runtime_error);
+  EXPECT_EQ(heard, (std::vector<int>{1, 10}));
+  // The event works on as before: a handler dropped now is gone at once, the rest hear the next raise.
+  later.Reset();
+  EXPECT_EQ(fired.SubscriberCount(), 2u);
+  fired.Raise(2);
+  EXPECT_EQ(heard, (std::vector<int>{1, 10, 2}));
+  // Only the first failure of a raise goes on.
+  Subscription second = fired.Subscribe([](int) { throw std::logic_error("second"); });
+  EXPECT_THROW(fired.Raise(1), std::runtime_error);
 }
 
 }  // namespace

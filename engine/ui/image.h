@@ -21,6 +21,10 @@ class Image : public Component {
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1;             // 0 to 1
   float width = 100, height = 100;  // design units
+  // Takes the pointer: a press on it goes to the button it belongs to (its node's or an ancestor's) or
+  // to nothing, never to what lies under it. Panels, dialogs and locks take it; decorations, bars and
+  // flying pick-ups do not, so they never swallow a tap.
+  bool raycastTarget = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "game/combat/player_controller.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_manager.h"
+#include "game/presentation/audio_manager.h"
 
 namespace game {
 
@@ -49,8 +50,12 @@ void AnimEventManager::OnAnimationEvent(std::string_view name) {
     opponent->OpponentReload(false);
     if (opponent->OpponentAnim != nullptr) opponent->OpponentAnim->SetBool(triggers::ToIdle, true);
     OnOpponentReload.Raise(true);
+  } else if (name == "FallDownSound") {
+    // The thud of a fighter going down, on that fighter's own channel.
+    if (AudioManager* audio = AudioManager::instance) {
+      IsPlayer() ? audio->PlayPlayerEfx("FallDownEfx") : audio->PlayOpponentEfx("FallDownEfx");
+    }
   }
-  // "FallDownSound" plays on the fighter's sound channel once the audio manager is in the scene.
 }
 
 bool AnimEventManager::HandleFlagEvent(std::string_view name) {

@@ -10,10 +10,12 @@
 #include "game/combat/gold_mode_manager.h"
 #include "game/combat/opponent_data.h"
 #include "game/combat/opponent_manager.h"
+#include "game/combat/player_controller.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/rewards/daily_mission_manager.h"
 #include "game/testing/scenario.h"
 
 namespace game {
@@ -98,6 +100,51 @@ TEST_F(FeverGoldTest, CarriageHitsPayTheVictoryGoldAndTheOpponentWaits) {
   EXPECT_EQ(DataCtrl::Gold, reward);
   EXPECT_LT(gold().goldenCarriageHp, gold().goldenCarriageMaxHp);
   EXPECT_EQ(OpponentManager::instance->opponentHp, OpponentManager::instance->opponentMaxHp);
+}
+
+TEST_F(FeverGoldTest, ADestroyedCarriageTakesNoBlowUntilItStandsAgain) {
+  Start();
+  DataCtrl::GoldModeCount = 300.0f;
+  gold().GoldModeBtn();
+  const PlayerData& stats = *PlayerData::Instance;
+  gold().goldenCarriageHp = stats.playerPowerSum * 0.5;  // one blow destroys it, criticals or not
+  auto* attack = game.engine().Find("attackBtn")->GetComponent<engine::Button>();
+  auto tap = [&] {
+    game.engine().QueueInput([attack] { attack->Tap(); });
+    game.Seconds(0.45);  // the blow lands well within the carriage's 0.5 s away
+  };
+  tap();
+  const double destroyed = stats.goldModeRewardSum * 50;
+  ASSERT_EQ(DataCtrl::Gold, destroyed);
+  ASSERT_FALSE(gold().GoldenCarriage->activeSelf());
+  const auto reported = [] {
+    engine::Inspector inspector;
+    DailyMissionManager::instance->Inspect(inspector);
+    return inspector.fields()["reported"].value("D_Carriage_Win", 0.0);
+  };
+  EXPECT_EQ(reported(), 1.0);
+  // A blow landing in the gap (a fast or auto-touched attack) hits nothing: no second reward or win.
+  PlayerController::Instance->DoAttack();
+  EXPECT_FALSE(gold().GoldenCarriage->activeSelf());
+  EXPECT_EQ(DataCtrl::Gold, destroyed);
+  EXPECT_EQ(reported(), 1.0);
+  game.Seconds(0.5);
+  ASSERT_TRUE(gold().GoldenCarriage->activeSelf());  // back, whole, and worth hitting again
+  game.engine().QueueInput([attack] { attack->Tap(); });
+  game.Seconds(1);
+  EXPECT_GT(DataCtrl::Gold, destroyed);
+}
+
+TEST_F(FeverGoldTest, FeverCutShortByQuittingLeavesNoFeverStatsAfterTheRestart) {
+  // Saved mid-fever: the flag and the full gauge, as a quit during fever leaves them.
+  DataCtrl::IsFever = true;
+  DataCtrl::FeverCount = 200.0f;
+  Start();
+  EXPECT_FALSE(FeverManager::IsFever());
+  const PlayerData& stats = *PlayerData::Instance;
+  EXPECT_NEAR(stats.playerPowerSum, 2.02, 1e-6);  // a fresh save's power, without fever's x1.5
+  EXPECT_FLOAT_EQ(stats._playerAttackSpeedSum, 1.0f);
+  EXPECT_NEAR(stats.attackCost, 1.01, 1e-6);
 }
 
 }  // namespace

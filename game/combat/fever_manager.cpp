@@ -43,6 +43,13 @@ void FeverManager::SetFever(bool on) {
   DataCtrl::IsFever = on;
 }
 
+void FeverManager::Awake() {
+  // Fever never survives a restart. It is cleared before any start-up step runs, because the roster's
+  // start-up computes the player's stats from it: cleared only here in Start, a fever saved by a quit
+  // would leave its x1.5 power, cost and speed in stats that nothing recomputes.
+  SetFever(false);
+}
+
 void FeverManager::Start() {
   SetFever(false);
   if (DataCtrl::FeverCount >= maxCount) DataCtrl::FeverCount = kRestartCount;

@@ -41,6 +41,7 @@ class FeverManager : public engine::Behaviour {
   static bool IsFever();
   static void SetFever(bool on);
 
+  void Awake() override;
   void Start() override;
   void Update(float dt) override;
   void Inspect(engine::Inspector& inspector) const override;

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/combat/anim_event_manager.h"
 #include "game/combat/fight_triggers.h"
 #include "game/combat/opponent_data.h"
@@ -125,6 +126,52 @@ TEST_F(FightTest, ABlockAfterTheWindowTakesTheReducedDamage) {
   // A bare-handed guard rings of wood; the camera jolts by the guard's magnitude.
   EXPECT_EQ(AudioManager::instance->PlayerEfxSource->clip, "Block_WoodEfx");
   EXPECT_FLOAT_EQ(CameraShake::instance->shakeMagnitude, CameraShake::instance->defenseShaking);
+}
+
+TEST_F(FightTest, ABlockMakesTheOpponentRecoilOpenToAnAttackOutOfTheGuard) {
+  Start();
+  QuietOpponent();
+  DataCtrl::PlayerCurrentHp = stats().playerMaxHpSum;
+  Press("parryBtn", true);
+  game().Seconds(1.0);
+  ASSERT_EQ(controller().CurrentState(), PlayerController::BlockState::Blocking);
+  const double hp = DataCtrl::PlayerCurrentHp;
+  OpponentStrikes();
+  ASSERT_TRUE(RunUntil([&] { return DataCtrl::PlayerCurrentHp < hp - 1e-9; }, 2));
+  game().Frames(1);
+  EXPECT_TRUE(opponentFlags().isDefenseStun);  // the blocked attacker staggers
+  Press("parryBtn", false);
+  EXPECT_FALSE(playerFlags().isDefenseStun);
+  EXPECT_FALSE(playerFlags().isStun);
+  // The guard is lowered; no blow of the player's own blocked recoil follows, and a tap strikes out of
+  // the guard at the recoiling opponent.
+  Tap("attackBtn");
+  EXPECT_TRUE(playerFlags().isDefenseAttack);
+  game().Seconds(1.5);
+  EXPECT_FALSE(playerFlags().isDefenseStun);
+  EXPECT_LT(opponent().opponentHp, opponent().opponentMaxHp);
+}
+
+TEST_F(FightTest, TheWindUpTintsTheParryButtonWithTheScenesColour) {
+  Start();
+  opponent().blockBtnWindUpColor = engine::Color{0.1f, 0.2f, 0.3f, 1};
+  ASSERT_TRUE(RunUntil([&] { return opponent().exclamationMark->activeSelf(); }, 30));
+  const engine::Color tint = opponent().blockBtnBackground->color;
+  EXPECT_FLOAT_EQ(tint.r, 0.1f);
+  EXPECT_FLOAT_EQ(tint.g, 0.2f);
+  EXPECT_FLOAT_EQ(tint.b, 0.3f);
+}
+
+TEST_F(FightTest, AFighterGoingDownThudsOnItsOwnChannel) {
+  Start();
+  QuietOpponent();
+  DataCtrl::PlayerCurrentHp = 0.1;
+  OpponentStrikes();
+  ASSERT_TRUE(RunUntil([&] { return AudioManager::instance->PlayerEfxSource->clip == "FallDownEfx"; }, 3));
+  opponent().opponentHp = 1;
+  ASSERT_TRUE(RunUntil([&] { return !playerFlags().isExhausted; }, 6));
+  Tap("attackBtn");
+  EXPECT_TRUE(RunUntil([&] { return AudioManager::instance->OpponentEfxSource->clip == "FallDownEfx"; }, 3));
 }
 
 TEST_F(FightTest, AStageBeyondTheReachableRosterShowsUpdateSoon) {

@@ -47,6 +47,9 @@ class GoldModeManager : public engine::Behaviour {
   void AddGoldModeCount();
   void GoldModeBtn();
   void GoldenCarriageDestoryFun();
+  // The carriage is on stage and can take blows: gold mode runs and it is not lying destroyed, waiting
+  // for its return.
+  bool CarriageStands() const { return isGoldMode && goldenCarriageHp > 0; }
   void MenuButtonOnOff(bool show);
 
  private:

@@ -185,7 +185,7 @@ void OpponentManager::OpponentAi() {
 
 engine::Routine OpponentManager::LaunchAttackWithWindUp() {
   if (exclamationMark != nullptr) exclamationMark->SetActive(true);
-  if (blockBtnBackground != nullptr) blockBtnBackground->color = engine::Color::Bytes(255, 120, 90);
+  if (blockBtnBackground != nullptr) blockBtnBackground->color = blockBtnWindUpColor;
   const float windUp = GameConfig::Instance != nullptr ? GameConfig::Instance->windUpDuration : 0.5f;
   co_await engine::WaitForSeconds(windUp);
   if (!DataCtrl::TutorialDone) _attackKind = 1;
@@ -265,7 +265,8 @@ void OpponentManager::AttackFun() {
       WinFun();
     } else {
       shakeBy(&CameraShake::defenseShaking);
-      if (PlayerAnim != nullptr) PlayerAnim->SetTrigger(triggers::BlockDefense[_attackKind]);
+      // The blocked attacker recoils, open to the player's attack out of the guard.
+      if (OpponentAnim != nullptr) OpponentAnim->SetTrigger(triggers::BlockDefense[_attackKind]);
     }
   } else if (player->isExhausted) {
     return;  // the attack kind is not drawn again either

@@ -81,6 +81,7 @@ class OpponentManager : public engine::Behaviour {
   AnimEventManager* PlayerAnimEventManager = nullptr;
   engine::Node* exclamationMark = nullptr;
   engine::Image* blockBtnBackground = nullptr;
+  engine::Color blockBtnWindUpColor = engine::Color::White();  // the parry button's tint during a wind-up
 
   float hitValue = 0;
   double opponentPower = 0, opponentHp = 0, opponentMaxHp = 0;

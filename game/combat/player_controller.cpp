@@ -326,6 +326,8 @@ void PlayerController::DoAttack() {
         shakeBy(&CameraShake::defenseShaking);
       }
       DailyMissionManager::Report("D_Deal_Damage", engine::RoundHalfEven(damage));
+    } else if (gold != nullptr && gold->isGoldMode && !gold->CarriageStands()) {
+      swing();  // the carriage was destroyed and has not come back yet: nothing to hit, nothing paid
     } else if (gold != nullptr && gold->isGoldMode) {
       // Every hit on the carriage pays the victory gold; the destroying one fifty times the mode's reward.
       const double damage = power * criticalPow;

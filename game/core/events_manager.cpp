@@ -59,6 +59,12 @@ void EventsManager::GemValueChanged(int value, std::string_view origin) {
 }
 
 void EventsManager::GoldValueChanged(double value, std::string_view origin) {
+  // A NaN or infinite amount would be saved and never leave the balance again: refused, nothing changes.
+  if (!std::isfinite(value)) {
+    engine::Log::Warning("[CURRENCY] A gold change of {} ({}) is not a finite amount: refused", value,
+                         origin);
+    return;
+  }
   DataCtrl::Gold = DataCtrl::Gold.Get() + value;
   OnGoldValueChanged.Raise();
   SendResourceEvent("Gold", value, DataCtrl::Gold.Get(), origin, kContext);
@@ -74,17 +80,20 @@ void EventsManager::SendResourceEvent(std::string_view resourceName, double amou
                                       std::string_view origin, std::string_view context) {
   // Every victory sends one of these: the fields are made once and refilled in place, so a steady
   // fight allocates nothing for them.
-  static halvex::HXEventFields fields = [] {
-    halvex::HXEventFields made;
-    for (const char* key :
-         {"TransactionType", "ResourceName", "TransactionObject", "TransactionEnvironment", "Amount",
-          "RemainingBalance", "CurrentProgression01", "CurrentProgression02", "CurrentProgression03"}) {
-      made.emplace(key, std::string());
-    }
-    made.emplace("AmountMagnitude", 0.0);
-    made.emplace("RemainingBalanceMagnitude", 0.0);
-    return made;
-  }();
+  // They go out in the order the services read them.
+  static halvex::HXEventFields fields = {
+      {"TransactionType", std::string()},
+      {"ResourceName", std::string()},
+      {"TransactionObject", std::string()},
+      {"TransactionEnvironment", std::string()},
+      {"Amount", std::string()},
+      {"AmountMagnitude", 0.0},
+      {"RemainingBalance", std::string()},
+      {"RemainingBalanceMagnitude", 0.0},
+      {"CurrentProgression01", std::string()},
+      {"CurrentProgression02", std::string()},
+      {"CurrentProgression03", std::string()},
+  };
   auto text = [](std::string_view key) -> std::string& {
     return std::get<std::string>(fields.find(key)->second);
   };

@@ -201,11 +201,24 @@ TEST_F(EventsManagerTest, AnUnformattableEventIsDroppedWithItsWarningAfterTheCha
   EXPECT_EQ(Reported()["D_Gain_Coins"].get<double>(), std::numeric_limits<double>::max());
   EXPECT_EQ(goldRaised, 1);
 
-  DataCtrl::Gold = 1.0;
-  EventsManager::GoldValueChanged(std::nan(""), "opponent_defeat");
-  EXPECT_TRUE(game.log.Contains("==Error when treating currency change amount"));
   EXPECT_TRUE(design.empty());
-  EXPECT_EQ(goldRaised, 2);
+}
+
+TEST_F(EventsManagerTest, ANonFiniteGoldAmountIsRefusedAndChangesNothing) {
+  const double amounts[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+  for (double amount : amounts) {
+    SCOPED_TRACE(amount);
+    DataCtrl::Gold = 10.0;
+    const nlohmann::ordered_json missions = Reported();
+    EventsManager::GoldValueChanged(amount, "opponent_defeat");
+    EXPECT_EQ(DataCtrl::Gold, 10.0);
+    EXPECT_EQ(game.prefs().GetString("gold"), "10");
+    EXPECT_EQ(Reported(), missions);
+    EXPECT_TRUE(game.log.Contains("[CURRENCY] A gold change of"));
+  }
+  EXPECT_EQ(goldRaised, 0);
+  EXPECT_TRUE(design.empty());
 }
 
 TEST_F(EventsManagerTest, GemsStopAtTheLimitOfTheirCounter) {

@@ -33,6 +33,16 @@ GameOptions Overriding(std::vector<std::pair<std::string, std::string>> override
   return options;
 }
 
+TEST_F(GameConfigTest, TimingsReadTheSameOnAPlayersCommaCulture) {
+  GameOptions options;
+  options.culture = engine::Culture::FromName("de-DE");  // "." groups digits there
+  Start(options);
+  game->Frames(2);
+  ASSERT_TRUE(config().isInit);
+  EXPECT_FLOAT_EQ(config().parryWindowDuration, 0.25f);
+  EXPECT_FLOAT_EQ(config().windUpDuration, 0.5f);
+}
+
 TEST_F(GameConfigTest, SceneValuesHoldUntilTheRemoteTableReportsOneFrameAfterStart) {
   Start(Overriding({{"WindUpDuration", "0.8"}, {"DailyRewardAmount", "1_2_3"}}));
   EXPECT_FLOAT_EQ(config().windUpDuration, 0.5f);  // the scene's value

@@ -82,7 +82,16 @@ void GameManager::ResetGame() {
   if (OpponentManager::instance != nullptr && OpponentManager::instance->OpponentAnim != nullptr) {
     OpponentManager::instance->OpponentAnim->SetBool(triggers::ToIdle, true);
   }
-  if (UIManager::instance != nullptr) UIManager::instance->ExpSliderSetting();
+  // Everything shown was computed from the deleted save: the stats and the HUD start over with it.
+  if (PlayerData::Instance != nullptr) {
+    PlayerData::Instance->CriticalAddedPow();
+    PlayerData::Instance->UpdateAllPlayerDatas();
+  }
+  if (UIManager::instance != nullptr) {
+    UIManager::instance->ExpSliderSetting();
+    UIManager::instance->LvTextUpdate();
+    UIManager::instance->UpdateTopUI();
+  }
 }
 
 void GameManager::PreOpponentChange() {

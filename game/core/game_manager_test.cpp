@@ -4,7 +4,12 @@
 
 #include <cmath>
 
+#include "engine/scene/node.h"
+#include "engine/ui/text.h"
+#include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
+#include "game/core/events_manager.h"
+#include "game/presentation/ui_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 #include "game/testing/scenario.h"
 
@@ -81,6 +86,24 @@ TEST_F(GameManagerTest, ResetDeletesEveryKeyIncludingOthersKeys) {
   EXPECT_TRUE(game.prefs().Entries().empty());
   EXPECT_EQ(DataCtrl::Gold, 0.0);
   EXPECT_EQ(DataCtrl::PlayerLvl, 1);
+}
+
+TEST_F(GameManagerTest, ResetShowsTheFreshSaveOnTheHud) {
+  auto text = [this](const char* name) {
+    return game.engine().Find(name)->GetComponent<engine::Text>()->text;
+  };
+  EventsManager::GoldValueChanged(123456, "opponent_defeat");
+  EventsManager::GemValueChanged(42, "daily_reward");
+  DataCtrl::PlayerLvl = 7;
+  DataCtrl::PlayerPower = 500.0;
+  UIManager::instance->LvTextUpdate();
+  PlayerData::Instance->UpdateAllPlayerDatas();
+  ASSERT_EQ(text("GoldText"), "123.5K");
+  manager().ResetGame();
+  EXPECT_EQ(text("GoldText"), "0");
+  EXPECT_EQ(text("GemText"), "0");
+  EXPECT_EQ(text("LvText"), "Lv.1");
+  EXPECT_NEAR(PlayerData::Instance->playerPowerSum, 2.02, 1e-6);  // the stats follow the reset too
 }
 
 TEST_F(GameManagerTest, TestLabelShowsOnlyInTestMode) {

@@ -18,6 +18,7 @@
 #include "engine/scene/node.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/pointer_targets.h"
 #include "engine/ui/text.h"
 
 namespace game {
@@ -254,9 +255,18 @@ int Driver::Run(std::istream& script, std::ostream& out) {
   std::string line;
   while (std::getline(script, line)) {
     if (!Execute(line, out)) result = 1;
+    if (QuitIfAsked(out)) break;
     out.flush();
   }
   return result;
+}
+
+bool Driver::QuitIfAsked(std::ostream& out) {
+  if (!device_.QuitRequested()) return false;
+  // The game asked to end (its quit question was answered yes): the run ends here, as the app would.
+  Print(out, Json{{"quit", true}});
+  out.flush();
+  return true;
 }
 
 bool Driver::Execute(std::string_view line, std::ostream& out) {
@@ -294,6 +304,7 @@ bool Driver::Execute(std::string_view line, std::ostream& out) {
   }
   if (command == "restart") {
     if (args != 0) return usage("restart");
+    heldButtons_.clear();
     StopApp();
     std::string error;
     if (!StartApp(error)) return Fail(out, error);
@@ -306,8 +317,30 @@ bool Driver::Execute(std::string_view line, std::ostream& out) {
     if (button == nullptr || !node->activeInHierarchy()) {
       return Fail(out, fmt::format("no active button named \"{}\"", words[1]));
     }
+    // The pointer goes to the button's centre and reaches what the window's hit test says lies there.
+    engine::PointerTargets targets;
+    targets.Collect(engine);
+    const engine::PointerArea* cover = nullptr;
+    const bool reached = engine::ReachesCentre(targets.areas(), button, &cover);
+    std::string refusal;
+    if (!reached) {
+      refusal = !button->interactable ? fmt::format("button \"{}\" is not interactable", words[1])
+                : cover != nullptr && cover->node != nullptr
+                    ? fmt::format("button \"{}\" is covered by \"{}\"", words[1], cover->node->Path())
+                    : fmt::format("button \"{}\" is not on the screen", words[1]);
+    }
+    if (command == "release" && heldButtons_.erase(button) > 0) {
+      // A held button always hears its pointer come up (a parry must end); a click only if it is reached.
+      engine.QueueInput([button, reached] { button->Release(reached); });
+      RunFrames(1);
+      return reached || Fail(out, refusal + ": released without a click");
+    }
+    if (!reached) return Fail(out, refusal);
     if (command == "tap") engine.QueueInput([button] { button->Tap(); });
-    if (command == "press") engine.QueueInput([button] { button->Press(); });
+    if (command == "press") {
+      engine.QueueInput([button] { button->Press(); });
+      heldButtons_.insert(button);
+    }
     if (command == "release") engine.QueueInput([button] { button->Release(true); });
     RunFrames(1);
     return true;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,10 @@
 #include "engine/log/log.h"
 #include "game/ads/scripted_rewarded_video.h"
 #include "game/app/game_app.h"
+
+namespace engine {
+class Button;
+}
 
 namespace game {
 
@@ -53,6 +58,10 @@ class Driver {
   // Called after every frame the driver runs, so a window can draw while a script plays.
   void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
+  // After a command: when the game has asked to quit, prints {"quit": true} and answers true, and the
+  // script should end.
+  bool QuitIfAsked(std::ostream& out);
+
   // False only after a `restart` whose game failed to start again.
   bool running() const { return app_ != nullptr; }
   GameApp& app() { return *app_; }
@@ -75,6 +84,7 @@ class Driver {
   std::function<void()> frameHook_;
   // Rewarded videos the script plays (`rv`); none until a script offers them, as without an ad network.
   std::unique_ptr<ScriptedRewardedVideo> videos_;
+  std::set<engine::Button*> heldButtons_;  // pressed by `press` and not released yet
 };
 
 }  // namespace game

@@ -67,6 +67,88 @@ TEST(Driver, TheBackKeyAndTheFightButtonsAreDriven) {
   EXPECT_EQ(run.exitCode, 0);
 }
 
+TEST(Driver, APanelOrALockCoversTheButtonsUnderItAndTheCommandSaysSo) {
+  const ScriptRun run = RunScript(InGame(),
+                                  "frames 2\n"
+                                  "pref-set gem int 100\n"
+                                  "tap BottomBtn1\n"  // the upgrades, over the fight buttons
+                                  "tap attackBtn\n"
+                                  "press parryBtn\n"
+                                  "tap upgradeFrames5/btnImage\n"  // the locked super-critical rows
+                                  "press upgradeFrames6/btnImage\n"
+                                  "wait 1\n"
+                                  "prefs gem playerSuperCriticalPowerLv\n"
+                                  "key back\n"
+                                  "tap attackBtn\n"
+                                  "wait 1\n"
+                                  "dump\n");
+  ASSERT_EQ(run.lines.size(), 6u);
+  const struct {
+    const char* button;
+    const char* cover;
+  } covered[] = {{"attackBtn", "upgradePanel"},
+                 {"parryBtn", "upgradePanel"},
+                 {"upgradeFrames5/btnImage", "lockImage0"},
+                 {"upgradeFrames6/btnImage", "lockImage1"}};
+  for (size_t i = 0; i < std::size(covered); ++i) {
+    SCOPED_TRACE(covered[i].button);
+    const std::string error = run.lines[i]["error"];
+    EXPECT_NE(error.find(std::string("\"") + covered[i].button + "\" is covered by"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find(covered[i].cover), std::string::npos) << error;
+  }
+  EXPECT_EQ(run.lines[4]["prefs"]["gem"]["value"], 100);  // nothing bought through the lock
+  EXPECT_EQ(run.lines[4]["prefs"]["playerSuperCriticalPowerLv"]["type"], nullptr);
+  for (const auto& manager : run.lines[5]["dump"]) {
+    if (manager["kind"] == "OpponentManager") {
+      EXPECT_LT(manager["fields"]["opponentHp"].get<double>(), 15.0);  // closed, the attack lands
+    }
+  }
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(Driver, EscapeClosesTheOptionsBeforeAskingAndAConfirmedQuitEndsTheRun) {
+  const ScriptRun run = RunScript(InGame(),
+                                  "frames 2\n"
+                                  "tap OptionBtn\n"
+                                  "tap attackBtn\n"  // the open options take the pointer
+                                  "key back\n"
+                                  "active optionPanel\n"
+                                  "active ExitGamePanel\n"
+                                  "key back\n"
+                                  "active ExitGamePanel\n"
+                                  "tap attackBtn\n"  // the question waits for its answer
+                                  "tap confirmBtn\n"
+                                  "active GameHolder\n");
+  ASSERT_EQ(run.lines.size(), 6u);
+  EXPECT_NE(run.lines[0]["error"].get<std::string>().find("covered by"), std::string::npos);
+  EXPECT_EQ(run.lines[1]["active"], false);  // Escape closed the options ...
+  EXPECT_EQ(run.lines[2]["active"], false);  // ... and asked nothing
+  EXPECT_EQ(run.lines[3]["active"], true);   // with nothing open it asks
+  EXPECT_NE(run.lines[4]["error"].get<std::string>().find("covered by"), std::string::npos);
+  EXPECT_EQ(run.lines[5], (Json{{"quit", true}}));  // and the lines after the answer never run
+}
+
+TEST(Driver, TheTitleAsksBeforeQuitting) {
+  DriverOptions options = InGame();
+  options.startInGame = false;
+  const ScriptRun run = RunScript(options,
+                                  "frames 2\n"
+                                  "key back\n"
+                                  "active ExitGamePanel\n"
+                                  "tap ScreenButton\n"  // the game does not start under the question
+                                  "key back\n"
+                                  "active ExitGamePanel\n"
+                                  "key back\n"
+                                  "tap confirmBtn\n"
+                                  "frames 1\n");
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_EQ(run.lines[0]["active"], true);
+  EXPECT_NE(run.lines[1]["error"].get<std::string>().find("covered by"), std::string::npos);
+  EXPECT_EQ(run.lines[2]["active"], false);
+  EXPECT_EQ(run.lines[3], (Json{{"quit", true}}));
+}
+
 TEST(Driver, BadCommandsPrintAnErrorAndTheScriptGoesOn) {
   const ScriptRun run = RunScript(InGame(), "jump\nwait soon\ntext NoSuchNode\nframes 2\ntext TestText\n");
   ASSERT_EQ(run.lines.size(), 4u);

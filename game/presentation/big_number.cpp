@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/text/culture.h"
+#include "engine/text/decimal_digits.h"
 #include "engine/text/number_format.h"
 
 namespace game {
@@ -44,8 +45,8 @@ std::string_view EnglishUnit(size_t k) {
 
 namespace {
 
-// Steps 3 and 4 of the conversion: the unit chosen on the value before rounding, then "{0:0.#}{1}".
-std::string Shorten(double x, const engine::Culture& culture) {
+// Step 3: the unit is chosen on the value before rounding; x is left as the value in that unit.
+size_t PickUnit(double& x) {
   size_t i = 0;
   if (x >= 1000) {
     while (i < kEnglishUnitCount - 1) {
@@ -54,6 +55,11 @@ std::string Shorten(double x, const engine::Culture& culture) {
       if (x < 1000) break;
     }
   }
+  return i;
+}
+
+// Step 4: "{0:0.#}{1}", for the value x in unit i.
+std::string Format(double x, size_t i, const engine::Culture& culture) {
   const engine::NumberText digits = engine::FormatNumber(x, engine::NumberPattern::UpToOneDecimal, culture);
   const std::string_view unit = EnglishUnit(i);
   std::string result;
@@ -62,25 +68,27 @@ std::string Shorten(double x, const engine::Culture& culture) {
   return result;
 }
 
+std::string Shorten(double x, const engine::Culture& culture) {
+  const size_t i = PickUnit(x);
+  return Format(x, i, culture);
+}
+
 // The whole-number text of the largest double carries 15 digits, which round past the double range;
 // the display shows such a value, and an infinite one, as the largest finite number.
 double Finite(double x) {
   return std::isinf(x) ? std::copysign(std::numeric_limits<double>::max(), x) : x;
 }
 
-}  // namespace
-
-std::string ChangeNumber(std::string_view numberToChange, const engine::Culture& culture) {
-  return Shorten(Finite(engine::ParseNumber(numberToChange, culture).value_or(0.0)), culture);
+// What "{0:#0}" gives when read back, for a value from 10^15 on: it is whole, and the text holds its 15
+// significant digits, so the text's value is those digits' nearest double.
+double RenderedExactly(double value) {
+  return engine::DecimalDigits::FromDouble(value).ToDouble();
 }
-
-namespace {
 
 // What "{0:#0}" read back gives: the value rounded half away from zero after its reduction to 15
 // significant digits. That reduction moves a value by less than |value| x 1e-14, so unless the fraction
 // lies that close to one half, plain rounding of the binary value gives the same whole number, and the
-// exact (slower) path is needed only near ties. From 10^15 on every double is whole already; its digits
-// past the fifteenth are far below what "0.#" of the shortened value shows.
+// exact (slower) path is needed only near ties.
 double WholeAsRendered(double value) {
   const double magnitude = std::abs(value);
   if (!(magnitude < 1e15)) return value;
@@ -89,10 +97,33 @@ double WholeAsRendered(double value) {
   return engine::RoundHalfAwayFromZero(value);
 }
 
+// From 10^15 on every double is whole, but the text keeps only 15 significant digits: 999999999999999872
+// reads back as 10^18, a unit further ("1ab", not "1000aa"). The reduction moves the value by less than
+// 5e-15 of itself and the unit's divisions by less than 2e-14 more; only a value that close to a unit's
+// boundary (1000 of one unit, 1 of the next) or to a tie of the one shown decimal can show otherwise, and
+// only those take the exact path.
+bool NearADecisionOfTheDisplay(double x) {
+  constexpr double kTolerance = 1e-12;
+  if (x > 1000 * (1 - kTolerance) || x < 1 + kTolerance) return true;
+  const double tenths = x * 10;
+  const double fraction = tenths - std::floor(tenths);
+  return std::abs(fraction - 0.5) < tenths * kTolerance;
+}
+
 }  // namespace
+
+std::string ChangeNumber(std::string_view numberToChange, const engine::Culture& culture) {
+  return Shorten(Finite(engine::ParseNumber(numberToChange, culture).value_or(0.0)), culture);
+}
 
 // Doing the rendering's rounding directly saves a format and a parse on every HUD number.
 std::string ChangeNumber(double value, const engine::Culture& culture) {
+  if (value >= 1e15 && std::isfinite(value)) {
+    double x = value;
+    const size_t i = PickUnit(x);
+    if (!NearADecisionOfTheDisplay(x)) return Format(x, i, culture);
+    return Shorten(Finite(RenderedExactly(value)), culture);
+  }
   return Shorten(Finite(WholeAsRendered(value)), culture);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/text/culture.h"
@@ -37,26 +38,46 @@ TEST(ChangeNumber, ValuesAreRenderedWholeFirst) {
 // gives, ties and near-ties of the 15-digit value included.
 TEST(ChangeNumber, ValueFormAgreesWithTheTextForm) {
   const engine::Culture& en = engine::Culture::FromName("en-US");
-  const double values[] = {0.5,
-                           1.5,
-                           2.5,
-                           0.49999999999999994,
-                           999.5,
-                           999949.5,
-                           999950.49,
-                           -2.5,
-                           1234.4999,
-                           12345678901234.46,
-                           123456789012345.5,
-                           4.5e14,
-                           7.77e15,
-                           1e300,
-                           -999.5,
-                           0.0};
+  const double values[] = {0.5, 1.5, 2.5, 0.49999999999999994, 999.5, 999949.5, 999950.49, -2.5, 1234.4999,
+                           12345678901234.46, 123456789012345.5, 4.5e14, 7.77e15, 1e300, -999.5, 0.0,
+                           // From 10^15 on the text keeps 15 digits: these read back a unit further or
+                           // round their shown decimal the other way.
+                           999999999999999872.0, 999999999999999744.0, 999950000000000128.0,
+                           1000000000000000128.0, 999999999999998976.0, 123449999999999984.0,
+                           999999999999999983222784.0, -999999999999999872.0, 1.7976931348623157e308};
   for (double v : values) {
     const std::string text(engine::FormatNumber(v, engine::NumberPattern::WholeNumber, en).View());
     EXPECT_EQ(ChangeNumber(v, en), ChangeNumber(text, en)) << v << " as " << text;
   }
+}
+
+// Around every unit boundary and every tie of the shown decimal, for the huge values where the text
+// keeps fewer digits than the double: value and text give the same display.
+TEST(ChangeNumber, ValueFormAgreesWithTheTextFormAroundEveryBoundary) {
+  const engine::Culture& en = engine::Culture::FromName("en-US");
+  int checked = 0;
+  for (int unit = 5; unit <= 102; ++unit) {
+    for (double lead : {1.0, 999.95, 1000.0, 123.45, 1.05, 999.99999999999}) {
+      double v = lead * std::pow(10.0, 3 * unit - 3 * 1);
+      if (!std::isfinite(v)) continue;
+      for (int i = 0; i < 16; ++i) v = std::nextafter(v, 0.0);
+      for (int step = 0; step < 32 && std::isfinite(v); ++step, v = std::nextafter(v, HUGE_VAL)) {
+        const std::string text(engine::FormatNumber(v, engine::NumberPattern::WholeNumber, en).View());
+        ASSERT_EQ(ChangeNumber(v, en), ChangeNumber(text, en)) << v << " as " << text;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 10000);
+}
+
+TEST(ChangeNumber, AValueJustUnderAUnitReadsAsTheNextUnitAsItsTextDoes) {
+  const engine::Culture& en = engine::Culture::FromName("en-US");
+  EXPECT_EQ(ChangeNumber(999999999999999872.0, en), "1ab");
+  // What the callers pass for it: "{0:#0}" keeps 15 digits.
+  EXPECT_EQ(engine::FormatNumber(999999999999999872.0, engine::NumberPattern::WholeNumber, en).View(),
+            "1000000000000000000");
+  EXPECT_EQ(ChangeNumber("1000000000000000000", en), "1ab");
 }
 
 TEST(ChangeNumber, UsesThePlayersDecimalSeparator) {

@@ -7,8 +7,12 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "game/combat/opponent_data.h"
+#include "game/combat/opponent_manager.h"
 #include "game/core/keep_first_instance.h"
 #include "game/presentation/localized_text_view.h"
+#include "game/presentation/title_manager.h"
+#include "game/progression/upgrade_manager.h"
 
 namespace game {
 namespace {
@@ -133,6 +137,24 @@ void LocalizationManager::LanguageChanged(int index) {
   currentLanguage_ = LanguageOfIndex(index);
   BuildTable();
   FillLabels();
+  RefreshScreenTexts();
+}
+
+void LocalizationManager::RefreshScreenTexts() {
+  // The texts the managers wrote themselves, which no label carries a key for: the upgrade rows' names
+  // and locks, every row at once; the roster's stage and opponent names, with the opponent panel's tabs,
+  // rows and buttons that show them; and the title. Whatever scene is open, nothing stays in the old
+  // language.
+  if (UpgradeManager* upgrades = UpgradeManager::instance) {
+    upgrades->UpdateText();
+    upgrades->UpdateUpgradePanelText();
+  }
+  if (OpponentData* roster = OpponentData::instance) {
+    roster->StageNameSetting();
+    roster->NameSetting();
+  }
+  if (OpponentManager::instance != nullptr) OpponentManager::instance->UpdateOpponentPanel();
+  if (TitleManager::instance != nullptr) TitleManager::instance->UpdateText();
 }
 
 void LocalizationManager::OnTextRequested(LocalizedTextView& label) {

@@ -72,6 +72,7 @@ class LocalizationManager : public engine::Behaviour {
  private:
   void BuildTable();
   void FillLabels();
+  void RefreshScreenTexts();
   void OnSceneLoaded();
   void OnTextRequested(LocalizedTextView& label);
 

@@ -11,6 +11,7 @@
 #include "game/core/game_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/presentation/option_manager.h"
 #include "game/progression/gacha_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/progression/upgrade_manager.h"
@@ -140,8 +141,16 @@ void PanelOnOffManager::QuitGame() {
 
 void PanelOnOffManager::OnBackKey() {
   engine::Log::Info("[PanelOnOffManager] Escape pressed");
+  // The options are a panel too, though they live with their own manager: the back key closes them
+  // (their own leave question first), and asks to quit only when nothing is open.
+  OptionManager* options = OptionManager::Instance;
+  const bool optionsOpen = options != nullptr && Shown(options->optionPanel);
   if (Shown(ExitGamePanel)) {
     ExitGamePanel->SetActive(false);
+  } else if (optionsOpen && Shown(options->exitPanel)) {
+    options->CancelExit();
+  } else if (optionsOpen) {
+    options->OptionPanelOnOff();
   } else if (IsAnyPanelOpen()) {
     engine::Log::Info("[PanelOnOffManager] All panels off");
     AllPanelOff();

@@ -2,12 +2,14 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/device/device.h"
+#include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/data_ctrl.h"
 #include "game/presentation/localization_manager.h"
+#include "game/presentation/option_manager.h"
 #include "game/scenes/scene_ids.h"
 
 namespace game {
@@ -17,6 +19,24 @@ TitleManager::TitleManager() {
 
 TitleManager::~TitleManager() {
   if (instance == this) instance = nullptr;
+}
+
+void TitleManager::Awake() {
+  Listen(engine().OnBackKey().Subscribe([this] { OnBackKey(); }));
+}
+
+void TitleManager::OnBackKey() {
+  engine::Log::Info("[TitleManager] Escape pressed");
+  OptionManager* options = OptionManager::Instance;
+  if (options != nullptr && options->optionPanel != nullptr && options->optionPanel->activeSelf()) {
+    options->OptionPanelOnOff();
+  } else if (ExitGamePanel != nullptr) {
+    ExitGamePanel->SetActive(!ExitGamePanel->activeSelf());
+  }
+}
+
+void TitleManager::QuitGame() {
+  if (engine::Device* device = engine().device()) device->Quit();
 }
 
 void TitleManager::Start() {

@@ -1,7 +1,8 @@
 #pragma once
 // The title screen: the game's name (a picture for Korean, English and Japanese, text otherwise), the
 // touch prompt, the version and the data notice, the title music, and the game scene one second after
-// the first tap. It has its own two audio channels: the game's audio manager does not exist yet.
+// the first tap. It has its own two audio channels: the game's audio manager does not exist yet. The back
+// key here asks before quitting, as it does in the game.
 
 #include <string>
 
@@ -10,6 +11,7 @@
 namespace engine {
 class AudioSource;
 class Image;
+class Node;
 class Text;
 }  // namespace engine
 
@@ -32,15 +34,20 @@ class TitleManager : public engine::Behaviour {
   engine::Text* WarningText = nullptr;
   engine::AudioSource* AudioMusic = nullptr;
   engine::AudioSource* AudioEfx = nullptr;
+  engine::Node* ExitGamePanel = nullptr;  // the quit question
   std::string TitleBGM = "TitleBGM", StartEfx = "StartEfx";
 
   // Localization keys.
   std::string ArenholdID = "the_arenhold", touchScreenID = "touch_the_screen", dataCautionID = "data_caution",
               LoadingID = "now_loading";
 
+  void Awake() override;
   void Start() override;
   void UpdateText();
   void ScreenClick();
+  // The back key: closes the options if they are open, else the quit question if it shows, else asks it.
+  void OnBackKey();
+  void QuitGame();
   void PlayMusic(const std::string& clip);
   void PlayEfx(const std::string& clip);
   void Inspect(engine::Inspector& inspector) const override;

@@ -37,10 +37,11 @@ void SetText(engine::Text* text, std::string_view value) {
   if (text != nullptr && text->text != value) text->text.assign(value);
 }
 
-// "50.00%", with full health as "100%" and none as "0%".
+// "50.00%", with full health as "100%" and none as "0%". The second override wins, so a bar whose
+// maximum is 0 too (nothing loaded yet) shows "0%".
 std::string HealthPercent(double hp, double maxHp) {
-  if (hp == maxHp) return "100%";
   if (hp <= 0) return "0%";
+  if (hp == maxHp) return "100%";
   const double share = maxHp != 0 ? hp / maxHp * 100 : 0;
   std::string text =
       engine::FormatNumber(share, engine::NumberPattern::TwoDecimals, engine::Engine::Current()->culture())

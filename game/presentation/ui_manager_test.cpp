@@ -49,6 +49,10 @@ TEST_F(HudTest, TheOpponentBarReadsHundredZeroOrTwoDecimals) {
   opponent.opponentHp = -3;
   game.Frames(1);
   EXPECT_EQ(hud().OpponentHpSliderText->text, "0%");
+  // Nothing to fight yet: 0 of 0 is none left, the later of the two overrides.
+  opponent.opponentHp = opponent.opponentMaxHp = 0;
+  game.Frames(1);
+  EXPECT_EQ(hud().OpponentHpSliderText->text, "0%");
 }
 
 TEST_F(HudTest, TheWhiteBarTrailsAndNeverEndsBelowTheFrontBar) {

@@ -6,7 +6,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
+#include "game/core/game_config.h"
 #include "game/presentation/localization_manager.h"
 #include "game/presentation/message_manager.h"
 #include "game/presentation/option_manager.h"
@@ -56,8 +58,8 @@ TEST_F(UpgradeTest, ExactGoldBuysAndOneLessIsRefused) {
   upgrades().UpgradeBtn(0);
   EXPECT_EQ(DataCtrl::Gold, 0.0);
   EXPECT_EQ(DataCtrl::PlayerPowerLv, 2);
-  // The scene plays with balancing: the gain at level 1 is 1 x (1 / 100 + 1) in single precision.
-  EXPECT_NEAR(DataCtrl::PlayerPower, 1 + static_cast<double>(1.01f), 1e-12);
+  // The scene plays with balancing, whose shipped step makes the gain at level 1 the promised +1.
+  EXPECT_EQ(DataCtrl::PlayerPower, 2.0);
   EXPECT_DOUBLE_EQ(DataCtrl::PlayerPowerCost, 10 * static_cast<double>(1.03f));
   EXPECT_EQ(upgrades().upgradeCost()[0], 10);  // floor(10.3)
 }
@@ -156,10 +158,50 @@ TEST_F(UpgradeTest, WithoutBalancingTheGainsAreFixed) {
   EXPECT_FLOAT_EQ(DataCtrl::PlayerCriticalPower, 1.51f);
 }
 
+// With the shipped balancing, the first purchase of each row gains what its row promised: the player's
+// next-level totals, or the percentages of the preview.
+TEST_F(UpgradeTest, WithTheShippedBalancingTheFirstPurchaseGainsWhatThePreviewShows) {
+  Start();
+  ASSERT_TRUE(GameConfig::Instance->useBalancing);
+  DataCtrl::Gold = 1e9;
+  DataCtrl::Gem = 100;
+  const PlayerData& stats = *PlayerData::Instance;
+  const struct {
+    int row;
+    const double* total;     // the total the row's preview shows after the arrow ...
+    const double* promised;  // ... and what it becomes
+  } totals[] = {
+      {0, &stats.playerPowerSum, &stats.powerNextLvSum},
+      {3, &stats.playerMaxHpSum, &stats.hpNextLvSum},
+      {4, &stats.playerMaxStaminaSum, &stats.staminaNextLvSum},
+  };
+  for (const auto& c : totals) {
+    SCOPED_TRACE(c.row);
+    const double promised = *c.promised;
+    upgrades().UpgradeBtn(c.row);
+    EXPECT_NEAR(*c.total, promised, promised * 1e-6);
+  }
+  EXPECT_EQ(DataCtrl::PlayerPower, 2.0);
+  EXPECT_EQ(DataCtrl::PlayerMaxHp, 20.0);
+  EXPECT_EQ(DataCtrl::PlayerMaxStamina, 20.0);
+
+  // The percentage rows: 150% -> 151% and 1.0% -> 1.1%.
+  EXPECT_EQ(row(1).infoText02->text, "150% -> 151%");
+  EXPECT_EQ(row(2).infoText02->text, "1.0% -> 1.1%");
+  upgrades().UpgradeBtn(1);
+  upgrades().UpgradeBtn(2);
+  upgrades().UpgradeBtn(6);
+  EXPECT_FLOAT_EQ(DataCtrl::PlayerCriticalPower, 1.51f);
+  EXPECT_EQ(DataCtrl::PlayerCriticalProbability, 11);
+  EXPECT_EQ(DataCtrl::PlayerSuperCriticalProbability, 11);
+  // Super critical power is truncated to a whole number by the rules: +1, not the preview's +0.01.
+  upgrades().UpgradeBtn(5);
+  EXPECT_FLOAT_EQ(DataCtrl::PlayerSuperCriticalPower, 2.5f);
+}
+
 TEST_F(UpgradeTest, ChangingTheLanguageRenamesTheRows) {
   Start();
   OptionManager::Instance->SelectLanguage(static_cast<int>(GameLanguage::French));
-  upgrades().UpdateText();
   game().Frames(1);
   EXPECT_EQ(row(3).nameText->text, L("health"));
   EXPECT_NE(L("health"), "");

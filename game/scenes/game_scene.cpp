@@ -51,6 +51,7 @@
 #include "game/scenes/challenge_panels.h"
 #include "game/scenes/gacha_panel.h"
 #include "game/scenes/item_panel.h"
+#include "game/scenes/modal_cover.h"
 #include "game/scenes/my_info_panel.h"
 #include "game/scenes/question_dialog.h"
 #include "game/scenes/rate_us_panel.h"
@@ -386,6 +387,7 @@ void BuildUpgradePanel(engine::Node& root, engine::Node& canvas) {
     auto& plateImage = plate.AddComponent<engine::Image>("hud/plate");
     plateImage.width = 440;
     plateImage.height = 44;
+    lockImage.raycastTarget = true;  // a locked row cannot be bought through its lock
     upgrades.lockText.push_back(text(lock, "lockText", -75, -28, 22));
     upgrades.lockText.back()->maxWidth = 400;
     upgrades.lockImage.push_back(&lock);
@@ -403,18 +405,25 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
     engine::Node* panel = name == nullptr ? nullptr : canvas.Find(name);
     if (name != nullptr && panel == nullptr) panel = &canvas.AddChild(name);
     if (panel != nullptr) {
-      // Every panel lies on its own card between the top bar and the bottom menu.
+      // Every panel lies on its own card between the top bar and the bottom menu; the card takes the
+      // pointer, so nothing under an open panel (the fight buttons) can be pressed through it.
       if (panel->GetComponent<engine::Image>() == nullptr) {
         auto& card = panel->AddComponent<engine::Image>("hud/panel");
         card.width = 704;
         card.height = 1040;
       }
+      panel->GetComponent<engine::Image>()->raycastTarget = true;
       panel->SetActive(false);
     }
     panels.Panel.push_back(panel);
   }
   for (const char* name : {"ItemPanel0", "ItemPanel1"}) {
     engine::Node& panel = canvas.AddChild(name);
+    // Its screen draws the card; the panel's place takes the pointer already.
+    auto& place = panel.AddComponent<engine::Image>();
+    place.width = 704;
+    place.height = 1040;
+    place.raycastTarget = true;
     panel.SetActive(false);
     panels.ItemPanel.push_back(&panel);
   }
@@ -548,7 +557,7 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
     manager.Listen(btn.AddComponent<engine::Button>().OnClick().Subscribe(
         [&manager, i] { manager.SelectOpponentBtn(i); }));
     engine::Node& lock = row.AddChild("lockFrame");
-    image(lock, "opponent/lock", 680, 84);
+    image(lock, "opponent/lock", 680, 84).raycastTarget = true;
     refs.lockFrame = &lock;
     engine::Node& unlock = row.AddChild("unlockFrame");
     image(unlock, "opponent/unlock_marker", 60, 60);
@@ -681,6 +690,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   opponentManager.PlayerAnimEventManager = player.flags;
   opponentManager.exclamationMark = &exclamation;
   opponentManager.blockBtnBackground = parryBtn.node().GetComponent<engine::Image>();
+  opponentManager.blockBtnWindUpColor = engine::Color::Bytes(255, 120, 90);  // warns: parry now
   BuildOpponentLooks(opponentManager, opponent.animator->node());
 
   auto& controller = root.AddChild("PlayerController").AddComponent<PlayerController>();

@@ -20,6 +20,7 @@
 #include "game/presentation/option_manager.h"
 #include "game/presentation/title_manager.h"
 #include "game/scenes/account_linking_scene.h"
+#include "game/scenes/modal_cover.h"
 #include "game/scenes/question_dialog.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 
@@ -49,6 +50,7 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   auto& panelImage = panel.AddComponent<engine::Image>("hud/panel");
   panelImage.width = 660;
   panelImage.height = 900;
+  AddModalCover(panel);  // open, the options take every tap that misses their own controls
   panel.SetActive(false);
   options.optionPanel = &panel;
   auto button = [&panel](const std::string& name, float x, float y, std::function<void()> onClick) {
@@ -177,6 +179,29 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   title.AudioMusic = &root.AddChild("AudioMusic").AddComponent<engine::AudioSource>();
   title.AudioEfx = &root.AddChild("AudioEfx").AddComponent<engine::AudioSource>();
   title.Listen(screenButton.OnClick().Subscribe([&title] { title.ScreenClick(); }));
+
+  // The back key asks before quitting: leave the arena? Yes or no, in pictures.
+  engine::Node& quit = canvas.AddChild("ExitGamePanel");
+  auto& quitImage = quit.AddComponent<engine::Image>("hud/dialog");
+  quitImage.width = 560;
+  quitImage.height = 320;
+  AddModalCover(quit);
+  auto answer = [&quit](const char* name, float x, const char* sprite, const char* glyph) -> engine::Button& {
+    engine::Node& node = quit.AddChild(name);
+    node.localPosition = {x, -80, 0};
+    node.AddComponent<engine::Image>(sprite);
+    Glyph(node, "icon", 0, 0, glyph);
+    return node.AddComponent<engine::Button>();
+  };
+  title.Listen(answer("confirmBtn", -120, "button/yellow", "option/yes").OnClick().Subscribe([&title] {
+    title.QuitGame();
+  }));
+  title.Listen(answer("cancelBtn", 120, "button/grey", "option/no").OnClick().Subscribe([&quit] {
+    quit.SetActive(false);
+  }));
+  Glyph(quit, "icon", 0, 50, "option/exit", 90);
+  quit.SetActive(false);
+  title.ExitGamePanel = &quit;
 
   root.AddChild("LanguageManager").AddComponent<LanguageManager>(content.languageTable);
 }

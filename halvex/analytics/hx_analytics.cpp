@@ -18,7 +18,11 @@ void OnManager(std::string_view what, Call&& call) {
       engine::Log::Error("[HX Analytics] {}: the SDK is not running", what);
     }
   } catch (const std::exception& e) {
-    engine::Log::Error("[HX Analytics] An exception was raised during {} :{}", what, e.what());
+    engine::Log::Critical("[HX Analytics] An exception was raised during {} :{}", what, e.what());
+  } catch (...) {
+    // Whatever a module throws stays in the SDK.
+    engine::Log::Critical("[HX Analytics] An exception was raised during {} :(not a standard exception)",
+                          what);
   }
 }
 

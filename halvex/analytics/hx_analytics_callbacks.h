@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/event/event.h"
+#include "halvex/core/hx_event_fields.h"
 #include "halvex/core/hx_module_callbacks.h"
 #include "halvex/core/hx_value.h"
 

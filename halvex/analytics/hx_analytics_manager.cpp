@@ -15,6 +15,8 @@ void HXAnalyticsManager::Guarded(std::string_view lead, Raise&& raise) {
     raise();
   } catch (const std::exception& e) {
     log_.LogCritical(fmt::format("{}{}\n", lead, e.what()));
+  } catch (...) {
+    log_.LogCritical(fmt::format("{}(not a standard exception)\n", lead));
   }
 }
 

@@ -58,7 +58,7 @@ void HXModuleLog::LogWarning(std::string_view message) const {
 }
 
 void HXModuleLog::LogCritical(std::string_view message) const {
-  engine::Log::Error("{}", Prefixed(message));
+  engine::Log::Critical("{}", Prefixed(message));
 }
 
 }  // namespace halvex

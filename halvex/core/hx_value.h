@@ -2,7 +2,6 @@
 // A value of the SDK's loosely typed tables (remote configuration, event fields): a boolean, a whole
 // number, a double or a text, as the service or the code that registered it gave it.
 
-#include <map>
 #include <string>
 #include <variant>
 
@@ -13,7 +12,6 @@ struct Culture;
 namespace halvex {
 
 using HXValue = std::variant<bool, int, double, std::string>;
-using HXEventFields = std::map<std::string, HXValue, std::less<>>;
 
 // The value as text: "True"/"False", the decimal integer, a double in the general 15-digit format of
 // `culture` (the player's), or the text itself.

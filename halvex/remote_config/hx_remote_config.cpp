@@ -18,7 +18,12 @@ Result OnManager(std::string_view what, Result fallback, Call&& call) {
     }
     return call(*manager);
   } catch (const std::exception& e) {
-    engine::Log::Error("[HX RemoteConfig] An exception was raised during {} :{}", what, e.what());
+    engine::Log::Critical("[HX RemoteConfig] An exception was raised during {} :{}", what, e.what());
+    return fallback;
+  } catch (...) {
+    // Whatever a module throws stays in the SDK: the game gets the fallback.
+    engine::Log::Critical("[HX RemoteConfig] An exception was raised during {} :(not a standard exception)",
+                          what);
     return fallback;
   }
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/loop/engine.h"
 #include "engine/routine/routine.h"
@@ -67,6 +68,20 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     }
   }
   return true;
+}
+
+// A number as the defaults and the service write it: '.' for the decimals and no grouping. A comma makes
+// it something else ("0,5" read the invariant way would group its digits into 5).
+std::optional<double> ReadInvariantPlain(std::string_view text) {
+  if (text.find(',') != std::string_view::npos) return std::nullopt;
+  return engine::ParseInvariant(text);
+}
+
+// A value that is a number already needs no text, and no culture, to be read.
+std::optional<double> NumberOf(const HXValue& value) {
+  if (const int* i = std::get_if<int>(&value)) return *i;
+  if (const double* d = std::get_if<double>(&value)) return *d;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -162,13 +177,19 @@ int HXRemoteConfigManager::GetIntValue(std::string_view key) const {
 float HXRemoteConfigManager::GetFloat(std::string_view key) const {
   const HXValue* value = Lookup(key, "GetFloat");
   if (value == nullptr) return -1;
-  // The text is read the invariant way after mapping the player's separators onto the invariant ones, so
-  // a value written by the player's culture ("0,5") and one written by the service ("0.5") both read.
   const engine::Culture& culture = PlayerCulture();
-  // The decimal separator goes through a marker first: in some cultures the group separator is ".".
-  std::string text = ReplaceAll(ToText(*value, culture), culture.decimalSeparator, "\x01");
-  text = ReplaceAll(ReplaceAll(text, culture.groupSeparator, ","), "\x01", ".");
-  const std::optional<double> parsed = engine::ParseInvariant(text);
+  const std::string text = ToText(*value, culture);
+  // The invariant form first: the defaults and the service write "0.25", which must not meet the
+  // player's separators (under de-DE the group separator is ".", and "0.25" would read as 25).
+  std::optional<double> parsed = NumberOf(*value);
+  if (!parsed) parsed = ReadInvariantPlain(text);
+  if (!parsed) {
+    // Then the player's own form ("0,5"): their separators mapped onto the invariant ones. The decimal
+    // separator goes through a marker first, as in some cultures the group separator is ".".
+    std::string mapped = ReplaceAll(text, culture.decimalSeparator, "\x01");
+    mapped = ReplaceAll(ReplaceAll(mapped, culture.groupSeparator, ","), "\x01", ".");
+    parsed = engine::ParseInvariant(mapped);
+  }
   if (!parsed || std::abs(*parsed) > std::numeric_limits<float>::max()) {
     log_.LogError(fmt::format("GetFloat: {} = {} is not a number", key, text));
     return -1;
@@ -179,9 +200,22 @@ float HXRemoteConfigManager::GetFloat(std::string_view key) const {
 double HXRemoteConfigManager::GetDoubleValue(std::string_view key) const {
   const HXValue* value = Lookup(key, "GetDoubleValue");
   if (value == nullptr) return -1;
-  std::string text = WithoutBlanks(ToText(*value, PlayerCulture()));
-  if (text.find('.') == std::string::npos) text = ReplaceAll(text, ",", ".");
-  const std::optional<double> parsed = engine::ParseInvariant(text);
+  const std::string text = ToText(*value, PlayerCulture());
+  std::optional<double> parsed = NumberOf(*value);
+  if (!parsed) parsed = ReadInvariantPlain(text);
+  if (!parsed) {
+    // Then a player's or designer's form: blanks dropped, and a comma with no point is the decimal one.
+    std::string loose = WithoutBlanks(text);
+    if (loose.find('.') == std::string::npos) loose = ReplaceAll(loose, ",", ".");
+    parsed = engine::ParseInvariant(loose);
+  }
+  if (!parsed) {
+    // Last, the player's own grouped form ("1.000,5" under de-DE).
+    const engine::Culture& culture = PlayerCulture();
+    std::string mapped = ReplaceAll(WithoutBlanks(text), culture.decimalSeparator, "\x01");
+    mapped = ReplaceAll(ReplaceAll(mapped, culture.groupSeparator, ","), "\x01", ".");
+    parsed = engine::ParseInvariant(mapped);
+  }
   if (!parsed) {
     log_.LogError(fmt::format("GetDoubleValue: {} = {} is not a number", key, text));
     return -1;

@@ -111,6 +111,42 @@ TEST_F(RemoteConfigTest, FloatsAndDoublesReadThePlayersSeparators) {
   EXPECT_FLOAT_EQ(HXRemoteConfig::GetFloat("Dot"), 1000.5f);
 }
 
+// The defaults and the service write "0.25"; a player's culture must not change what that reads as,
+// while a value written the player's way still reads. Every game language's culture, and the comma
+// cultures of many players besides.
+TEST_F(RemoteConfigTest, InvariantNumbersReadTheSameUnderEveryCulture) {
+  const char* cultures[] = {"ko-KR", "en-US", "ja-JP", "zh-CN", "ru-RU", "es-ES", "fr-FR",
+                            "uk-UA", "vi-VN", "pt-BR", "de-DE", "it-IT", "id-ID"};
+  HXRemoteConfig::AddDefaultValue("ParryWindowDuration", std::string("0.25"));
+  HXRemoteConfig::AddDefaultValue("WindUpDuration", std::string("0.5"));
+  HXRemoteConfig::AddDefaultValue("Speed", std::string("1.5"));
+  HXRemoteConfig::AddDefaultValue("Big", std::string("1000.5"));
+  HXRemoteConfig::AddDefaultValue("Fetched", 0.25);
+  int n = 0;
+  for (const char* name : cultures) {
+    SCOPED_TRACE(name);
+    const engine::Culture& culture = engine::Culture::FromName(name);
+    engine.SetCulture(culture);
+    for (const char* key : {"ParryWindowDuration", "Fetched"}) {
+      EXPECT_FLOAT_EQ(HXRemoteConfig::GetFloat(key), 0.25f) << key;
+      EXPECT_EQ(HXRemoteConfig::GetDoubleValue(key), 0.25) << key;
+    }
+    EXPECT_FLOAT_EQ(HXRemoteConfig::GetFloat("WindUpDuration"), 0.5f);
+    EXPECT_FLOAT_EQ(HXRemoteConfig::GetFloat("Speed"), 1.5f);
+    EXPECT_EQ(HXRemoteConfig::GetDoubleValue("Big"), 1000.5);
+    // The player's own way of writing one half and a thousand and a half.
+    const std::string half = "0" + culture.decimalSeparator + "5";
+    const std::string grouped = "1" + culture.groupSeparator + "000" + culture.decimalSeparator + "5";
+    const std::string halfKey = "Half" + std::to_string(n), groupedKey = "Grouped" + std::to_string(n++);
+    HXRemoteConfig::AddDefaultValue(halfKey, half);
+    HXRemoteConfig::AddDefaultValue(groupedKey, grouped);
+    EXPECT_FLOAT_EQ(HXRemoteConfig::GetFloat(halfKey), 0.5f) << half;
+    EXPECT_EQ(HXRemoteConfig::GetDoubleValue(halfKey), 0.5) << half;
+    EXPECT_FLOAT_EQ(HXRemoteConfig::GetFloat(groupedKey), 1000.5f) << grouped;
+    EXPECT_EQ(HXRemoteConfig::GetDoubleValue(groupedKey), 1000.5) << grouped;
+  }
+}
+
 TEST_F(RemoteConfigTest, TheTableReportsItselfFinalOneFrameAfterStart) {
   std::vector<bool> reports;
   engine::Subscription sub =
