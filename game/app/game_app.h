@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/loop/engine.h"
+#include "engine/settings/settings.h"
 #include "engine/text/culture.h"
 #include "game/content/game_content.h"
 
@@ -18,6 +19,10 @@ namespace engine {
 class Device;
 class PrefStore;
 }  // namespace engine
+
+namespace platform {
+class Platform;
+}
 
 namespace game {
 
@@ -28,6 +33,8 @@ struct GameOptions {
   engine::Culture culture = engine::Culture::Invariant();
   // Remote-configuration defaults replaced before anything reads them (KEY, VALUE as text).
   std::vector<std::pair<std::string, std::string>> remoteOverrides;
+  // Where the outside services are and their keys; empty: every service is offline.
+  engine::Settings settings;
 };
 
 class GameApp {
@@ -46,11 +53,16 @@ class GameApp {
 
   engine::Engine& engine() { return *engine_; }
   engine::PrefStore& prefs() { return *prefs_; }
+  platform::Platform& platform() { return *platform_; }
 
  private:
   GameApp() = default;
 
   std::unique_ptr<engine::PrefStore> prefs_;
+  std::unique_ptr<platform::Platform> platform_;
+  engine::Subscription endFrame_;
+  engine::Subscription overrides_;
+  bool overridesApplied_ = false;
   std::unique_ptr<engine::Engine> engine_;
   std::optional<GameContent> content_;
   GameOptions options_;
