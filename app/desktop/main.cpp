@@ -15,6 +15,8 @@
 #include "desktop/app/shell.h"
 #include "engine/device/system_device.h"
 #include "engine/log/log.h"
+#include "engine/net/curl_http.h"
+#include "engine/settings/settings.h"
 #include "game/app/game_app.h"
 #include "game/driver/driver.h"
 
@@ -89,7 +91,17 @@ int main(int argc, char** argv) {
   std::string error;
   auto shell = desktop::Shell::Open(shellOptions, error);
   if (!shell) return Fail(error);
-  if (!api.empty()) engine::Log::Info("[Desktop] web API at {}", api);
+  engine::Settings settings =
+      engine::Settings::Load(engine::Settings::DefaultFile(), engine::Settings::ProcessEnvironment());
+  if (!api.empty()) {
+    // The dev server serves every service of the publisher under one address.
+    while (!api.empty() && api.back() == '/') api.pop_back();
+    settings.apiHost = api;
+    if (settings.timeHost.empty()) settings.timeHost = api + "/v1/utime";
+    if (settings.geolocationHost.empty()) settings.geolocationHost = api;
+  }
+  if (settings.apiHost.empty())
+    engine::Log::Info("[Desktop] No web API configured: the publisher's services are offline");
 
   if (!script.empty()) {
     game::DriverOptions options;
@@ -98,6 +110,8 @@ int main(int argc, char** argv) {
     if (!culture.empty()) options.culture = culture;
     if (!language.empty()) options.deviceLanguage = language;
     options.startInGame = start == "game";
+    options.settings = settings;
+    if (!api.empty()) options.api = api;
     auto driver = game::Driver::Create(options, error);
     if (!driver) return Fail(error);
     return shell->RunScript(*driver, script == "-" ? std::cin : scriptFile, std::cout);
@@ -114,8 +128,11 @@ int main(int argc, char** argv) {
   engine::SystemDeviceOptions deviceOptions;
   deviceOptions.language = deviceLanguage;
   engine::SystemDevice device(deviceOptions);
+  engine::CurlHttp http;
   game::GameOptions options;
   options.dataDir = data;
+  options.settings = settings;
+  options.http = &http;
   if (seed) options.seed = *seed;
   options.culture =
       culture.empty() ? engine::Culture::FromSystemLocale() : engine::Culture::FromName(culture);

@@ -31,6 +31,7 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
   app->endFrame_ = engine.OnLateWork().Subscribe([services](float) { services->EndFrame(); });
   engine.SetPrefStore(app->prefs_.get());
   engine.SetDevice(&device);
+  engine.SetHttp(options.http);
   engine.SetCulture(options.culture);
 
   const GameContent& content = *app->content_;

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Device;
+class Http;
 class PrefStore;
 }  // namespace engine
 
@@ -35,6 +36,8 @@ struct GameOptions {
   std::vector<std::pair<std::string, std::string>> remoteOverrides;
   // Where the outside services are and their keys; empty: every service is offline.
   engine::Settings settings;
+  // The web client (owned by the caller, outliving the game); null: no requests at all.
+  engine::Http* http = nullptr;
 };
 
 class GameApp {

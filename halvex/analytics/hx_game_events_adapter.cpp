@@ -36,8 +36,6 @@ platform::ServiceValue ToService(const HXValue& value) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, int>) {
           return static_cast<long long>(v);
-        } else if constexpr (std::is_same_v<T, std::string>) {
-          return HXGameEventsAdapter::FieldText(v);
         } else {
           return v;
         }

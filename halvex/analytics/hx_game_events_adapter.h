@@ -1,7 +1,7 @@
 #pragma once
 // The adapter of the game-analytics service: it hears every event of the analytics module and hands it
-// to the service with the service's name rules (an empty name is "ND"; spaces, and in field names and
-// values also "-", become "_").
+// to the service with the service's name rules (an empty name is "ND"; spaces, and in field names also
+// "-", become "_"). Field values pass unchanged: "-1.000" is an amount with its sign, not a name.
 
 #include <string>
 #include <string_view>

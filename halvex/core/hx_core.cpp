@@ -10,8 +10,10 @@
 #include "engine/net/http.h"
 #include "engine/store/pref_store.h"
 #include "halvex/analytics/hx_analytics.h"
+#include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 #include "halvex/utils/device_info.h"
+#include "halvex/utils/version_utils.h"
 #include "platform/platform.h"
 
 namespace halvex {
@@ -44,6 +46,14 @@ void HXCore::InitializeCallbacks() {
     manager->AddDefaultIfAbsent("HXNoAds", 0);
     manager->AddDefaultIfAbsent("CheckInternetDelayWhenConnected", kCheckDelayWhenConnected);
     manager->AddDefaultIfAbsent("CheckInternetDelayWhenNotConnected", kCheckDelayWhenNotConnected);
+    manager->AddDefaultIfAbsent("HXNoInternetPopup", false);
+    const engine::Device* device = engine().device();
+    manager->AddDefaultIfAbsent("HXVersionToBeUpdated",
+                                device != nullptr ? device->AppVersion() : std::string());
+    manager->AddDefaultIfAbsent("HXUpdatePopupClosable", true);
+  }
+  if (HXUserConsentManager* consent = HXUserConsentManager::Instance()) {
+    Listen(consent->OnComplete.Subscribe([this] { CheckRequiredVersion(); }));
   }
   InitWithoutTimer();
   Listen(callbacks_.OnInitialized.Subscribe([this](bool) { SendLoadReport(); }));
@@ -119,6 +129,20 @@ void HXCore::SendLoadReport() {
     fields.emplace(id, fmt::format("{}:{}", info.Version, module->IsInitialized() ? "True" : "False"));
   }
   HXAnalytics::NewDesignEvent("SDKLoadComplete", fields);
+}
+
+// The remote "HXVersionToBeUpdated" names the oldest version still wanted. This build has no update
+// pop-up to show, so an older app says so in the log only.
+void HXCore::CheckRequiredVersion() {
+  const HXRemoteConfigManager* manager = HXRemoteConfigManager::Existing();
+  const engine::Device* device = engine().device();
+  if (manager == nullptr || device == nullptr) return;
+  const std::string required = manager->GetStringValue("HXVersionToBeUpdated");
+  if (VersionUtils::CompareVersions(device->AppVersion(), required) ==
+      CompareVersionResult::SecondIsGreater) {
+    LogWarning(
+        fmt::format("This version ({}) is older than the required {}", device->AppVersion(), required));
+  }
 }
 
 void HXCore::Update(float dt) {

@@ -41,6 +41,7 @@ class HXCore : public HXModuleAbstract<HXCore, HXCoreCallbacks> {
 
  private:
   void SendLoadReport();
+  void CheckRequiredVersion();
   void Probe();
 
   bool isFirstConnection_ = false;

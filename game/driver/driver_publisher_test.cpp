@@ -1,0 +1,54 @@
+// The driver's three ways to the publisher: in-process (default), a dev server on loopback (--api, in
+// lockstep) and none at all (--offline).
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "devserver/dev_server.h"
+#include "devserver/publisher_api.h"
+#include "game/driver/driver.h"
+
+namespace game {
+namespace {
+
+std::string LogText(DriverOptions options, const std::string& script) {
+  std::string error;
+  auto driver = Driver::Create(std::move(options), error);
+  EXPECT_NE(driver, nullptr) << error;
+  if (!driver) return {};
+  std::istringstream in(script + "\nlog\n");
+  std::ostringstream out;
+  driver->Run(in, out);
+  return out.str();
+}
+
+TEST(DriverPublisher, TheConnectivityProbeReachesThePublisherEachWay) {
+  DriverOptions inProcess;
+  inProcess.settings.signingSecret = "in-process-secret";
+  const std::string served = LogText(inProcess, "wait 1\nprefs");
+  EXPECT_NE(served.find("[DEVSERVER] GET /v1/health -> 200"), std::string::npos);
+  EXPECT_NE(served.find("Internet connection OK !"), std::string::npos);
+  EXPECT_EQ(served.find("in-process-secret"), std::string::npos);
+
+  DriverOptions offline;
+  offline.offline = true;
+  const std::string cut = LogText(offline, "wait 1");
+  EXPECT_NE(cut.find("...No internet connection !"), std::string::npos);
+
+  devserver::PublisherApi api({}, [] { return engine::DateTime(2024, 3, 7, engine::DateTimeKind::Utc); });
+  std::string error;
+  auto server = devserver::DevServer::Start(api, "127.0.0.1", 0, error);
+  ASSERT_TRUE(server) << error;
+  DriverOptions remote;
+  remote.api = server->BaseUrl();
+  const std::string lockstep = LogText(remote, "wait 0.1");
+  // In lockstep the answer of the first frame's probe is there a frame later, however slow the machine.
+  EXPECT_NE(lockstep.find("Internet connection OK !"), std::string::npos);
+  ASSERT_FALSE(api.Requests().empty());
+  EXPECT_EQ(api.Requests().front().path, "/v1/health");
+}
+
+}  // namespace
+}  // namespace game
