@@ -91,7 +91,9 @@ void HXModule::InitializeCallbacks() {
 }
 
 void HXModule::CreationStep() {
-  if (initLock_) return;
+  // Once: the manual initializer may have run it before the engine wakes the object.
+  if (initLock_ || created_) return;
+  created_ = true;
   if (!Settings()) {
     LogError(fmt::format("{}Settings is null !", EventName()));
     return;
@@ -113,7 +115,8 @@ void HXModule::CreationStep() {
 }
 
 void HXModule::StartStep() {
-  if (initLock_) return;
+  if (initLock_ || started_) return;
+  started_ = true;
   try {
     OnStart();
   } catch (const std::exception& e) {

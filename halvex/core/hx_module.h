@@ -101,6 +101,8 @@ class HXModule {
   bool useCheckInit_ = true;
   float maxInitTime_ = kDefaultMaxInitTime;
   bool initLock_ = false;
+  bool created_ = false;
+  bool started_ = false;
   bool initAlreadySucceeded_ = false;
   bool initAlreadyFailed_ = false;
   InitializationStatus status_ = InitializationStatus::NOT_INITIALIZED;

@@ -11,6 +11,7 @@
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
 #include "halvex/core/hx_module_abstract.h"
+#include "halvex/core/hx_module_initializer.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 #include "platform/platform.h"
 
@@ -162,6 +163,28 @@ TEST(HXModuleTest, ASlowChildFailsItsParentAtTheTimeLimitAndLaterSucceedsAlone) 
   EXPECT_EQ(TestChildModule::Existing()->reports, (std::vector<bool>{false, true}));
   EXPECT_EQ(TestParentModule::Existing()->reports, std::vector<bool>{false});
   run.Stop();
+}
+
+TEST(HXModuleTest, AModuleUnderManualStartWaitsForTheInitializer) {
+  engine::Engine engine;
+  engine::LogCapture log;
+  engine::Node& node = engine.CreateNode("TestChild");
+  node.SetActive(false);
+  TestChildModule::workSeconds = 0;
+  // Locked before it wakes: it neither registers nor starts on its own.
+  auto& child = node.AddComponent<TestChildModule>();
+  HXModuleInitializer initializer;
+  initializer.AddModule(child);
+  child.Initialize();
+  EXPECT_EQ(child.GetInitializationStatus(), InitializationStatus::NOT_INITIALIZED);
+  initializer.ForceInit();
+  EXPECT_TRUE(child.IsInitialized());
+  EXPECT_EQ(child.reports, std::vector<bool>{true});
+  node.SetActive(true);  // the engine's own wake-up finds the steps done
+  engine.Step();
+  EXPECT_EQ(child.reports, std::vector<bool>{true});
+  child.Initialize();
+  EXPECT_TRUE(log.Contains("[HX TestChild] Module already initialized !"));
 }
 
 }  // namespace
