@@ -134,8 +134,11 @@ void HXModule::Initialize() {
   timer_ = GameTime(Host());
   if (!MustBeInitialized()) {
     LogWarning("Module disabled ! (Remote =False)");
-    Clear();
+    // Completion is reported before the subscribers go: those who wait on this module (the consent
+    // flow waits on the remote configuration) must still hear that it is done, or they never start.
+    Clear(/*dropSubscribers=*/false);
     InitializationComplete(true);
+    Callbacks().Clear();
     return;
   }
   try {
@@ -202,13 +205,13 @@ void HXModule::CheckModuleInitialization() {
   if (parent_ != nullptr) parent_->CheckModuleInitialization();
 }
 
-void HXModule::Clear() {
+void HXModule::Clear(bool dropSubscribers) {
   try {
     ClearInitialization();
   } catch (const std::exception& e) {
     LogCritical(fmt::format("An exception was raised while clearing :{}\n", e.what()));
   }
-  Callbacks().Clear();
+  if (dropSubscribers) Callbacks().Clear();
   isSelfInitialized_ = false;
 }
 

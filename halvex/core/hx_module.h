@@ -89,7 +89,7 @@ class HXModule {
 
  private:
   engine::Routine TimeLimit();
-  void Clear();
+  void Clear(bool dropSubscribers = true);
 
   std::vector<HXModule*> children_;
   HXModule* parent_ = nullptr;

@@ -145,6 +145,8 @@ TEST(HXModuleTest, ASwitchedOffModuleCountsAsStartedForItsParent) {
   run.Seconds(0.5);
   EXPECT_TRUE(run.log.Contains("[HX TestChild] Module disabled ! (Remote =False)"));
   ASSERT_EQ(TestParentModule::Existing()->reports, std::vector<bool>{true});
+  // Those waiting on the switched-off module hear that it is done before its subscribers are dropped.
+  EXPECT_EQ(TestChildModule::Existing()->reports, std::vector<bool>{true});
   EXPECT_TRUE(run.log.Contains("[HX SDK] <color=#FF0000>TestParent is init : True</color>"));
   run.Stop();
 }
