@@ -154,8 +154,17 @@ ApiResponse PublisherApi::Handle(const ApiRequest& request) {
   logged.status = response.status;
   engine::Log::Info("[DEVSERVER] {} {} -> {}", logged.method, logged.path, logged.status);
   std::lock_guard lock(mutex_);
+  // The last requests only: a server left running must not grow without end.
+  if (requests_.size() >= kKeptRequests)
+    requests_.erase(requests_.begin(), requests_.begin() + kKeptRequests / 2);
+  if (listener_) listener_(logged);
   requests_.push_back(std::move(logged));
   return response;
+}
+
+void PublisherApi::SetRequestListener(std::function<void(const LoggedRequest&)> listener) {
+  std::lock_guard lock(mutex_);
+  listener_ = std::move(listener);
 }
 
 std::vector<LoggedRequest> PublisherApi::Requests() const {

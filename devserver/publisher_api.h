@@ -50,11 +50,16 @@ class PublisherApi {
   static constexpr const char* kGeolocationPath = "/v1/geolocation";
   static constexpr const char* kVerifyPath = "/v1/attribution/verify";
   static constexpr const char* kHealthPath = "/v1/health";
+  // How many of the latest requests Requests() keeps.
+  static constexpr size_t kKeptRequests = 1000;
 
   ApiResponse Handle(const ApiRequest& request);
 
+  // The latest requests (at most kKeptRequests), oldest first.
   std::vector<LoggedRequest> Requests() const;
   const PublisherOptions& options() const { return options_; }
+  // Called for every request handled, with its masked record (from the server's threads).
+  void SetRequestListener(std::function<void(const LoggedRequest&)> listener);
   engine::DateTime Now() const { return clock_(); }
 
  private:
@@ -69,6 +74,7 @@ class PublisherApi {
   std::mt19937_64 random_;
   std::set<std::string> seenChecks_;
   std::vector<LoggedRequest> requests_;
+  std::function<void(const LoggedRequest&)> listener_;
 };
 
 }  // namespace devserver

@@ -13,7 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  static devserver::PublisherApi api(
+  // Made per input: a publisher kept across inputs grows its request log, which the leak check of
+  // every run would then scan.
+  devserver::PublisherApi api(
       [] {
         engine::Log::SetConsole(false);  // every request is logged; a fuzzer sends millions
         devserver::PublisherOptions options;

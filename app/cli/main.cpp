@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
   engine::Log::SetConsole(false);
   options.settings =
       engine::Settings::Load(engine::Settings::DefaultFile(), engine::Settings::ProcessEnvironment());
+  if (!options.culture && !options.settings.culture.empty()) options.culture = options.settings.culture;
   std::ifstream file;
   if (script != "-") {
     file.open(script);

@@ -45,13 +45,15 @@ int main(int argc, char** argv) {
   std::string dataDir, api, script, culture, language;
   std::optional<uint64_t> seed;
   std::string start = "title";
-  cli.add_option("--window", window, "Window size in points, WxH")
-      ->check(CLI::Validator(
-          [](std::string& v) {
-            return std::regex_match(v, std::regex(R"(\d{2,5}x\d{2,5})")) ? "" : "needs WxH, such as 540x960";
-          },
-          "WxH"))
-      ->capture_default_str();
+  auto* windowOption = cli.add_option("--window", window, "Window size in points, WxH")
+                           ->check(CLI::Validator(
+                               [](std::string& v) {
+                                 return std::regex_match(v, std::regex(R"(\d{2,5}x\d{2,5})"))
+                                            ? ""
+                                            : "needs WxH, such as 540x960";
+                               },
+                               "WxH"))
+                           ->capture_default_str();
   cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 switches)");
   cli.add_option("--data-dir", dataDir,
                  "Folder of the save and logs (default: $XDG_DATA_HOME/arenhold; a script without it runs "
@@ -68,6 +70,14 @@ int main(int argc, char** argv) {
   cli.add_option("--device-language", language,
                  "Device language, such as Korean or ko (default: the locale's)");
   CLI11_PARSE(cli, argc, argv);
+
+  // The settings file's choices apply where the command line leaves them open.
+  engine::Settings settings =
+      engine::Settings::Load(engine::Settings::DefaultFile(), engine::Settings::ProcessEnvironment());
+  if (windowOption->count() == 0 && std::regex_match(settings.window, std::regex(R"(\d{2,5}x\d{2,5})"))) {
+    window = settings.window;
+  }
+  if (culture.empty()) culture = settings.culture;
 
   desktop::ShellOptions shellOptions;
   shellOptions.fullscreen = fullscreen;
@@ -91,8 +101,6 @@ int main(int argc, char** argv) {
   std::string error;
   auto shell = desktop::Shell::Open(shellOptions, error);
   if (!shell) return Fail(error);
-  engine::Settings settings =
-      engine::Settings::Load(engine::Settings::DefaultFile(), engine::Settings::ProcessEnvironment());
   if (!api.empty()) {
     // The dev server serves every service of the publisher under one address.
     while (!api.empty() && api.back() == '/') api.pop_back();

@@ -3,7 +3,9 @@
 // file and the environment (ARENHOLD_SIGNING_SECRET, ARENHOLD_API_KEY, ARENHOLD_GEOLOCATION_KEY,
 // ARENHOLD_QA_TOKEN), never from the command line, where every user of the machine could read them.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <atomic>
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
       "arenhold-devserver"};
   cli.set_version_flag("--version", ARENHOLD_VERSION);
   int port = 18080;
-  std::string bind = "127.0.0.1", now, answerFile, answerRawFile, qaFile;
+  std::string bind = "127.0.0.1", now, answerFile, answerRawFile, qaFile, requestLog;
   devserver::PublisherOptions options;
   cli.add_option("--port", port, "Port to listen on (0: any free port, printed at start)")
       ->capture_default_str();
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
   cli.add_option("--replay-window", options.replayWindowSeconds,
                  "Seconds an attribution check's event time may be off")
       ->capture_default_str();
+  cli.add_option("--request-log", requestLog,
+                 "Append every request (secrets masked) to this file as JSON lines, for tests");
   CLI11_PARSE(cli, argc, argv);
 
   std::string error;
@@ -138,6 +142,24 @@ int main(int argc, char** argv) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - steadyStart);
     return start + engine::TimeSpan::FromTicks(elapsed.count() * 10);
   });
+  int logFd = -1;
+  if (!requestLog.empty()) {
+    logFd = ::open(requestLog.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (logFd < 0) return Fail("cannot open " + requestLog);
+    api.SetRequestListener([logFd](const devserver::LoggedRequest& r) {
+      const std::string line = nlohmann::ordered_json{{"time", r.time},
+                                                      {"method", r.method},
+                                                      {"path", r.path},
+                                                      {"authorization", r.authorization},
+                                                      {"status", r.status}}
+                                   .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                               "\n";
+      // One write per line with O_APPEND: lines of parallel requests never interleave.
+      if (::write(logFd, line.data(), line.size()) < 0) {
+        engine::Log::Warning("[DEVSERVER] cannot write the request log");
+      }
+    });
+  }
   auto server = devserver::DevServer::Start(api, bind, port, error);
   if (!server) return Fail(error);
 
@@ -146,5 +168,6 @@ int main(int argc, char** argv) {
   std::cout << "arenhold-devserver listening on " << server->BaseUrl() << std::endl;
   while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   server->Stop();
+  if (logFd >= 0) ::close(logFd);
   return 0;
 }
