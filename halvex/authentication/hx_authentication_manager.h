@@ -32,12 +32,4 @@ class HXAuthenticationManager : public HXModuleAbstract<HXAuthenticationManager,
   void InitializeModule() override { InitializationComplete(true); }
 };
 
-// The game's door to the sign-in state.
-struct HXAuthentication {
-  static HXAuthenticationCallbacks* Callbacks();
-  static bool IsSignedIn();
-  static std::string UserId();
-  static void SignOut();
-};
-
 }  // namespace halvex
