@@ -70,6 +70,7 @@ void HXCore::OnAwake() {
 }
 
 void HXCore::OnStart() {
+  probeAddress_ = HealthAddress();
   // The first probe at once, so a game started offline knows it from its first seconds.
   Probe();
   Initialize();
@@ -146,7 +147,8 @@ void HXCore::CheckRequiredVersion() {
 }
 
 void HXCore::Update(float dt) {
-  if (probing_) return;
+  // Nothing to probe without a web client or a configured host: no clock, no log line, no allocation.
+  if (probing_ || probeAddress_.empty() || engine().http() == nullptr) return;
   sinceProbe_ += dt;
   const HXRemoteConfigManager* manager = HXRemoteConfigManager::Existing();
   const double delay =
@@ -165,10 +167,9 @@ void HXCore::Update(float dt) {
 void HXCore::Probe() {
   sinceProbe_ = 0;
   engine::Http* http = engine().http();
-  const std::string address = HealthAddress();
-  if (http == nullptr || address.empty()) return;
+  if (http == nullptr || probeAddress_.empty()) return;
   engine::HttpRequest request;
-  request.url = address;
+  request.url = probeAddress_;
   request.timeoutSeconds = 5;
   probing_ = true;
   probeId_ = http->Send(std::move(request), [this](const engine::HttpResponse& response) {

@@ -3,6 +3,7 @@
 // last start, sends the device's figures once, reports which modules loaded ("SDKLoadComplete") and
 // probes whether the publisher's API can be reached.
 
+#include <string>
 #include <string_view>
 
 #include "halvex/core/hx_core_callbacks.h"
@@ -51,6 +52,7 @@ class HXCore : public HXModuleAbstract<HXCore, HXCoreCallbacks> {
   bool isConnected_ = true;
   bool probing_ = false;
   uint64_t probeId_ = 0;
+  std::string probeAddress_;  // the publisher's health endpoint; empty without a configured host
   double sinceProbe_ = 0;
 };
 
