@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/log/log.h"
 #include "halvex/utils/current_platform.h"
+#include "halvex/utils/date_utils.h"
+#include "halvex/utils/hx_app_checker.h"
 #include "halvex/utils/localisation_utils.h"
+#include "halvex/utils/simple_json_helpers.h"
 #include "halvex/utils/version_utils.h"
+#include "platform/platform.h"
 
 namespace halvex {
 namespace {
@@ -45,6 +50,34 @@ TEST(LocalisationUtilsTest, PrivacyLawListsAndAnswers) {
   EXPECT_EQ(record->regionCode, "CA");
   EXPECT_FALSE(LocalisationUtils::ParseAnswer("<html>"));
   EXPECT_FALSE(LocalisationUtils::ParseAnswer(R"({"country_code":7})"));
+}
+
+TEST(SimpleJsonHelpersTest, NodesBecomeBooleansDoublesOrTexts) {
+  const auto json = nlohmann::ordered_json::parse(R"([true, 2.5, 7, "x", null, {"a":1}])");
+  EXPECT_EQ(SimpleJsonHelpers::GetObjectFromJsonNode(json[0]), HXValue(true));
+  EXPECT_EQ(SimpleJsonHelpers::GetObjectFromJsonNode(json[1]), HXValue(2.5));
+  EXPECT_EQ(SimpleJsonHelpers::GetObjectFromJsonNode(json[2]), HXValue(7.0));
+  EXPECT_EQ(SimpleJsonHelpers::GetObjectFromJsonNode(json[3]), HXValue(std::string("x")));
+  EXPECT_EQ(SimpleJsonHelpers::GetObjectFromJsonNode(json[4]), HXValue(std::string()));
+  EXPECT_EQ(SimpleJsonHelpers::GetObjectFromJsonNode(json[5]), HXValue(std::string(R"({"a":1})")));
+}
+
+TEST(DateUtilsTest, InvariantDatesReadAndOthersWarn) {
+  engine::LogCapture log;
+  EXPECT_EQ(DateUtils::ConvertInvariant("03/07/2024 14:05:09"), engine::DateTime(2024, 3, 7, 14, 5, 9));
+  EXPECT_EQ(DateUtils::ConvertInvariant("yesterday"), engine::DateTime::MinValue());
+  EXPECT_TRUE(log.Contains("Current date is not stored with InvariantCulture format!"));
+}
+
+TEST(HXAppCheckerTest, InstalledAppsComeFromTheSettings) {
+  engine::LogCapture log;
+  EXPECT_FALSE(HXAppChecker::IsAppInstalled("com.halvex.qa"));  // no platform at all
+  engine::Settings settings;
+  settings.installedApps = "org.other, com.halvex.qa";
+  platform::Platform services(settings, {}, nullptr);
+  EXPECT_TRUE(HXAppChecker::IsAppInstalled("com.halvex.qa"));
+  EXPECT_FALSE(HXAppChecker::IsAppInstalled("com.halvex"));
+  EXPECT_TRUE(log.Contains("[DebugMode] App is installed: True"));
 }
 
 }  // namespace
