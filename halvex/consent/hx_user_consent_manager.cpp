@@ -5,6 +5,8 @@
 namespace halvex {
 
 void HXUserConsentManager::InitializeCallbacks() {
+  // The player answers in their own time: the flow has no time limit.
+  InitWithoutTimer();
   if (HXRemoteConfigManager* remote = HXRemoteConfigManager::Instance()) {
     Listen(remote->Callbacks().OnInitialized.Subscribe([this](bool) { Initialize(); }));
   }
