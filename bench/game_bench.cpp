@@ -8,6 +8,8 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
+#include "devserver/in_process_http.h"
+#include "devserver/publisher_api.h"
 #include "engine/device/test_device.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
@@ -108,6 +110,35 @@ void BM_TrainingFightFrame(benchmark::State& state) {
   for (auto _ : state) frame(i++);
 }
 BENCHMARK(BM_TrainingFightFrame);
+
+// The same fight with the whole SDK started and online: the in-process publisher answers the
+// connectivity probe. The SDK's per-frame work (the probe's clock) allocates nothing; the probe itself
+// runs every 30 s of play and is what the remaining fraction of an allocation per frame is.
+void BM_TrainingFightFrameOnline(benchmark::State& state) {
+  engine::Log::SetConsole(false);
+  engine::TestDevice device;
+  devserver::PublisherApi publisher({}, [&device] { return device.UtcNow(); });
+  devserver::InProcessHttp http(publisher);
+  game::GameOptions options;
+  options.settings.apiHost = "http://publisher.local";
+  options.http = &http;
+  std::string error;
+  auto app = game::GameApp::Create(options, device, error);
+  app->Start();
+  app->LoadGameScene();
+  engine::Engine& engine = app->engine();
+  engine::Button* attack = engine.Find("attackBtn")->GetComponent<engine::Button>();
+  auto frame = [&](int i) {
+    if (i % 6 == 0) engine.QueueInput([attack] { attack->Tap(); });
+    device.Advance(engine::TimeSpan::FromSeconds(engine.fixedStep()));
+    engine.Step();
+  };
+  for (int i = 0; i < 600; ++i) frame(i);
+  int i = 0;
+  bench::AllocationReport report(state);
+  for (auto _ : state) frame(i++);
+}
+BENCHMARK(BM_TrainingFightFrameOnline);
 
 // The HUD's own work in a frame where the gold, hit-point and stamina texts all change: the counters'
 // texts, a dozen bars, the trailing bars and the pop-ups' shrinking.

@@ -15,6 +15,8 @@
 #include "desktop/app/shell.h"
 #include "engine/device/system_device.h"
 #include "engine/log/log.h"
+#include "engine/net/curl_http.h"
+#include "engine/settings/settings.h"
 #include "game/app/command_line_checks.h"
 #include "game/app/game_app.h"
 #include "game/driver/driver.h"
@@ -44,13 +46,15 @@ int main(int argc, char** argv) {
   std::string dataDir, api, script, culture, language;
   std::string seed;
   std::string start = "title";
-  cli.add_option("--window", window, "Window size in points, WxH")
-      ->check(CLI::Validator(
-          [](std::string& v) {
-            return std::regex_match(v, std::regex(R"(\d{2,5}x\d{2,5})")) ? "" : "needs WxH, such as 540x960";
-          },
-          "WxH"))
-      ->capture_default_str();
+  auto* windowOption = cli.add_option("--window", window, "Window size in points, WxH")
+                           ->check(CLI::Validator(
+                               [](std::string& v) {
+                                 return std::regex_match(v, std::regex(R"(\d{2,5}x\d{2,5})"))
+                                            ? ""
+                                            : "needs WxH, such as 540x960";
+                               },
+                               "WxH"))
+                           ->capture_default_str();
   cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 switches)");
   cli.add_option("--data-dir", dataDir,
                  "Folder of the save and logs (default: $XDG_DATA_HOME/arenhold; a script without it runs "
@@ -71,6 +75,14 @@ int main(int argc, char** argv) {
   cli.add_option("--device-language", language,
                  "Device language, such as Korean or ko (default: the locale's)");
   CLI11_PARSE(cli, argc, argv);
+
+  // The settings file's choices apply where the command line leaves them open.
+  engine::Settings settings =
+      engine::Settings::Load(engine::Settings::DefaultFile(), engine::Settings::ProcessEnvironment());
+  if (windowOption->count() == 0 && std::regex_match(settings.window, std::regex(R"(\d{2,5}x\d{2,5})"))) {
+    window = settings.window;
+  }
+  if (culture.empty()) culture = settings.culture;
 
   desktop::ShellOptions shellOptions;
   shellOptions.fullscreen = fullscreen;
@@ -94,7 +106,15 @@ int main(int argc, char** argv) {
   std::string error;
   auto shell = desktop::Shell::Open(shellOptions, error);
   if (!shell) return Fail(error);
-  if (!api.empty()) engine::Log::Info("[Desktop] web API at {}", api);
+  if (!api.empty()) {
+    // The dev server serves every service of the publisher under one address.
+    while (!api.empty() && api.back() == '/') api.pop_back();
+    settings.apiHost = api;
+    if (settings.timeHost.empty()) settings.timeHost = api + "/v1/utime";
+    if (settings.geolocationHost.empty()) settings.geolocationHost = api;
+  }
+  if (settings.apiHost.empty())
+    engine::Log::Info("[Desktop] No web API configured: the publisher's services are offline");
 
   if (!script.empty()) {
     game::DriverOptions options;
@@ -103,6 +123,8 @@ int main(int argc, char** argv) {
     if (!culture.empty()) options.culture = culture;
     if (!language.empty()) options.deviceLanguage = language;
     options.startInGame = start == "game";
+    options.settings = settings;
+    if (!api.empty()) options.api = api;
     auto driver = game::Driver::Create(options, error);
     if (!driver) return Fail(error);
     return shell->RunScript(*driver, script == "-" ? std::cin : scriptFile, std::cout);
@@ -119,9 +141,12 @@ int main(int argc, char** argv) {
   engine::SystemDeviceOptions deviceOptions;
   deviceOptions.language = deviceLanguage;
   engine::SystemDevice device(deviceOptions);
+  engine::CurlHttp http;
   game::GameOptions options;
   options.dataDir = data;
   options.headless = false;  // a sign-in asks in the window
+  options.settings = settings;
+  options.http = &http;
   if (!seed.empty()) options.seed = *game::ParseSeed(seed);
   options.culture =
       culture.empty() ? engine::Culture::FromSystemLocale() : engine::Culture::FromName(culture);

@@ -9,6 +9,7 @@
 #include "game/scenes/title_scene.h"
 #include "halvex/remote_config/hx_remote_config.h"
 #include "platform/game_services/local_game_services.h"
+#include "platform/platform.h"
 
 namespace game {
 
@@ -24,10 +25,15 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
   } else {
     app->prefs_ = engine::SqlitePrefStore::Open(options.dataDir / "prefs.sqlite3");
   }
+  app->platform_ = std::make_unique<platform::Platform>(options.settings, options.dataDir, &device);
   app->engine_ = std::make_unique<engine::Engine>(options.seed);
   engine::Engine& engine = *app->engine_;
+  // What the services were told during a frame reaches events.jsonl at its end.
+  platform::Platform* journal = app->platform_.get();
+  app->endFrame_ = engine.OnLateWork().Subscribe([journal](float) { journal->EndFrame(); });
   engine.SetPrefStore(app->prefs_.get());
   engine.SetDevice(&device);
+  engine.SetHttp(options.http);
   engine.SetCulture(options.culture);
 
   std::optional<platform::GameServicesSettings> services = options.gameServices;
@@ -51,16 +57,23 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
 
 GameApp::~GameApp() {
   // The engine goes first: its objects write to the store while they are destroyed.
+  endFrame_ = {};
   engine_.reset();
+  platform_.reset();
   if (platform::GameServices::Current() == gameServices_.get()) platform::GameServices::SetCurrent(nullptr);
   gameServices_.reset();
   prefs_.reset();
 }
 
 void GameApp::Start() {
+  // The overrides apply once every module of the title scene has registered its defaults, before any
+  // of them starts and reads its switch.
+  overrides_ = engine_->OnSceneLoaded().Subscribe([this](engine::Scene&) {
+    if (std::exchange(overridesApplied_, true)) return;
+    for (const auto& [key, value] : options_.remoteOverrides)
+      halvex::HXRemoteConfig::OverrideDefaultValue(key, value);
+  });
   engine_->LoadScene(kTitleScene);
-  for (const auto& [key, value] : options_.remoteOverrides)
-    halvex::HXRemoteConfig::OverrideDefaultValue(key, value);
 }
 
 void GameApp::LoadGameScene() {

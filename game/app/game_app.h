@@ -11,17 +11,20 @@
 #include <vector>
 
 #include "engine/loop/engine.h"
+#include "engine/settings/settings.h"
 #include "engine/text/culture.h"
 #include "game/content/game_content.h"
 #include "platform/game_services/game_services_settings.h"
 
 namespace engine {
 class Device;
+class Http;
 class PrefStore;
 }  // namespace engine
 
 namespace platform {
 class LocalGameServices;
+class Platform;
 }
 
 namespace game {
@@ -33,6 +36,10 @@ struct GameOptions {
   engine::Culture culture = engine::Culture::Invariant();
   // Remote-configuration defaults replaced before anything reads them (KEY, VALUE as text).
   std::vector<std::pair<std::string, std::string>> remoteOverrides;
+  // Where the outside services are and their keys; empty: every service is offline.
+  engine::Settings settings;
+  // The web client (owned by the caller, outliving the game); null: no requests at all.
+  engine::Http* http = nullptr;
   // Nobody sees a window: a sign-in that would ask the player takes its outcome from the settings.
   bool headless = true;
   // The game services' folders and sign-in outcome; unset reads them from the settings for the data
@@ -56,6 +63,7 @@ class GameApp {
 
   engine::Engine& engine() { return *engine_; }
   engine::PrefStore& prefs() { return *prefs_; }
+  platform::Platform& platform() { return *platform_; }
   // Null when this run has no game services.
   platform::LocalGameServices* gameServices() { return gameServices_.get(); }
 
@@ -63,6 +71,10 @@ class GameApp {
   GameApp() = default;
 
   std::unique_ptr<engine::PrefStore> prefs_;
+  std::unique_ptr<platform::Platform> platform_;
+  engine::Subscription endFrame_;
+  engine::Subscription overrides_;
+  bool overridesApplied_ = false;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<platform::LocalGameServices> gameServices_;
   std::optional<GameContent> content_;

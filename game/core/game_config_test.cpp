@@ -19,7 +19,11 @@ struct GameConfigTest : ::testing::Test {
   void Start(GameOptions options = {}, bool remoteAnswers = true) {
     game = std::make_unique<testing::Scenario>(options);
     game->StartInTitle();
-    if (!remoteAnswers) halvex::HXRemoteConfigManager::Existing()->reportWithoutSource = false;
+    if (!remoteAnswers) {
+      // A source that answers late and is waited for without a time limit.
+      halvex::HXRemoteConfigManager::Existing()->reportWithoutSource = false;
+      halvex::HXRemoteConfigManager::Existing()->StopTimeLimit();
+    }
     subs.push_back(halvex::HXAnalytics::Callbacks()->OnSendDesignEventSimple.Subscribe(
         [this](const std::string& id, float) { designEvents.push_back(id); }));
     subs.push_back(GameConfig::Instance->OnConfigLoaded.Subscribe([this] { ++loadedCount; }));

@@ -11,10 +11,16 @@
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <random>
 #include <typeinfo>
 
+#include "devserver/in_process_http.h"
+#include "devserver/publisher_api.h"
 #include "engine/device/system_device.h"
 #include "engine/loop/engine.h"
+#include "engine/net/curl_http.h"
+#include "engine/net/lockstep_http.h"
+#include "engine/net/offline_http.h"
 #include "engine/scene/node.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/button.h"
@@ -129,6 +135,20 @@ std::optional<engine::PrefEntry> EntryOf(const engine::PrefStore& store, std::st
   return entry;
 }
 
+// Sixteen letters and digits from the system's random source: a signing secret for one run.
+std::string FreshSecret() {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device source;
+  std::string secret;
+  for (int i = 0; i < 16; ++i) secret += kAlphabet[source() % (sizeof(kAlphabet) - 1)];
+  return secret;
+}
+
+std::string WithoutTrailingSlash(std::string text) {
+  while (!text.empty() && text.back() == '/') text.pop_back();
+  return text;
+}
+
 // The rest of the line after `count` words, for values that may hold spaces.
 std::string_view Rest(std::string_view line, std::string_view lastWord) {
   std::string_view rest = line.substr(static_cast<size_t>(lastWord.data() + lastWord.size() - line.data()));
@@ -187,6 +207,26 @@ std::unique_ptr<Driver> Driver::Create(DriverOptions options, std::string& error
 
   GameOptions& game = driver->gameOptions_;
   game.seed = o.seed;
+  // Every service of the publisher at the address the driver talks to: a dev server, or the in-process
+  // one (whose name is never resolved: its requests go straight to the handlers).
+  engine::Settings& settings = game.settings;
+  settings = o.settings;
+  const std::string base = WithoutTrailingSlash(o.api ? *o.api : std::string(kInProcessPublisher));
+  settings.apiHost = base;
+  if (!o.api || settings.timeHost.empty()) settings.timeHost = base + devserver::PublisherApi::kPlainTimePath;
+  if (!o.api || settings.geolocationHost.empty()) settings.geolocationHost = base;
+  if (!o.api && settings.signingSecret.empty()) {
+    // Both ends of the in-process publisher share one secret, made for this run only.
+    settings.signingSecret = FreshSecret();
+  }
+  settings.RegisterSecrets();
+  devserver::PublisherOptions publisher = o.publisher;
+  publisher.signingSecret = settings.signingSecret;
+  publisher.apiKey = settings.apiKey;
+  publisher.geolocationKey = settings.geolocationKey;
+  engine::TestDevice* device = &driver->device_;
+  driver->publisher_ =
+      std::make_unique<devserver::PublisherApi>(std::move(publisher), [device] { return device->UtcNow(); });
   game.remoteOverrides = o.remoteOverrides;
   game.culture = o.culture ? engine::Culture::FromName(*o.culture) : engine::Culture::FromSystemLocale();
   if (o.dataDir.empty()) {
@@ -215,6 +255,17 @@ Driver::~Driver() {
 }
 
 bool Driver::StartApp(std::string& error) {
+  http_.reset();
+  if (options_.offline) {
+    http_ = std::make_unique<engine::OfflineHttp>();
+  } else if (options_.api) {
+    http_ = std::make_unique<engine::LockstepHttp>(std::make_unique<engine::CurlHttp>(), [this] {
+      return app_ != nullptr ? app_->engine().clock().time : 0.0;
+    });
+  } else {
+    http_ = std::make_unique<devserver::InProcessHttp>(*publisher_);
+  }
+  gameOptions_.http = http_.get();
   app_ = GameApp::Create(gameOptions_, device_, error);
   if (!app_) return false;
   app_->engine().SetFixedStep(1.0 / options_.fps);
@@ -227,6 +278,8 @@ void Driver::StopApp() {
   if (!app_) return;
   app_->engine().Quit();
   app_.reset();
+  // After the game: its objects may cancel their requests while they are destroyed.
+  http_.reset();
 }
 
 void Driver::RunFrames(uint64_t frames) {

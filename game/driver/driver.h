@@ -15,8 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "devserver/publisher_api.h"
+#include "devserver/publisher_options.h"
 #include "engine/device/test_device.h"
 #include "engine/log/log.h"
+#include "engine/net/http.h"
+#include "engine/settings/settings.h"
 #include "game/ads/scripted_rewarded_video.h"
 #include "game/app/game_app.h"
 
@@ -25,6 +29,9 @@ class Button;
 }
 
 namespace game {
+
+// The in-process publisher's address. Never resolved: its requests go straight to the handlers.
+inline constexpr std::string_view kInProcessPublisher = "http://publisher.local";
 
 struct DriverOptions {
   std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed at the end
@@ -36,6 +43,14 @@ struct DriverOptions {
   std::optional<std::string> culture;         // default: the system locale
   std::optional<std::string> deviceLanguage;  // default: the locale's language
   bool startInGame = false;                   // --start game: leave the title at once, as a tap would
+  // The player's settings (hosts, keys); the driver points the hosts at the publisher it talks to.
+  engine::Settings settings;
+  // The publisher's base address (a dev server); without it the publisher is served in-process.
+  std::optional<std::string> api;
+  // Every request fails as a connection error.
+  bool offline = false;
+  // How the in-process publisher answers (answers, location, latency).
+  devserver::PublisherOptions publisher;
 };
 
 // Every live behaviour's Inspect fields, as the `dump` command prints them and the desktop's debug
@@ -77,6 +92,9 @@ class Driver {
 
   DriverOptions options_;
   GameOptions gameOptions_;
+  std::unique_ptr<devserver::PublisherApi> publisher_;
+  // Made anew for every start of the game, so no answer of a run reaches the next one.
+  std::unique_ptr<engine::Http> http_;
   engine::TestDevice device_;
   std::filesystem::path tempDir_;
   engine::LogCapture log_;

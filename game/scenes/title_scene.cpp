@@ -22,6 +22,11 @@
 #include "game/scenes/account_linking_scene.h"
 #include "game/scenes/modal_cover.h"
 #include "game/scenes/question_dialog.h"
+#include "halvex/analytics/hx_analytics_manager.h"
+#include "halvex/analytics/hx_game_events_adapter.h"
+#include "halvex/authentication/hx_authentication_manager.h"
+#include "halvex/consent/hx_user_consent_manager.h"
+#include "halvex/core/hx_core.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 
 namespace game {
@@ -137,8 +142,15 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
 
 void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   engine::Node& root = scene.root();
-  // The SDK first: the game settings subscribe to its completion when they are created.
+  // The SDK first, its whole module tree, before the core starts: a module made only when first touched
+  // would register after its parent had raised its start, and never start. The game settings subscribe
+  // to the remote configuration's completion when they are created.
   root.AddChild("HXRemoteConfigManager").AddComponent<halvex::HXRemoteConfigManager>();
+  root.AddChild("HXCore").AddComponent<halvex::HXCore>();
+  root.AddChild("HXAuthenticationManager").AddComponent<halvex::HXAuthenticationManager>();
+  root.AddChild("HXUserConsentManager").AddComponent<halvex::HXUserConsentManager>();
+  root.AddChild("HXAnalyticsManager").AddComponent<halvex::HXAnalyticsManager>();
+  root.AddChild("HXGameEventsAdapter").AddComponent<halvex::HXGameEventsAdapter>();
   content.sceneDefaults.Apply(root.AddChild("GameConfig").AddComponent<GameConfig>());
   root.AddChild("LocalizationManager").AddComponent<LocalizationManager>();
   BuildOptionPanel(root.AddChild("OptionManager").AddComponent<OptionManager>(), content);

@@ -4,19 +4,28 @@
 
 #include <exception>
 
+#include "halvex/consent/hx_user_consent_manager.h"
+
 namespace halvex {
 
-HXAnalyticsManager::HXAnalyticsManager()
-    : log_(std::string(kEventName), HXModuleSettings::Load("HXAnalyticsSettings")) {}
+void HXAnalyticsManager::InitializeCallbacks() {
+  if (HXUserConsentManager* consent = HXUserConsentManager::Instance()) {
+    Listen(consent->OnComplete.Subscribe([this] { Initialize(); }));
+  }
+}
+
+void HXAnalyticsManager::Inspect(engine::Inspector& inspector) const {
+  inspector.Field("initialized", IsInitialized());
+}
 
 template <typename Raise>
 void HXAnalyticsManager::Guarded(std::string_view lead, Raise&& raise) {
   try {
     raise();
   } catch (const std::exception& e) {
-    log_.LogCritical(fmt::format("{}{}\n", lead, e.what()));
+    LogCritical(fmt::format("{}{}\n", lead, e.what()));
   } catch (...) {
-    log_.LogCritical(fmt::format("{}(not a standard exception)\n", lead));
+    LogCritical(fmt::format("{}(not a standard exception)\n", lead));
   }
 }
 

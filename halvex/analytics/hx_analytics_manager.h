@@ -1,24 +1,25 @@
 #pragma once
 // The analytics module: raises each report on its callbacks, where the services' adapters pick it up.
-// A receiver that throws is logged as critical and never reaches the game.
+// A receiver that throws is logged as critical and never reaches the game. The module starts when the
+// user-consent flow has ended.
 
 #include <string>
 #include <string_view>
 
 #include "halvex/analytics/hx_analytics_callbacks.h"
-#include "halvex/core/hx_module_log.h"
-#include "halvex/core/hx_singleton.h"
+#include "halvex/core/hx_core.h"
+#include "halvex/core/hx_module_abstract.h"
 
 namespace halvex {
 
-class HXAnalyticsManager : public HXSingleton<HXAnalyticsManager> {
+class HXAnalyticsManager : public HXModuleAbstract<HXAnalyticsManager, HXAnalyticsCallbacks> {
  public:
   static constexpr std::string_view kTypeName = "HXAnalyticsManager";
   static constexpr std::string_view kEventName = "Analytics";
+  static constexpr std::string_view kRemoteConfigKey = "HXAnalytics";
+  static constexpr std::string_view kSettingsName = "HXAnalyticsSettings";
 
-  HXAnalyticsManager();
-
-  HXAnalyticsCallbacks& Callbacks() { return callbacks_; }
+  HXModule* Parent() override { return HXCore::Instance(); }
 
   void SendDesignEventSimple(const std::string& eventId, float value);
   void SendDesignEventDictio(const std::string& eventId, const HXEventFields& fields, float value);
@@ -29,12 +30,15 @@ class HXAnalyticsManager : public HXSingleton<HXAnalyticsManager> {
                             const std::string& prog03, int score);
   void SendAdEvent(AdAction action, AdType type, const std::string& network, const std::string& placement);
 
+  void Inspect(engine::Inspector& inspector) const override;
+
+ protected:
+  void InitializeCallbacks() override;
+  void InitializeModule() override { InitializationComplete(true); }
+
  private:
   template <typename Raise>
   void Guarded(std::string_view lead, Raise&& raise);
-
-  HXModuleLog log_;
-  HXAnalyticsCallbacks callbacks_;
 };
 
 }  // namespace halvex

@@ -131,6 +131,11 @@ void HXRemoteConfigManager::OverrideDefaultValue(std::string_view key, HXValue v
   it->second = std::move(value);
 }
 
+void HXRemoteConfigManager::AddDefaultIfAbsent(std::string_view key, HXValue value) {
+  if (key.empty() || values_.contains(key)) return;
+  values_.emplace(std::string(key), std::move(value));
+}
+
 void HXRemoteConfigManager::AddDefaultValues(const ValueTable& values) {
   for (const auto& [key, value] : values) AddDefaultValue(key, value);
 }
@@ -253,28 +258,31 @@ double HXRemoteConfigManager::NumberOr(std::string_view key, double fallback) co
   return engine::ParseInvariant(std::get<std::string>(value)).value_or(fallback);
 }
 
-void HXRemoteConfigManager::Start() {
-  if (reportWithoutSource) StartCoroutine(ReportWithoutSource());
+void HXRemoteConfigManager::InitializeModule() {
+  // The table itself is ready at once; the fetching sources below it decide when the values are final.
+  if (!SubModules().empty()) {
+    InitializationComplete(true);
+    return;
+  }
+  StartCoroutine(ReportWithoutSource());
 }
 
 void HXRemoteConfigManager::ReportInitialized(bool success) {
-  if (reported_) return;
-  reported_ = true;
-  callbacks_.OnInitialized.Raise(success);
+  InitializationComplete(success);
 }
 
 // No fetching module runs in this build, so the table is final as it stands: the game hears that the
 // remote values are ready (with failure, as when the device is offline) one frame after start.
 engine::Routine HXRemoteConfigManager::ReportWithoutSource() {
   co_await engine::NextFrame();
-  if (!reportWithoutSource || reported_) co_return;
+  if (!reportWithoutSource || GetInitializationStatus() == InitializationStatus::COMPLETED) co_return;
   log_.LogWarning("No remote configuration source: the defaults apply.");
-  ReportInitialized(false);
+  InitializationComplete(false);
 }
 
 void HXRemoteConfigManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("values", values_.size());
-  inspector.Field("reported", reported_);
+  inspector.Field("initialized", IsInitialized());
   inspector.Field("abTest", currentABTest_ ? currentABTest_->Name : std::string());
 }
 

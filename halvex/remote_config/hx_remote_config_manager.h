@@ -9,19 +9,20 @@
 #include <string>
 #include <string_view>
 
-#include "halvex/core/hx_module_callbacks.h"
+#include "halvex/core/hx_core.h"
+#include "halvex/core/hx_module_abstract.h"
 #include "halvex/core/hx_module_log.h"
-#include "halvex/core/hx_singleton.h"
 #include "halvex/core/hx_value.h"
 #include "halvex/remote_config/hx_ab_test.h"
 
 namespace halvex {
 
-class HXRemoteConfigManager : public HXSingleton<HXRemoteConfigManager> {
+class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager> {
  public:
   static constexpr std::string_view kTypeName = "HXRemoteConfigManager";
   static constexpr std::string_view kEventName = "RemoteConfig";
   static constexpr std::string_view kRemoteConfigKey = "HXRemoteConfig";
+  static constexpr std::string_view kSettingsName = "HXRemoteConfigSettings";
 
   using ValueTable = std::map<std::string, HXValue, std::less<>>;
 
@@ -29,13 +30,15 @@ class HXRemoteConfigManager : public HXSingleton<HXRemoteConfigManager> {
   // the module's own switch, so getters work from the first moment the manager exists.
   HXRemoteConfigManager();
 
-  HXModuleCallbacks& Callbacks() { return callbacks_; }
+  HXModule* Parent() override { return HXCore::Instance(); }
   const std::optional<HXABTest>& CurrentABTest() const { return currentABTest_; }
   const ValueTable& ValuesDictionary() const { return values_; }
 
   void AddDefaultValue(std::string_view key, HXValue value);
   void OverrideDefaultValue(std::string_view key, HXValue value);
   void AddDefaultValues(const ValueTable& values);
+  // The SDK's own registrations (module switches): silent when the key exists already.
+  void AddDefaultIfAbsent(std::string_view key, HXValue value);
 
   // Null when the key is empty or has no entry (the latter logged as an error).
   const HXValue* GetValueByKey(std::string_view key) const;
@@ -48,26 +51,25 @@ class HXRemoteConfigManager : public HXSingleton<HXRemoteConfigManager> {
   // A numeric reading for the SDK's own switches, silent when the key is absent.
   double NumberOr(std::string_view key, double fallback) const;
 
-  // Reports that the remote values are final for this run (once): the game settings copy them then.
+  // A fetching source reports that its work is done: the values are final for this run once every
+  // source has, and the game settings copy them then.
   void ReportInitialized(bool success);
   // Without a fetching source, the table reports itself final (with failure, as offline) one frame after
-  // start. Tests switch this off to play out a late or missing answer.
+  // it starts. Tests switch this off to play out a late or missing answer.
   bool reportWithoutSource = true;
 
-  // Adopts the first manager of the run; a later copy (the title scene built again) destroys itself.
-  void Awake() override { Instance(); }
-  void Start() override;
   void Inspect(engine::Inspector& inspector) const override;
+
+ protected:
+  void InitializeModule() override;
 
  private:
   engine::Routine ReportWithoutSource();
   const HXValue* Lookup(std::string_view key, std::string_view getter) const;
 
   HXModuleLog log_;
-  HXModuleCallbacks callbacks_;
   ValueTable values_;
   std::optional<HXABTest> currentABTest_;
-  bool reported_ = false;
 };
 
 }  // namespace halvex

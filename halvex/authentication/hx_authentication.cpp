@@ -1,0 +1,43 @@
+#include "halvex/authentication/hx_authentication.h"
+
+#include <exception>
+
+#include "engine/log/log.h"
+#include "halvex/authentication/hx_authentication_manager.h"
+
+namespace halvex {
+
+namespace {
+
+template <typename Result, typename Call>
+Result OnManager(const char* what, Result fallback, Call&& call) {
+  try {
+    if (HXAuthenticationManager* manager = HXAuthenticationManager::Instance()) return call(*manager);
+  } catch (const std::exception& e) {
+    engine::Log::Error("[HX Authentification] An exception was raised during {} :{}", what, e.what());
+  }
+  return fallback;
+}
+
+}  // namespace
+
+HXAuthenticationCallbacks* HXAuthentication::Callbacks() {
+  return OnManager<HXAuthenticationCallbacks*>("Callbacks", nullptr, [](auto& m) { return &m.Callbacks(); });
+}
+
+bool HXAuthentication::IsSignedIn() {
+  return OnManager("IsSignedIn", false, [](auto& m) { return m.IsSignedIn; });
+}
+
+std::string HXAuthentication::UserId() {
+  return OnManager("UserId", std::string(), [](auto& m) { return m.UserId; });
+}
+
+void HXAuthentication::SignOut() {
+  OnManager("SignOut", false, [](auto& m) {
+    m.SignOut();
+    return true;
+  });
+}
+
+}  // namespace halvex

@@ -1,0 +1,27 @@
+#pragma once
+// A local attribution service: token events and revenue records become lines of the event journal,
+// and the install's id is derived from the device's own id so it stays the same across runs.
+
+#include <string>
+
+#include "platform/attribution/attribution_service.h"
+#include "platform/events/event_journal.h"
+
+namespace platform {
+
+class JournalAttributionService : public AttributionService {
+ public:
+  JournalAttributionService(EventJournal& journal, std::string deviceId)
+      : journal_(journal), deviceId_(std::move(deviceId)) {}
+
+  void TrackEvent(const std::string& eventToken, const Parameters& callbackParameters) override;
+  void TrackAdRevenue(const std::string& source, double revenue, const std::string& currency,
+                      const Parameters& details) override;
+  std::string Adid() const override;
+
+ private:
+  EventJournal& journal_;
+  std::string deviceId_;
+};
+
+}  // namespace platform
