@@ -274,6 +274,15 @@ void Art::PaintSprites() {
     c.RoundRect(26, 14, 34, 36, 3, Paint::Solid(Color::White()));
     c.Circle(30, 44, 4.5f, Paint::Solid(Color::White()));
   });
+  // The challenge's difficulty medals: bronze, silver, gold, each on its ribbon.
+  const std::array<uint32_t, 3> medals = {0xc8803a, 0xc8d0d8, 0xf5c030};
+  for (size_t rank = 0; rank < medals.size(); ++rank) {
+    paint("challenge/rank/" + std::to_string(rank), 64, 64, [color = Hex(medals[rank])](Canvas& c) {
+      c.RoundRect(22, 2, 42, 26, 3, Lit(Hex(0xd04040), 2));
+      c.Circle(32, 38, 22, Lit(color, 3));
+      c.Circle(32, 38, 13, Paint::Solid(Alpha(Color::White(), 0.35f)));
+    });
+  }
   for (int entry = 0; entry < game::OpponentData::kClassicOpponentLimit; ++entry) {
     // Painted when first shown, by which time the roster (and its skin colours) is loaded.
     paint(
