@@ -46,7 +46,9 @@
 #include "game/progression/upgrade_frame.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/rewards/premium_mode_manager.h"
 #include "game/scenes/challenge_panels.h"
+#include "game/scenes/daily_reward_panel.h"
 #include "game/scenes/rate_us_panel.h"
 
 namespace game {
@@ -666,6 +668,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   BuildPanels(root, canvas);
   BuildChallengePanels(root, canvas);  // over the bottom menu
   BuildRateUsPanel(root, canvas);
+  BuildDailyRewardPanel(root, canvas);
+  root.AddChild("PremiumModeManager").AddComponent<PremiumModeManager>();
   BuildEffects(root, arena, canvas, hud);
 
   // Last of the fight: its start-up reloads both fighters.
