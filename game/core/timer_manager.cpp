@@ -144,6 +144,9 @@ void TimerManager::Initialized(engine::DateTime fetched) {
   if (store != nullptr && !store->HasKey(DataCtrl::InstallDate.key())) DataCtrl::InstallDate = _currentTime;
   OnTimerInitialized.Raise();
   CheckIfTimeSkipped();
+  // Measured: from here on the time away counts from now, not from the last tick before the player
+  // left, even if they leave again before the next tick.
+  DataCtrl::LastConnexion = _currentTime;
   // The fetch routine is the caller: stopping it finishes it once it returns from here.
   StopCoroutine(getTimeCor);
   getTimeCor = {};
