@@ -155,6 +155,26 @@ std::string_view Rest(std::string_view line, std::string_view lastWord) {
   return rest;
 }
 
+// The active button NAME names: two panels may each have a "claimBtn", and a player taps the one shown.
+// The walk enters active nodes only, so a node reached is active in the hierarchy.
+engine::Button* ActiveButton(engine::Node& node, std::string_view name) {
+  if (node.destroyed() || !node.activeSelf()) return nullptr;
+  if (node.MatchesPath(name)) {
+    if (auto* button = node.GetComponent<engine::Button>()) return button;
+  }
+  for (const auto& child : node.children()) {
+    if (engine::Button* button = ActiveButton(*child, name)) return button;
+  }
+  return nullptr;
+}
+
+engine::Button* FindActiveButton(engine::Engine& engine, std::string_view name) {
+  if (engine::Scene* scene = engine.activeScene()) {
+    if (engine::Button* button = ActiveButton(scene->root(), name)) return button;
+  }
+  return ActiveButton(engine.persistentRoot(), name);
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpBehaviours(const engine::Engine& engine) {
@@ -360,9 +380,8 @@ bool Driver::Execute(std::string_view line, std::ostream& out) {
   }
   if (command == "tap" || command == "press" || command == "release") {
     if (args != 1) return usage(fmt::format("{} NAME", command));
-    engine::Node* node = engine.Find(words[1]);
-    engine::Button* button = node != nullptr ? node->GetComponent<engine::Button>() : nullptr;
-    if (button == nullptr || !node->activeInHierarchy()) {
+    engine::Button* button = FindActiveButton(engine, words[1]);
+    if (button == nullptr) {
       return Fail(out, fmt::format("no active button named \"{}\"", words[1]));
     }
     if (command == "tap") engine.QueueInput([button] { button->Tap(); });

@@ -50,6 +50,21 @@ TEST(DriverClock, OfflineTheRewardWaitsAndBackOnlineAFocusRegainStartsTheClock) 
   EXPECT_EQ(Pref(lines[3], "LastConnexion").substr(0, 11), "\"03/08/2024");
 }
 
+TEST(DriverClock, ClaimsByTheButtonsNameAcrossTheTrustedMidnight) {
+  // The challenge's victory pop-up has a "claimBtn" too; the tap reaches the one shown.
+  const auto lines =
+      RunScript({},
+                "tap ScreenButton\nwait 3\ntap dailyRewardBtn\ntap claimBtn\nprefs gem attendanceDay\n"
+                "tap dailyRewardBtn\ntap claimBtn\ntext MessageText\ntap dailyRewardCloseBtn\n"
+                "clock +86400\nwait 2\ntap dailyRewardBtn\ntap claimBtn\nprefs gem attendanceDay\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(Pref(lines[0], "gem"), "500");  // the premium bonus's 400 and the first day's 100
+  EXPECT_EQ(Pref(lines[0], "attendanceDay"), "1");
+  EXPECT_EQ(lines[1]["text"], "Already claimed. Try again after midnight.");
+  EXPECT_EQ(Pref(lines[2], "gem"), "700");
+  EXPECT_EQ(Pref(lines[2], "attendanceDay"), "2");
+}
+
 TEST(DriverClock, TheNextDaysRestartPaysThePremiumBonusOnce) {
   const auto lines = RunScript({},
                                "tap ScreenButton\nwait 3\nfocus off\nprefs gem\n"
