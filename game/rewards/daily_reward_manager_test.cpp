@@ -20,6 +20,7 @@
 #include "game/presentation/message_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
 #include "game/testing/scenario.h"
+#include "halvex/analytics/hx_analytics.h"
 
 namespace game {
 namespace {
@@ -124,8 +125,12 @@ TEST_F(DailyRewardTest, ThePanelStaysClosedWithoutATrustedTimeAndDuringAChalleng
   EXPECT_EQ(MessageManager::instance->lastMessage(), 15);
 
   GameManager::instance->gameMode = 0;
+  std::vector<std::string> designIds;
+  engine::Subscription designs = halvex::HXAnalytics::Callbacks()->OnSendDesignEventSimple.Subscribe(
+      [&designIds](const std::string& id, float) { designIds.push_back(id); });
   EXPECT_TRUE(Tap("dailyRewardBtn"));
   EXPECT_TRUE(PanelOpen());
+  EXPECT_EQ(designIds, std::vector<std::string>{"OpenPanel:DailyReward"});
   // Another panel, and the back key, close it like the others.
   PanelOnOffManager::instance->PanelOnOff(1);
   EXPECT_FALSE(PanelOpen());
