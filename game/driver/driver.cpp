@@ -20,7 +20,6 @@
 #include "engine/loop/engine.h"
 #include "engine/net/curl_http.h"
 #include "engine/net/lockstep_http.h"
-#include "engine/net/offline_http.h"
 #include "engine/scene/node.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/button.h"
@@ -157,6 +156,26 @@ std::string_view Rest(std::string_view line, std::string_view lastWord) {
   return rest;
 }
 
+// The active button NAME names: two panels may each have a "claimBtn", and a player taps the one shown.
+// The walk enters active nodes only, so a node reached is active in the hierarchy.
+engine::Button* ActiveButton(engine::Node& node, std::string_view name) {
+  if (node.destroyed() || !node.activeSelf()) return nullptr;
+  if (node.MatchesPath(name)) {
+    if (auto* button = node.GetComponent<engine::Button>()) return button;
+  }
+  for (const auto& child : node.children()) {
+    if (engine::Button* button = ActiveButton(*child, name)) return button;
+  }
+  return nullptr;
+}
+
+engine::Button* FindActiveButton(engine::Engine& engine, std::string_view name) {
+  if (engine::Scene* scene = engine.activeScene()) {
+    if (engine::Button* button = ActiveButton(scene->root(), name)) return button;
+  }
+  return ActiveButton(engine.persistentRoot(), name);
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpBehaviours(const engine::Engine& engine) {
@@ -256,15 +275,15 @@ Driver::~Driver() {
 
 bool Driver::StartApp(std::string& error) {
   http_.reset();
-  if (options_.offline) {
-    http_ = std::make_unique<engine::OfflineHttp>();
-  } else if (options_.api) {
-    http_ = std::make_unique<engine::LockstepHttp>(std::make_unique<engine::CurlHttp>(), [this] {
+  publisherHttp_.reset();
+  if (options_.api) {
+    publisherHttp_ = std::make_unique<engine::LockstepHttp>(std::make_unique<engine::CurlHttp>(), [this] {
       return app_ != nullptr ? app_->engine().clock().time : 0.0;
     });
   } else {
-    http_ = std::make_unique<devserver::InProcessHttp>(*publisher_);
+    publisherHttp_ = std::make_unique<devserver::InProcessHttp>(*publisher_);
   }
+  http_ = std::make_unique<engine::SwitchedHttp>(*publisherHttp_, networkOn_);
   gameOptions_.http = http_.get();
   app_ = GameApp::Create(gameOptions_, device_, error);
   if (!app_) return false;
@@ -280,6 +299,7 @@ void Driver::StopApp() {
   app_.reset();
   // After the game: its objects may cancel their requests while they are destroyed.
   http_.reset();
+  publisherHttp_.reset();
 }
 
 void Driver::RunFrames(uint64_t frames) {
@@ -349,6 +369,12 @@ bool Driver::Execute(std::string_view line, std::ostream& out) {
     engine.SetFocus(words[1] == "on");
     return true;
   }
+  if (command == "network") {
+    if (args != 1 || (words[1] != "on" && words[1] != "off")) return usage("network on|off");
+    networkOn_ = words[1] == "on";
+    http_->SetOnline(networkOn_);
+    return true;
+  }
   if (command == "clock") {
     const auto seconds = args == 1 ? Number(words[1]) : std::nullopt;
     if (!seconds) return usage("clock +SECONDS");
@@ -365,9 +391,8 @@ bool Driver::Execute(std::string_view line, std::ostream& out) {
   }
   if (command == "tap" || command == "press" || command == "release") {
     if (args != 1) return usage(fmt::format("{} NAME", command));
-    engine::Node* node = engine.Find(words[1]);
-    engine::Button* button = node != nullptr ? node->GetComponent<engine::Button>() : nullptr;
-    if (button == nullptr || !node->activeInHierarchy()) {
+    engine::Button* button = FindActiveButton(engine, words[1]);
+    if (button == nullptr) {
       return Fail(out, fmt::format("no active button named \"{}\"", words[1]));
     }
     // The pointer goes to the button's centre and reaches what the window's hit test says lies there.
