@@ -33,8 +33,14 @@
 namespace game {
 namespace {
 
+GameOptions WithStorePage() {
+  GameOptions options;
+  options.settings.storeUrl = "https://store.example/arenhold";
+  return options;
+}
+
 struct ChallengeTest : ::testing::Test {
-  testing::Scenario game;
+  testing::Scenario game{WithStorePage()};
   std::vector<halvex::LevelStatus> statuses;
   std::vector<std::string> progressionNames;
   std::vector<std::string> designIds;
@@ -293,7 +299,7 @@ TEST_F(ChallengeTest, WinningRungTwoOpensTheRatingPrompt) {
   EXPECT_TRUE(RateUsManager::Instance->rateUsPanel->activeSelf());
   RateUsManager::Instance->RateUsBtn();
   ASSERT_EQ(game.device.openedUrls.size(), 1u);
-  EXPECT_EQ(game.device.openedUrls[0].rfind("https://play.google.com/store/apps/details?id=", 0), 0u);
+  EXPECT_EQ(game.device.openedUrls[0], "https://store.example/arenhold");
   EXPECT_FALSE(RateUsManager::Instance->rateUsPanel->activeSelf());
 }
 

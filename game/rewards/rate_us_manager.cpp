@@ -1,12 +1,12 @@
 #include "game/rewards/rate_us_manager.h"
 
-#include <fmt/format.h>
-
 #include "engine/device/device.h"
+#include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
+#include "platform/platform.h"
 
 namespace game {
 namespace {
@@ -33,23 +33,9 @@ void RateUsManager::Awake() {
   Instance = this;
 }
 
-std::string RateUsManager::StoreUrl(const std::string& appId) {
-  std::string url = std::string(kStoreHost) + kStorePath + "?id=";
-  for (const char c : appId) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '.' || c == '_' || c == '-';
-    if (plain) {
-      url += c;
-    } else {
-      url += fmt::format("%{:02X}", static_cast<unsigned char>(c));
-    }
-  }
-  return url;
-}
-
 std::string RateUsManager::STORE_URL() const {
-  const engine::Device* device = engine().device();
-  return StoreUrl(device != nullptr ? device->AppIdentifier() : std::string());
+  const platform::Platform* services = platform::Platform::Current();
+  return services != nullptr ? services->settings().storeUrl : std::string();
 }
 
 void RateUsManager::RateUsPanelOnOff() {
@@ -65,7 +51,12 @@ void RateUsManager::RateUsPanelOnOff() {
 
 void RateUsManager::RateUsBtn() {
   PanelSound();
-  if (engine::Device* device = engine().device()) device->OpenUrl(STORE_URL());
+  const std::string url = STORE_URL();
+  if (url.empty()) {
+    engine::Log::Warning("[RATE US] No store page is set (store_url): nothing to open");
+  } else if (engine::Device* device = engine().device()) {
+    device->OpenUrl(url);
+  }
   RateUsPanelOnOff();
 }
 

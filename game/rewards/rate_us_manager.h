@@ -15,10 +15,6 @@ namespace game {
 class RateUsManager : public engine::Behaviour {
  public:
   static inline RateUsManager* Instance = nullptr;
-  // The store page: this host, the details path and the application's id.
-  static constexpr const char* kStoreHost = "https://play.google.com";
-  static constexpr const char* kStorePath = "/store/apps/details";
-
   RateUsManager() = default;
   ~RateUsManager() override;
 
@@ -29,8 +25,8 @@ class RateUsManager : public engine::Behaviour {
 
   void RateUsPanelOnOff();
   void RateUsBtn();
-  // The store page of `appId`; characters that cannot stand in a query value are percent-encoded.
-  static std::string StoreUrl(const std::string& appId);
+  // The game's store page, from the settings ("store_url"); empty when none is set, and then the
+  // prompt has nowhere to send the player.
   std::string STORE_URL() const;
 };
 
