@@ -39,6 +39,8 @@ const std::vector<Settings::Field>& Settings::Fields() {
       {"installed_apps", "ARENHOLD_INSTALLED_APPS", &Settings::installedApps, false},
       {"culture", "ARENHOLD_CULTURE", &Settings::culture, false},
       {"window", "ARENHOLD_WINDOW", &Settings::window, false},
+      {"cloud_dir", "ARENHOLD_CLOUD_DIR", &Settings::cloudDir, false},
+      {"sign_in", "ARENHOLD_SIGN_IN", &Settings::signIn, false},
   };
   return fields;
 }

@@ -33,6 +33,11 @@ struct Settings {
   std::string installedApps;
   std::string culture;
   std::string window;
+  // The game services' account folder (default: cloud/ in the data folder); two data folders naming one
+  // folder act as two devices of one account.
+  std::string cloudDir;
+  // How a sign-in that would ask the player ends: window, success, cancel or error.
+  std::string signIn;
 
   // How one setting is named in the file ("api_host") and in the environment ("ARENHOLD_API_HOST").
   struct Field {

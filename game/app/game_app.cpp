@@ -39,7 +39,8 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
   std::optional<platform::GameServicesSettings> services = options.gameServices;
   if (!services && !options.dataDir.empty()) {
     std::string warning;
-    services = platform::ReadGameServicesSettings(options.dataDir, options.headless, warning);
+    services =
+        platform::ReadGameServicesSettings(options.dataDir, options.headless, options.settings, warning);
     if (!warning.empty()) engine::Log::Warning("[GAME SERVICES] {}", warning);
   }
   if (services) {

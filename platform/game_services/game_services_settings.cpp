@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
-
 namespace platform {
 
 std::optional<SignInMode> SignInModeFromName(std::string_view name) {
@@ -15,22 +13,20 @@ std::optional<SignInMode> SignInModeFromName(std::string_view name) {
 }
 
 GameServicesSettings ReadGameServicesSettings(const std::filesystem::path& dataDir, bool headless,
-                                              std::string& warning) {
-  GameServicesSettings settings;
-  settings.cloudDir = dataDir / "cloud";
-  settings.deviceDir = dataDir / "game_services";
-  settings.signIn = headless ? SignInMode::Success : SignInMode::Window;
-  if (const char* shared = std::getenv("ARENHOLD_CLOUD_DIR"); shared != nullptr && *shared != '\0') {
-    settings.cloudDir = shared;
-  }
-  if (const char* mode = std::getenv("ARENHOLD_SIGN_IN"); mode != nullptr && *mode != '\0') {
-    if (auto parsed = SignInModeFromName(mode)) {
-      settings.signIn = *parsed;
+                                              const engine::Settings& settings, std::string& warning) {
+  GameServicesSettings services;
+  services.cloudDir =
+      settings.cloudDir.empty() ? dataDir / "cloud" : std::filesystem::path(settings.cloudDir);
+  services.deviceDir = dataDir / "game_services";
+  services.signIn = headless ? SignInMode::Success : SignInMode::Window;
+  if (!settings.signIn.empty()) {
+    if (auto parsed = SignInModeFromName(settings.signIn)) {
+      services.signIn = *parsed;
     } else {
-      warning = fmt::format("ARENHOLD_SIGN_IN \"{}\" is not window, success, cancel or error", mode);
+      warning = fmt::format("sign_in \"{}\" is not window, success, cancel or error", settings.signIn);
     }
   }
-  return settings;
+  return services;
 }
 
 }  // namespace platform

@@ -1,12 +1,14 @@
 #pragma once
 // Where the game-services stand-in keeps the account and how a sign-in ends when nobody can answer the
-// sign-in window. Read from ARENHOLD_CLOUD_DIR and ARENHOLD_SIGN_IN until the settings file reader
-// takes these over; one function, so that switch happens in one place.
+// sign-in window, from the player's settings ("cloud_dir" and "sign_in", or ARENHOLD_CLOUD_DIR and
+// ARENHOLD_SIGN_IN).
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/settings/settings.h"
 
 namespace platform {
 
@@ -30,7 +32,7 @@ struct GameServicesSettings {
 // `headless`: nobody sees the window, so an unset sign-in mode signs in. A value that names no mode
 // leaves the default and sets `warning`.
 GameServicesSettings ReadGameServicesSettings(const std::filesystem::path& dataDir, bool headless,
-                                              std::string& warning);
+                                              const engine::Settings& settings, std::string& warning);
 std::optional<SignInMode> SignInModeFromName(std::string_view name);
 
 }  // namespace platform
