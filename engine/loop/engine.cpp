@@ -36,15 +36,19 @@ void Engine::Frame(double dt, double realDt) {
   for (auto& input : inputScratch_) input();
   inputScratch_.clear();
 
-  // 4. Per-frame logic, in creation order. Behaviours made during this step first update next frame.
+  // 4. Per-frame logic, in creation order, of the active behaviours only. Behaviours made during this
+  //    step first update next frame; one disabled or destroyed during it is skipped at once.
   FlushAwake();
   StartPending();
-  const size_t count = behaviours_.size();
   const auto fdt = static_cast<float>(dt);
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && !b->destroyed_ && b->isActiveAndEnabled()) b->Update(fdt);
+  const uint64_t madeBefore = nextOrder_;
+  walking_ = true;
+  for (walkNext_ = 0; walkNext_ < active_.size();) {
+    Behaviour* b = active_[walkNext_++];
+    if (b->order_ > madeBefore) break;
+    if (b->started_ && b->enabledCalled_ && !b->destroyed_) b->Update(fdt);
   }
+  walking_ = false;
 
   // 5. Routines and delayed calls, after Update, so a wait that ends this frame sees this frame's logic.
   routines_.Tick();
@@ -54,11 +58,14 @@ void Engine::Frame(double dt, double realDt) {
 
   // 7. Late work that must see everything above (trailing bars, camera shake), then scene changes and
   //    frees, then one store commit for everything the frame wrote.
-  const size_t lateCount = behaviours_.size();
-  for (size_t i = 0; i < lateCount; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && !b->destroyed_ && b->isActiveAndEnabled()) b->LateUpdate(fdt);
+  const uint64_t madeBeforeLate = nextOrder_;
+  walking_ = true;
+  for (walkNext_ = 0; walkNext_ < active_.size();) {
+    Behaviour* b = active_[walkNext_++];
+    if (b->order_ > madeBeforeLate) break;
+    if (b->started_ && b->enabledCalled_ && !b->destroyed_) b->LateUpdate(fdt);
   }
+  walking_ = false;
   onLateWork_.Raise(fdt);
   inFrame_ = false;
   if (pendingScene_ >= 0) DoLoadScene(std::exchange(pendingScene_, -1));
@@ -132,50 +139,62 @@ Node* Engine::Find(std::string_view nameOrPath) const {
 }
 
 void Engine::Register(Behaviour& behaviour) {
+  behaviour.order_ = ++nextOrder_;
   behaviours_.push_back(&behaviour);
-  pendingAwake_.push_back(&behaviour);
-  // Outside a scene build a new behaviour wakes at once, as code that creates one expects.
-  if (building_ == 0) FlushAwake();
+  // Outside a scene build a new behaviour on an active node wakes at once, as code that creates one
+  // expects; on a hidden node it wakes when the node is first shown.
+  if (building_ > 0 || behaviour.node().activeInHierarchy()) {
+    std::vector<Behaviour*> batch{&behaviour};
+    Wake(batch);
+  }
 }
 
 void Engine::FlushAwake() {
   if (building_ > 0 || pendingAwake_.empty()) return;
-  // Behaviours on hidden nodes wait here for their activation, frame after frame; when none of them can
-  // wake (or be dropped) the walk below would only queue them again, so skip it.
-  const bool anyReady = std::any_of(pendingAwake_.begin(), pendingAwake_.end(), [](const Behaviour* b) {
-    return b->destroyed_ || b->node().activeInHierarchy();
-  });
-  if (!anyReady) return;
-  // Awake may create behaviours (or destroy itself); walk by index and keep the ones still asleep.
   std::vector<Behaviour*> batch;
   batch.swap(pendingAwake_);
-  // A behaviour may destroy itself in Awake (a second copy of a single instance); it is freed after the
-  // batch, never while the walk still holds it.
-  ++deferFree_;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    Behaviour* b = batch[i];
-    if (b->destroyed_) continue;
-    if (!b->node().activeInHierarchy()) {
+  for (Behaviour* b : batch) b->queuedAwake_ = false;
+  Wake(batch);
+}
+
+void Engine::Wake(std::vector<Behaviour*>& batch) {
+  if (building_ > 0) {
+    for (Behaviour* b : batch) {
+      if (b->queuedAwake_ || b->awoken_ || b->destroyed_) continue;
+      b->queuedAwake_ = true;
       pendingAwake_.push_back(b);
-      continue;
     }
+    return;
+  }
+  std::sort(batch.begin(), batch.end(),
+            [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
+  // Awake may create behaviours (which wake in a batch of their own) or destroy itself (a second copy of
+  // a single instance); it is freed after the batch, never while the walk still holds it.
+  ++deferFree_;
+  for (Behaviour* b : batch) {
+    if (b->destroyed_ || b->awoken_ || !b->node().activeInHierarchy()) continue;
     b->awoken_ = true;
     b->Awake();
-    if (!b->destroyed_) Enable(*b);
+    if (b->destroyed_) continue;
+    Enable(*b);
+    pendingStart_.push_back(b);
   }
   --deferFree_;
   if (!inFrame_) FreeDestroyed();
 }
 
 void Engine::StartPending() {
+  if (pendingStart_.empty()) return;
   ++deferFree_;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->awoken_ && !b->started_ && !b->destroyed_ && b->isActiveAndEnabled()) {
-      b->started_ = true;
-      b->Start();
-    }
+  // Start may wake more behaviours, which join the end of the list and start in this same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->Start();
   }
+  // One hidden again before its Start keeps waiting for it.
+  std::erase_if(pendingStart_, [](const Behaviour* b) { return b->started_ || b->destroyed_; });
   --deferFree_;
   if (!inFrame_) FreeDestroyed();
 }
@@ -183,13 +202,34 @@ void Engine::StartPending() {
 void Engine::Enable(Behaviour& b) {
   if (!b.awoken_ || b.enabledCalled_ || b.destroyed_ || !b.isActiveAndEnabled()) return;
   b.enabledCalled_ = true;
+  InsertActive(b);
   b.OnEnable();
 }
 
 void Engine::Disable(Behaviour& b) {
   if (!b.enabledCalled_) return;
   b.enabledCalled_ = false;
+  RemoveActive(b);
   b.OnDisable();
+}
+
+void Engine::InsertActive(Behaviour& b) {
+  const auto at =
+      std::upper_bound(active_.begin(), active_.end(), b.order_,
+                       [](uint64_t order, const Behaviour* other) { return order < other->order_; });
+  const auto index = static_cast<size_t>(at - active_.begin());
+  active_.insert(at, &b);
+  if (walking_ && index < walkNext_) ++walkNext_;
+}
+
+void Engine::RemoveActive(Behaviour& b) {
+  const auto at =
+      std::lower_bound(active_.begin(), active_.end(), b.order_,
+                       [](const Behaviour* other, uint64_t order) { return other->order_ < order; });
+  if (at == active_.end() || *at != &b) return;
+  const auto index = static_cast<size_t>(at - active_.begin());
+  active_.erase(at);
+  if (walking_ && index < walkNext_) --walkNext_;
 }
 
 void Engine::Kill(Behaviour& b) {
@@ -263,6 +303,7 @@ void Engine::DestroyTree(std::unique_ptr<Node> root) {
   }
   std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
   std::erase_if(pendingAwake_, [](Behaviour* b) { return b->destroyed_; });
+  std::erase_if(pendingStart_, [](Behaviour* b) { return b->destroyed_; });
   root.reset();
 }
 

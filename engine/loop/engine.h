@@ -104,8 +104,9 @@ class Engine {
   // Ends the run: every behaviour hears OnApplicationQuit, the store is committed, everything destroyed.
   void Quit();
 
-  // Awake (and OnEnable) for behaviours made since the last flush whose node is active. Runs by itself at
-  // the end of a scene build, on activation and before the update step.
+  // Awake (and OnEnable) for behaviours made during a scene build whose node is active. Runs by itself at
+  // the end of a scene build and before the update step; a behaviour on a hidden node wakes when its
+  // node is first shown.
   void FlushAwake();
 
   // Behaviours in creation order, live ones only; the driver's dump walks them.
@@ -118,8 +119,13 @@ class Engine {
   void Register(Behaviour& behaviour);
   void Destroyed(Node& node);
   void StartPending();
+  // Awake, OnEnable and a place in the start list for each behaviour of `batch` that is active and has
+  // not woken yet, in creation order. During a scene build they wait for its end instead.
+  void Wake(std::vector<Behaviour*>& batch);
   void Enable(Behaviour& b);
   void Disable(Behaviour& b);
+  void InsertActive(Behaviour& b);
+  void RemoveActive(Behaviour& b);
   void Kill(Behaviour& b);
   void FreeDestroyed();
   void DoLoadScene(int index);
@@ -142,8 +148,16 @@ class Engine {
   std::map<int, SceneEntry> sceneTable_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Node> persistentRoot_;
-  std::vector<Behaviour*> behaviours_;
-  std::vector<Behaviour*> pendingAwake_;
+  std::vector<Behaviour*> behaviours_;  // every live behaviour, in creation order
+  // The behaviours that are awake, enabled and on an active node, in creation order: the only ones the
+  // frame visits, so hidden objects, closed panels and pools cost it nothing. Kept by Enable and
+  // Disable; a walk over it follows insertions and removals through `walkNext_`.
+  std::vector<Behaviour*> active_;
+  size_t walkNext_ = 0;
+  bool walking_ = false;
+  std::vector<Behaviour*> pendingAwake_;  // made during a scene build
+  std::vector<Behaviour*> pendingStart_;  // awake, Start not yet called
+  uint64_t nextOrder_ = 0;
   std::vector<Node*> destroyedNodes_;
   std::vector<std::function<void()>> input_;
   std::vector<std::function<void()>> inputScratch_;
