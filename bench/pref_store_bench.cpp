@@ -1,5 +1,6 @@
-// The preference store on the frame's path: the end-of-frame commit (budget: under 100 µs) and the
-// reads that managers make many times per frame (no allocation for numbers).
+// The preference store on the frame's path: the end-of-frame commit (budget: p99 under 100 µs at
+// 60 Hz), what the frame pays for it (the writer's thread does the SQL) and the reads that managers make
+// many times per frame (no allocation for numbers).
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ void BM_SqliteSaveThreeDirtyKeys(benchmark::State& state) {
     store->SetInt("gem", frame);
     store->SetFloat("fever_gauge", static_cast<float>(frame) * 0.01f);
     store->SetString("gold", frame % 2 ? "9.87654321098765E+120" : "9.87654321098766E+120");
-    store->Save();
+    store->CommitFrame(frame / 60.0);
   }
 }
 BENCHMARK(BM_SqliteSaveThreeDirtyKeys);
@@ -57,7 +58,7 @@ void BM_SqliteCommitThreeKeysPaced60Hz(benchmark::State& state) {
     store->SetFloat("fever_gauge", static_cast<float>(frame) * 0.01f);
     store->SetString("gold", frame % 2 ? "9.87654321098765E+120" : "9.87654321098766E+120");
     stats.Begin();
-    store->Save();
+    store->CommitFrame(frame / 60.0);
     stats.End();
     next += std::chrono::microseconds(16667);
     std::this_thread::sleep_until(next);

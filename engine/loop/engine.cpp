@@ -70,7 +70,7 @@ void Engine::Frame(double dt, double realDt) {
   inFrame_ = false;
   if (pendingScene_ >= 0) DoLoadScene(std::exchange(pendingScene_, -1));
   FreeDestroyed();
-  if (prefs_) prefs_->Save();
+  if (prefs_) prefs_->CommitFrame(clock_.time);
 
   // 8. Drawing belongs to the desktop shell, which calls this function and then renders.
 }
@@ -106,6 +106,9 @@ void Engine::DoLoadScene(int index) {
     scene_->root().Destroy();
     FreeDestroyed();
   }
+  // A scene change is a moment the player may leave at: everything written so far, the old scene's
+  // last words included, goes to disk.
+  if (prefs_) prefs_->Save();
   scene_ = std::make_unique<Scene>(index, entry.name, *this);
   ++building_;
   entry.build(*scene_);
@@ -317,6 +320,18 @@ void Engine::SetFocus(bool hasFocus) {
   --deferFree_;
   if (!inFrame_) FreeDestroyed();
   if (!hasFocus && prefs_) prefs_->Save();
+}
+
+void Engine::SetPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  ++deferFree_;
+  for (Behaviour* b : Behaviours()) {
+    if (!b->destroyed_ && b->awoken_ && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+  }
+  --deferFree_;
+  if (!inFrame_) FreeDestroyed();
+  if (paused && prefs_) prefs_->Save();
 }
 
 void Engine::Quit() {

@@ -98,9 +98,14 @@ class Engine {
   double fixedStep() const { return fixedStep_; }
   bool inFrame() const { return inFrame_; }
 
-  // The app gains or loses focus. Losing it commits the store: the app may never come back.
+  // The app gains or loses focus. Losing it commits the store, continuous values included: the app may
+  // never come back.
   void SetFocus(bool hasFocus);
   bool hasFocus() const { return hasFocus_; }
+  // The app goes to the background (minimized, hidden) or comes back. Going commits the store like a
+  // focus loss. Frames may go on running; the caller decides.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
   // Ends the run: every behaviour hears OnApplicationQuit, the store is committed, everything destroyed.
   void Quit();
 
@@ -171,6 +176,7 @@ class Engine {
   int deferFree_ = 0;  // > 0 while a walk over behaviours holds pointers to them
   bool inFrame_ = false;
   bool hasFocus_ = true;
+  bool paused_ = false;
   bool quitting_ = false;
 };
 

@@ -23,6 +23,7 @@ struct Probe : Behaviour {
   void OnDisable() override { Note("Disable"); }
   void OnDestroy() override { Note("Destroy"); }
   void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
+  void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
   void OnApplicationQuit() override { Note("Quit"); }
 };
 
@@ -225,9 +226,11 @@ TEST_F(EngineTest, TheFrameVisitsWhatIsActiveAtItsTurnInCreationOrder) {
                                            "made.Late"}));
 }
 
-// Counts the commits the engine asks of the store.
+// Counts the commits the engine asks of the store: the end-of-frame ones and the full flushes.
 struct CountingStore : PrefStore {
-  int saves = 0;
+  int frames = 0;
+  int flushes = 0;
+  double lastFrameTime = -1;
   int GetInt(std::string_view, int d) const override { return d; }
   float GetFloat(std::string_view, float d) const override { return d; }
   std::string GetString(std::string_view, std::string_view d) const override { return std::string(d); }
@@ -239,25 +242,36 @@ struct CountingStore : PrefStore {
   std::optional<PrefType> TypeOf(std::string_view) const override { return std::nullopt; }
   void DeleteKey(std::string_view) override {}
   void DeleteAll() override {}
-  void Save() override { ++saves; }
+  void CommitFrame(double gameTime) override {
+    ++frames;
+    lastFrameTime = gameTime;
+  }
+  void Save() override { ++flushes; }
   std::vector<PrefEntry> Entries() const override { return {}; }
 };
 
-TEST_F(EngineTest, StoreCommitsOncePerFrameOnFocusLossAndOnQuit) {
+TEST_F(EngineTest, StoreCommitsEveryFrameAndFlushesOnSceneChangeFocusLossPauseAndQuit) {
   CountingStore store;
   engine.SetPrefStore(&store);
   engine.RegisterScene(0, "S", [](Scene& s) { s.root().AddChild("p").AddComponent<Probe>(); });
   engine.LoadScene(0);
+  EXPECT_EQ(store.flushes, 1);
   engine.RunFrames(3);
-  EXPECT_EQ(store.saves, 3);
+  EXPECT_EQ(store.frames, 3);
+  EXPECT_DOUBLE_EQ(store.lastFrameTime, 3 * Engine::kDefaultFixedStep);
   log.clear();
   engine.SetFocus(false);
-  EXPECT_EQ(store.saves, 4);
+  EXPECT_EQ(store.flushes, 2);
   engine.SetFocus(true);
-  EXPECT_EQ(store.saves, 4);
+  engine.SetPaused(true);
+  EXPECT_EQ(store.flushes, 3);
+  engine.SetPaused(false);
+  EXPECT_EQ(store.flushes, 3);
   engine.Quit();
-  EXPECT_GE(store.saves, 5);
-  EXPECT_EQ(log, (std::vector<std::string>{"p.Blur", "p.Focus", "p.Quit", "p.Disable", "p.Destroy"}));
+  EXPECT_GE(store.flushes, 4);
+  EXPECT_EQ(store.frames, 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"p.Blur", "p.Focus", "p.Pause", "p.Resume", "p.Quit", "p.Disable",
+                                           "p.Destroy"}));
 }
 
 }  // namespace

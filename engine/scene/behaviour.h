@@ -32,6 +32,7 @@ class Behaviour : public Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   // The state worth seeing in a dump or the debug overlay; managers list their fields here.
   virtual void Inspect(Inspector& /*inspector*/) const {}

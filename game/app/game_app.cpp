@@ -3,6 +3,7 @@
 #include "engine/device/device.h"
 #include "engine/store/memory_pref_store.h"
 #include "engine/store/sqlite_pref_store.h"
+#include "game/core/data_ctrl.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scene_ids.h"
 #include "game/scenes/title_scene.h"
@@ -22,6 +23,7 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
   } else {
     app->prefs_ = engine::SqlitePrefStore::Open(options.dataDir / "prefs.sqlite3");
   }
+  DataCtrl::DeclareDurability(*app->prefs_);
   app->engine_ = std::make_unique<engine::Engine>(options.seed);
   engine::Engine& engine = *app->engine_;
   engine.SetPrefStore(app->prefs_.get());
