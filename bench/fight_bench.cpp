@@ -17,12 +17,16 @@
 #include "engine/store/testing/temp_folder.h"
 #include "engine/ui/button.h"
 #include "game/app/game_app.h"
+#include "game/core/data_ctrl.h"
 #include "game/effects/object_pooling_manager.h"
 
 namespace {
 
 constexpr int kFightFrames = 30000;
-constexpr int kWarmUpFrames = 1200;
+// At least two minutes and the first victory: every kind of event has happened once (a level up, a
+// victory and its rewards, the first play-time mission, each kind of spark), so that what is measured
+// is the steady fight.
+constexpr int kWarmUpFrames = 7200;
 
 class Fight {
  public:
@@ -80,16 +84,16 @@ void BM_SteadyFightFrame(benchmark::State& state) {
   const bool sqlite = state.range(0) == 1;
   state.SetLabel(sqlite ? "sqlite store" : "memory store");
   Fight fight(sqlite);
-  for (int i = 0; i < kWarmUpFrames; ++i) fight.Frame();
+  for (int i = 0; i < kWarmUpFrames || game::DataCtrl::DestroyedOpponentSum < 1; ++i) fight.Frame();
   bench::FrameStats stats(state, kFightFrames);
-  bench::AllocationReport report(state);
   const uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     stats.Begin();
     fight.Frame();
     stats.End();
   }
-  state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - before);
+  const auto allocations = static_cast<double>(bench::AllocationCount() - before);
+  state.counters["allocs"] = allocations;
 }
 BENCHMARK(BM_SteadyFightFrame)->Arg(0)->Arg(1)->Iterations(kFightFrames);
 

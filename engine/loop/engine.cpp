@@ -10,6 +10,9 @@ namespace engine {
 
 Engine::Engine(uint64_t seed) : random_(seed), persistentRoot_(std::make_unique<Node>("Persistent", *this)) {
   if (current_ == nullptr) current_ = this;
+  // Showing a pooled object for the first time wakes it; these lists then never grow in a fight.
+  wakeList_.reserve(64);
+  pendingStart_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -147,34 +150,42 @@ void Engine::Register(Behaviour& behaviour) {
   // Outside a scene build a new behaviour on an active node wakes at once, as code that creates one
   // expects; on a hidden node it wakes when the node is first shown.
   if (building_ > 0 || behaviour.node().activeInHierarchy()) {
-    std::vector<Behaviour*> batch{&behaviour};
-    Wake(batch);
+    const size_t from = wakeList_.size();
+    wakeList_.push_back(&behaviour);
+    Wake(from);
   }
 }
 
 void Engine::FlushAwake() {
   if (building_ > 0 || pendingAwake_.empty()) return;
-  std::vector<Behaviour*> batch;
-  batch.swap(pendingAwake_);
-  for (Behaviour* b : batch) b->queuedAwake_ = false;
-  Wake(batch);
+  const size_t from = wakeList_.size();
+  for (Behaviour* b : pendingAwake_) b->queuedAwake_ = false;
+  wakeList_.insert(wakeList_.end(), pendingAwake_.begin(), pendingAwake_.end());
+  pendingAwake_.clear();
+  Wake(from);
 }
 
-void Engine::Wake(std::vector<Behaviour*>& batch) {
+void Engine::Wake(size_t from) {
+  const size_t end = wakeList_.size();
   if (building_ > 0) {
-    for (Behaviour* b : batch) {
+    for (size_t i = from; i < end; ++i) {
+      Behaviour* b = wakeList_[i];
       if (b->queuedAwake_ || b->awoken_ || b->destroyed_) continue;
       b->queuedAwake_ = true;
       pendingAwake_.push_back(b);
     }
+    wakeList_.resize(from);
     return;
   }
-  std::sort(batch.begin(), batch.end(),
+  const auto first = wakeList_.begin() + static_cast<std::ptrdiff_t>(from);
+  std::sort(first, wakeList_.end(),
             [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
   // Awake may create behaviours (which wake in a batch of their own) or destroy itself (a second copy of
-  // a single instance); it is freed after the batch, never while the walk still holds it.
+  // a single instance); it is freed after the batch, never while the walk still holds it. The list may
+  // grow (and move) meanwhile, so it is walked by index.
   ++deferFree_;
-  for (Behaviour* b : batch) {
+  for (size_t i = from; i < end; ++i) {
+    Behaviour* b = wakeList_[i];
     if (b->destroyed_ || b->awoken_ || !b->node().activeInHierarchy()) continue;
     b->awoken_ = true;
     b->Awake();
@@ -183,6 +194,7 @@ void Engine::Wake(std::vector<Behaviour*>& batch) {
     pendingStart_.push_back(b);
   }
   --deferFree_;
+  wakeList_.resize(from);
   if (!inFrame_) FreeDestroyed();
 }
 

@@ -124,9 +124,11 @@ class Engine {
   void Register(Behaviour& behaviour);
   void Destroyed(Node& node);
   void StartPending();
-  // Awake, OnEnable and a place in the start list for each behaviour of `batch` that is active and has
-  // not woken yet, in creation order. During a scene build they wait for its end instead.
-  void Wake(std::vector<Behaviour*>& batch);
+  // Awake, OnEnable and a place in the start list for each behaviour that is active and has not woken
+  // yet among those at `from` and after in `wakeList_`, in creation order; then drops them from the
+  // list. During a scene build they wait for its end instead. An Awake that shows another object wakes
+  // its behaviours in a batch of its own, further down the same list.
+  void Wake(size_t from);
   void Enable(Behaviour& b);
   void Disable(Behaviour& b);
   void InsertActive(Behaviour& b);
@@ -162,6 +164,7 @@ class Engine {
   bool walking_ = false;
   std::vector<Behaviour*> pendingAwake_;  // made during a scene build
   std::vector<Behaviour*> pendingStart_;  // awake, Start not yet called
+  std::vector<Behaviour*> wakeList_;      // batches being woken, nested ones after the outer ones
   uint64_t nextOrder_ = 0;
   std::vector<Node*> destroyedNodes_;
   std::vector<std::function<void()>> input_;

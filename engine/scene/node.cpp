@@ -34,10 +34,12 @@ void Node::SetSubtreeActiveInHierarchy(bool active) {
 
 void Node::NotifyActiveChanged(bool nowActive) {
   // Every flag of the subtree is already current, so an OnEnable that looks at its children sees them
-  // as they are now.
-  std::vector<Behaviour*> waking;
+  // as they are now. Behaviours that wake for the first time are collected at the end of the engine's
+  // wake list and woken after the others are enabled.
+  std::vector<Behaviour*>& waking = engine_->wakeList_;
+  const size_t from = waking.size();
   CollectEnabling(nowActive, waking);
-  if (!waking.empty()) engine_->Wake(waking);
+  if (waking.size() > from) engine_->Wake(from);
 }
 
 void Node::CollectEnabling(bool nowActive, std::vector<Behaviour*>& waking) {

@@ -102,7 +102,9 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::pa
   return store;
 }
 
-SqlitePrefStore::SqlitePrefStore(std::filesystem::path file) : file_(std::move(file)) {}
+SqlitePrefStore::SqlitePrefStore(std::filesystem::path file) : file_(std::move(file)) {
+  dirty_.reserve(64);  // more than a frame ever writes
+}
 
 SqlitePrefStore::~SqlitePrefStore() {
   Save();

@@ -18,6 +18,10 @@ constexpr int kBusyTimeoutMs = 50;
 // first write after a full copy starts it over, here too, so its size stays well inside the 4 MB it is
 // cut back to.
 constexpr int kCheckpointPages = 500;
+// Changes a batch has room for from the start, and the room of their keys and texts (saved numbers are
+// some 20 characters).
+constexpr size_t kBatchWorkingSize = 32;
+constexpr size_t kTextWorkingSize = 64;
 
 // True for valid UTF-8 without NUL: such bytes are stored as SQLite TEXT, readable with any tool.
 // Everything else is stored as a BLOB so that it still reads back byte for byte.
@@ -74,6 +78,13 @@ int Step(sqlite3_stmt* statement) {
 }
 
 }  // namespace
+
+StoreWriter::Batch::Batch() : changes_(kBatchWorkingSize) {
+  for (Change& change : changes_) {
+    change.key.reserve(kTextWorkingSize);
+    change.text.reserve(kTextWorkingSize);
+  }
+}
 
 StoreWriter::Change& StoreWriter::Batch::Add() {
   if (size_ == changes_.size()) changes_.emplace_back();

@@ -41,6 +41,9 @@ class StoreWriter {
   // the same few keys again and again never allocates.
   class Batch {
    public:
+    // Made with room for a busy frame (a victory writes a dozen keys), so that even the first ones
+    // hand over without allocating.
+    Batch();
     Change& Add();
     void Clear();
     bool Empty() const { return size_ == 0 && !wipe; }
