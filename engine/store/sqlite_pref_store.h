@@ -1,9 +1,10 @@
 #pragma once
 // The game's preference store: every value lives in memory, and what changed during a frame is written
 // to one SQLite file (WAL journal) in one transaction when the frame ends; continuous values (see
-// PrefDurability) at most once a second. A crash loses at most the last frame's writes and a second of
-// continuous values; a damaged file is moved aside and the game starts a fresh save. The log is copied
-// back and started over on a thread of its own (WalCheckpointer), so a frame's commit never syncs.
+// PrefDurability) go along with such a frame, or on their own once a second. The transaction, and the
+// copying back of the log, run on the store's writer thread (StoreWriter), so a frame never waits for
+// the disk. A crash loses at most the last frame's writes and a second of continuous values; a damaged
+// file is moved aside and the game starts a fresh save.
 // Texts and keys are bytes: valid UTF-8 is stored as SQLite TEXT, anything else (a NUL inside, broken
 // UTF-8) as a BLOB, so every value reads back exactly as written. Floats are stored as their bit pattern.
 
@@ -48,9 +49,10 @@ class SqlitePrefStore final : public PrefStore {
   // dropped. It is the game's reset, so it must hold even if the game dies right after.
   void DeleteAll() override;
   void SetDurability(std::string_view key, PrefDurability durability) override;
-  // Writes the keys the frame changed in one transaction; continuous ones go along with other keys, or
-  // on their own once a second of game time has passed since they were last written. Nothing to write: no SQL
-  // at all. On failure the values stay in memory and stay pending, so the next commit retries.
+  // Hands the keys the frame changed to the writer, which commits them in one transaction; continuous
+  // ones go along with other keys, or on their own once a second of game time has passed since they last
+  // went. Nothing to write: nothing happens. A commit that failed is retried every frame (its values
+  // stay in memory) and logged once, a frame later.
   void CommitFrame(double gameTime) override;
   // Writes every pending key, continuous ones included, in one transaction, and waits until it is in the
   // file.
