@@ -66,12 +66,13 @@ void BM_SqliteCommitThreeKeysPaced60Hz(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteCommitThreeKeysPaced60Hz)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Most frames write nothing; their Save must cost next to nothing.
+// Most frames write nothing; their commit must cost next to nothing.
 void BM_SqliteSaveNothingDirty(benchmark::State& state) {
   engine::TempFolder folder;
   auto store = OpenFilledStore(folder);
   bench::AllocationReport report(state);
-  for (auto _ : state) store->Save();
+  double time = 0;
+  for (auto _ : state) store->CommitFrame(time += 1.0 / 60);
 }
 BENCHMARK(BM_SqliteSaveNothingDirty);
 

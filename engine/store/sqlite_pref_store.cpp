@@ -411,7 +411,8 @@ void SqlitePrefStore::SetDurability(std::string_view key, PrefDurability durabil
 
 void SqlitePrefStore::CommitFrame(double gameTime) {
   gameTime_ = gameTime;
-  if (!db_) return;
+  // Most frames write nothing and have nothing to report.
+  if (!db_ || (dirty_.empty() && reportedFailures_.empty() && !writer_->HasFailed())) return;
   TakeWriterResult("Saving preferences to");
   bool frameWrites = false;
   bool continuousWrites = false;
