@@ -483,6 +483,10 @@ TEST(SqlitePrefStoreCrash, KilledAtRandomTheStoreHoldsOneWholeCommittedFrame) {
     // The last frame handed over may still have been on its way to the file; the one before never.
     EXPECT_GE(frame, reported - 1) << "a frame before the last one was lost";
     EXPECT_GE(frame, lastFrame);
+    if (frame == 0) {  // killed while its very first frame was on its way: nothing at all, not half
+      EXPECT_TRUE(store->Entries().empty());
+      continue;
+    }
     EXPECT_EQ(store->GetInt("gold"), frame * 7);
     EXPECT_EQ(store->GetFloat("speed"), static_cast<float>(frame) * 0.5f);
     EXPECT_EQ(store->GetString("name"),
