@@ -195,7 +195,8 @@ void Engine::Wake(size_t from) {
   }
   --deferFree_;
   wakeList_.resize(from);
-  if (!inFrame_) FreeDestroyed();
+  // Nested in another walk (an Awake that shows an object), the outer one frees once it is done.
+  if (!inFrame_ && deferFree_ == 0) FreeDestroyed();
 }
 
 void Engine::StartPending() {
@@ -211,7 +212,7 @@ void Engine::StartPending() {
   // One hidden again before its Start keeps waiting for it.
   std::erase_if(pendingStart_, [](const Behaviour* b) { return b->started_ || b->destroyed_; });
   --deferFree_;
-  if (!inFrame_) FreeDestroyed();
+  if (!inFrame_ && deferFree_ == 0) FreeDestroyed();
 }
 
 void Engine::Enable(Behaviour& b) {
