@@ -11,9 +11,10 @@
 namespace engine {
 namespace {
 
-// Only this connection writes; the timeout covers an outside reader that holds the file a moment (a
-// backup tool), and it is the thread that waits, not the frame.
-constexpr int kBusyTimeoutMs = 50;
+// Only this connection writes, so a busy file means another program holds its write lock (a backup
+// tool): the commit fails at once and is retried with the next frame, rather than holding up the
+// frames that wait for it.
+constexpr int kBusyTimeoutMs = 0;
 // The log is copied back, by this thread, once it holds this many pages (2 MB at 4 KB a page); the
 // first write after a full copy starts it over, here too, so its size stays well inside the 4 MB it is
 // cut back to.
