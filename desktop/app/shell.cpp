@@ -167,9 +167,14 @@ bool Shell::PumpEvents(engine::Engine* engine) {
         closed_ = true;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          minimized_ = true;
+          // Put away: the game goes on, but its progress is flushed to disk as on a focus loss.
+          if (engine != nullptr) engine->SetPaused(true);
+        }
         if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
           minimized_ = false;
+          if (engine != nullptr) engine->SetPaused(false);
         }
         // What was on screen is gone or has the wrong size: the next frame is drawn whatever it shows.
         switch (event.window.event) {

@@ -10,6 +10,9 @@ namespace engine {
 
 Engine::Engine(uint64_t seed) : random_(seed), persistentRoot_(std::make_unique<Node>("Persistent", *this)) {
   if (current_ == nullptr) current_ = this;
+  // Showing a pooled object for the first time wakes it; these lists then never grow in a fight.
+  wakeList_.reserve(64);
+  pendingStart_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -36,15 +39,19 @@ void Engine::Frame(double dt, double realDt) {
   for (auto& input : inputScratch_) input();
   inputScratch_.clear();
 
-  // 4. Per-frame logic, in creation order. Behaviours made during this step first update next frame.
+  // 4. Per-frame logic, in creation order, of the active behaviours only. Behaviours made during this
+  //    step first update next frame; one disabled or destroyed during it is skipped at once.
   FlushAwake();
   StartPending();
-  const size_t count = behaviours_.size();
   const auto fdt = static_cast<float>(dt);
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && !b->destroyed_ && b->isActiveAndEnabled()) b->Update(fdt);
+  const uint64_t madeBefore = nextOrder_;
+  walking_ = true;
+  for (walkNext_ = 0; walkNext_ < active_.size();) {
+    Behaviour* b = active_[walkNext_++];
+    if (b->order_ > madeBefore) break;
+    if (b->started_ && b->enabledCalled_ && !b->destroyed_) b->Update(fdt);
   }
+  walking_ = false;
 
   // 5. Routines and delayed calls, after Update, so a wait that ends this frame sees this frame's logic.
   routines_.Tick();
@@ -54,16 +61,19 @@ void Engine::Frame(double dt, double realDt) {
 
   // 7. Late work that must see everything above (trailing bars, camera shake), then scene changes and
   //    frees, then one store commit for everything the frame wrote.
-  const size_t lateCount = behaviours_.size();
-  for (size_t i = 0; i < lateCount; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && !b->destroyed_ && b->isActiveAndEnabled()) b->LateUpdate(fdt);
+  const uint64_t madeBeforeLate = nextOrder_;
+  walking_ = true;
+  for (walkNext_ = 0; walkNext_ < active_.size();) {
+    Behaviour* b = active_[walkNext_++];
+    if (b->order_ > madeBeforeLate) break;
+    if (b->started_ && b->enabledCalled_ && !b->destroyed_) b->LateUpdate(fdt);
   }
+  walking_ = false;
   onLateWork_.Raise(fdt);
   inFrame_ = false;
   if (pendingScene_ >= 0) DoLoadScene(std::exchange(pendingScene_, -1));
   FreeDestroyed();
-  if (prefs_) prefs_->Save();
+  if (prefs_) prefs_->CommitFrame(clock_.time);
 
   // 8. Drawing belongs to the desktop shell, which calls this function and then renders.
 }
@@ -99,6 +109,9 @@ void Engine::DoLoadScene(int index) {
     scene_->root().Destroy();
     FreeDestroyed();
   }
+  // A scene change is a moment the player may leave at: everything written so far, the old scene's
+  // last words included, goes to disk.
+  if (prefs_) prefs_->Save();
   scene_ = std::make_unique<Scene>(index, entry.name, *this);
   ++building_;
   entry.build(*scene_);
@@ -132,64 +145,107 @@ Node* Engine::Find(std::string_view nameOrPath) const {
 }
 
 void Engine::Register(Behaviour& behaviour) {
+  behaviour.order_ = ++nextOrder_;
   behaviours_.push_back(&behaviour);
-  pendingAwake_.push_back(&behaviour);
-  // Outside a scene build a new behaviour wakes at once, as code that creates one expects.
-  if (building_ == 0) FlushAwake();
+  // Outside a scene build a new behaviour on an active node wakes at once, as code that creates one
+  // expects; on a hidden node it wakes when the node is first shown.
+  if (building_ > 0 || behaviour.node().activeInHierarchy()) {
+    const size_t from = wakeList_.size();
+    wakeList_.push_back(&behaviour);
+    Wake(from);
+  }
 }
 
 void Engine::FlushAwake() {
   if (building_ > 0 || pendingAwake_.empty()) return;
-  // Behaviours on hidden nodes wait here for their activation, frame after frame; when none of them can
-  // wake (or be dropped) the walk below would only queue them again, so skip it.
-  const bool anyReady = std::any_of(pendingAwake_.begin(), pendingAwake_.end(), [](const Behaviour* b) {
-    return b->destroyed_ || b->node().activeInHierarchy();
-  });
-  if (!anyReady) return;
-  // Awake may create behaviours (or destroy itself); walk by index and keep the ones still asleep.
-  std::vector<Behaviour*> batch;
-  batch.swap(pendingAwake_);
-  // A behaviour may destroy itself in Awake (a second copy of a single instance); it is freed after the
-  // batch, never while the walk still holds it.
-  ++deferFree_;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    Behaviour* b = batch[i];
-    if (b->destroyed_) continue;
-    if (!b->node().activeInHierarchy()) {
+  const size_t from = wakeList_.size();
+  for (Behaviour* b : pendingAwake_) b->queuedAwake_ = false;
+  wakeList_.insert(wakeList_.end(), pendingAwake_.begin(), pendingAwake_.end());
+  pendingAwake_.clear();
+  Wake(from);
+}
+
+void Engine::Wake(size_t from) {
+  const size_t end = wakeList_.size();
+  if (building_ > 0) {
+    for (size_t i = from; i < end; ++i) {
+      Behaviour* b = wakeList_[i];
+      if (b->queuedAwake_ || b->awoken_ || b->destroyed_) continue;
+      b->queuedAwake_ = true;
       pendingAwake_.push_back(b);
-      continue;
     }
+    wakeList_.resize(from);
+    return;
+  }
+  const auto first = wakeList_.begin() + static_cast<std::ptrdiff_t>(from);
+  std::sort(first, wakeList_.end(),
+            [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
+  // Awake may create behaviours (which wake in a batch of their own) or destroy itself (a second copy of
+  // a single instance); it is freed after the batch, never while the walk still holds it. The list may
+  // grow (and move) meanwhile, so it is walked by index.
+  ++deferFree_;
+  for (size_t i = from; i < end; ++i) {
+    Behaviour* b = wakeList_[i];
+    if (b->destroyed_ || b->awoken_ || !b->node().activeInHierarchy()) continue;
     b->awoken_ = true;
     b->Awake();
-    if (!b->destroyed_) Enable(*b);
+    if (b->destroyed_) continue;
+    Enable(*b);
+    pendingStart_.push_back(b);
   }
   --deferFree_;
-  if (!inFrame_) FreeDestroyed();
+  wakeList_.resize(from);
+  // Nested in another walk (an Awake that shows an object), the outer one frees once it is done.
+  if (!inFrame_ && deferFree_ == 0) FreeDestroyed();
 }
 
 void Engine::StartPending() {
+  if (pendingStart_.empty()) return;
   ++deferFree_;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->awoken_ && !b->started_ && !b->destroyed_ && b->isActiveAndEnabled()) {
-      b->started_ = true;
-      b->Start();
-    }
+  // Start may wake more behaviours, which join the end of the list and start in this same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->Start();
   }
+  // One hidden again before its Start keeps waiting for it.
+  std::erase_if(pendingStart_, [](const Behaviour* b) { return b->started_ || b->destroyed_; });
   --deferFree_;
-  if (!inFrame_) FreeDestroyed();
+  if (!inFrame_ && deferFree_ == 0) FreeDestroyed();
 }
 
 void Engine::Enable(Behaviour& b) {
   if (!b.awoken_ || b.enabledCalled_ || b.destroyed_ || !b.isActiveAndEnabled()) return;
   b.enabledCalled_ = true;
+  InsertActive(b);
   b.OnEnable();
 }
 
 void Engine::Disable(Behaviour& b) {
   if (!b.enabledCalled_) return;
   b.enabledCalled_ = false;
+  RemoveActive(b);
   b.OnDisable();
+}
+
+void Engine::InsertActive(Behaviour& b) {
+  const auto at =
+      std::upper_bound(active_.begin(), active_.end(), b.order_,
+                       [](uint64_t order, const Behaviour* other) { return order < other->order_; });
+  const auto index = static_cast<size_t>(at - active_.begin());
+  active_.insert(at, &b);
+  if (walking_ && index < walkNext_) ++walkNext_;
+}
+
+void Engine::RemoveActive(Behaviour& b) {
+  const auto at =
+      std::lower_bound(active_.begin(), active_.end(), b.order_,
+                       [](const Behaviour* other, uint64_t order) { return other->order_ < order; });
+  if (at == active_.end() || *at != &b) return;
+  const auto index = static_cast<size_t>(at - active_.begin());
+  active_.erase(at);
+  if (walking_ && index < walkNext_) --walkNext_;
 }
 
 void Engine::Kill(Behaviour& b) {
@@ -263,6 +319,7 @@ void Engine::DestroyTree(std::unique_ptr<Node> root) {
   }
   std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
   std::erase_if(pendingAwake_, [](Behaviour* b) { return b->destroyed_; });
+  std::erase_if(pendingStart_, [](Behaviour* b) { return b->destroyed_; });
   root.reset();
 }
 
@@ -276,6 +333,18 @@ void Engine::SetFocus(bool hasFocus) {
   --deferFree_;
   if (!inFrame_) FreeDestroyed();
   if (!hasFocus && prefs_) prefs_->Save();
+}
+
+void Engine::SetPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  ++deferFree_;
+  for (Behaviour* b : Behaviours()) {
+    if (!b->destroyed_ && b->awoken_ && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+  }
+  --deferFree_;
+  if (!inFrame_) FreeDestroyed();
+  if (paused && prefs_) prefs_->Save();
 }
 
 void Engine::Quit() {

@@ -98,14 +98,20 @@ class Engine {
   double fixedStep() const { return fixedStep_; }
   bool inFrame() const { return inFrame_; }
 
-  // The app gains or loses focus. Losing it commits the store: the app may never come back.
+  // The app gains or loses focus. Losing it commits the store, continuous values included: the app may
+  // never come back.
   void SetFocus(bool hasFocus);
   bool hasFocus() const { return hasFocus_; }
+  // The app goes to the background (minimized, hidden) or comes back. Going commits the store like a
+  // focus loss. Frames may go on running; the caller decides.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
   // Ends the run: every behaviour hears OnApplicationQuit, the store is committed, everything destroyed.
   void Quit();
 
-  // Awake (and OnEnable) for behaviours made since the last flush whose node is active. Runs by itself at
-  // the end of a scene build, on activation and before the update step.
+  // Awake (and OnEnable) for behaviours made during a scene build whose node is active. Runs by itself at
+  // the end of a scene build and before the update step; a behaviour on a hidden node wakes when its
+  // node is first shown.
   void FlushAwake();
 
   // Behaviours in creation order, live ones only; the driver's dump walks them.
@@ -118,8 +124,15 @@ class Engine {
   void Register(Behaviour& behaviour);
   void Destroyed(Node& node);
   void StartPending();
+  // Awake, OnEnable and a place in the start list for each behaviour that is active and has not woken
+  // yet among those at `from` and after in `wakeList_`, in creation order; then drops them from the
+  // list. During a scene build they wait for its end instead. An Awake that shows another object wakes
+  // its behaviours in a batch of its own, further down the same list.
+  void Wake(size_t from);
   void Enable(Behaviour& b);
   void Disable(Behaviour& b);
+  void InsertActive(Behaviour& b);
+  void RemoveActive(Behaviour& b);
   void Kill(Behaviour& b);
   void FreeDestroyed();
   void DoLoadScene(int index);
@@ -142,8 +155,17 @@ class Engine {
   std::map<int, SceneEntry> sceneTable_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Node> persistentRoot_;
-  std::vector<Behaviour*> behaviours_;
-  std::vector<Behaviour*> pendingAwake_;
+  std::vector<Behaviour*> behaviours_;  // every live behaviour, in creation order
+  // The behaviours that are awake, enabled and on an active node, in creation order: the only ones the
+  // frame visits, so hidden objects, closed panels and pools cost it nothing. Kept by Enable and
+  // Disable; a walk over it follows insertions and removals through `walkNext_`.
+  std::vector<Behaviour*> active_;
+  size_t walkNext_ = 0;
+  bool walking_ = false;
+  std::vector<Behaviour*> pendingAwake_;  // made during a scene build
+  std::vector<Behaviour*> pendingStart_;  // awake, Start not yet called
+  std::vector<Behaviour*> wakeList_;      // batches being woken, nested ones after the outer ones
+  uint64_t nextOrder_ = 0;
   std::vector<Node*> destroyedNodes_;
   std::vector<std::function<void()>> input_;
   std::vector<std::function<void()>> inputScratch_;
@@ -157,6 +179,7 @@ class Engine {
   int deferFree_ = 0;  // > 0 while a walk over behaviours holds pointers to them
   bool inFrame_ = false;
   bool hasFocus_ = true;
+  bool paused_ = false;
   bool quitting_ = false;
 };
 

@@ -23,6 +23,7 @@ struct Probe : Behaviour {
   void OnDisable() override { Note("Disable"); }
   void OnDestroy() override { Note("Destroy"); }
   void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
+  void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
   void OnApplicationQuit() override { Note("Quit"); }
 };
 
@@ -160,9 +161,76 @@ TEST_F(EngineTest, InputIsDeliveredBeforeUpdatesOfTheSameFrame) {
   EXPECT_EQ(log[1], "p.Update");
 }
 
-// Counts the commits the engine asks of the store.
+TEST_F(EngineTest, ActiveInHierarchyFollowsShowHideAndMovesWithoutAskingTheParents) {
+  engine.RegisterScene(0, "S", [](Scene& s) {
+    Node& panel = s.root().AddChild("panel");
+    panel.AddChild("row").AddChild("label");
+    s.root().AddChild("closed").SetActive(false);
+  });
+  engine.LoadScene(0);
+  Node& panel = *engine.Find("panel");
+  Node& row = *engine.Find("row");
+  Node& label = *engine.Find("label");
+  row.SetActive(false);
+  panel.SetActive(false);
+  panel.SetActive(true);  // the row stays hidden, and so does what it holds
+  EXPECT_FALSE(row.activeInHierarchy());
+  EXPECT_FALSE(label.activeInHierarchy());
+  row.SetActive(true);
+  EXPECT_TRUE(label.activeInHierarchy());
+  // A child made under a closed panel, and a node moved under it, are hidden; moved out, shown again.
+  Node& closed = *engine.Find("closed");
+  EXPECT_FALSE(closed.AddChild("made").activeInHierarchy());
+  row.SetParent(closed);
+  EXPECT_FALSE(label.activeInHierarchy());
+  row.SetParent(panel);
+  EXPECT_TRUE(label.activeInHierarchy());
+}
+
+// Behaviours shown or hidden by another one during the update step: a hidden one is skipped at once, a
+// shown one that comes later in creation order runs in the same frame, and one made during the step
+// first runs next frame. A hidden pooled object's behaviour sleeps until it is first shown.
+TEST_F(EngineTest, TheFrameVisitsWhatIsActiveAtItsTurnInCreationOrder) {
+  struct Switcher : Behaviour {
+    void Update(float) override {
+      engine().Find("early")->SetActive(false);
+      engine().Find("late")->SetActive(true);
+      if (!made) made = &engine().CreateNode("made").AddComponent<Probe>();
+    }
+    Probe* made = nullptr;
+  };
+  engine.RegisterScene(0, "S", [](Scene& s) {
+    s.root().AddChild("switcher").AddComponent<Switcher>();
+    s.root().AddChild("early").AddComponent<Probe>();
+    Node& late = s.root().AddChild("late");
+    late.AddComponent<Probe>();
+    Node& pooled = s.root().AddChild("pooled");
+    pooled.SetActive(false);
+    pooled.AddComponent<Probe>();
+  });
+  engine.LoadScene(0);
+  engine.Find("late")->SetActive(false);
+  log.clear();
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"early.Disable", "late.Enable", "made.Awake", "made.Enable",
+                                           "late.Update", "late.Late"}));
+  log.clear();
+  engine.Step();
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"made.Start", "late.Update", "made.Update", "late.Late", "made.Late"}));
+  log.clear();
+  engine.Find("pooled")->SetActive(true);
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"pooled.Awake", "pooled.Enable", "pooled.Start", "late.Update",
+                                           "pooled.Update", "made.Update", "late.Late", "pooled.Late",
+                                           "made.Late"}));
+}
+
+// Counts the commits the engine asks of the store: the end-of-frame ones and the full flushes.
 struct CountingStore : PrefStore {
-  int saves = 0;
+  int frames = 0;
+  int flushes = 0;
+  double lastFrameTime = -1;
   int GetInt(std::string_view, int d) const override { return d; }
   float GetFloat(std::string_view, float d) const override { return d; }
   std::string GetString(std::string_view, std::string_view d) const override { return std::string(d); }
@@ -174,25 +242,36 @@ struct CountingStore : PrefStore {
   std::optional<PrefType> TypeOf(std::string_view) const override { return std::nullopt; }
   void DeleteKey(std::string_view) override {}
   void DeleteAll() override {}
-  void Save() override { ++saves; }
+  void CommitFrame(double gameTime) override {
+    ++frames;
+    lastFrameTime = gameTime;
+  }
+  void Save() override { ++flushes; }
   std::vector<PrefEntry> Entries() const override { return {}; }
 };
 
-TEST_F(EngineTest, StoreCommitsOncePerFrameOnFocusLossAndOnQuit) {
+TEST_F(EngineTest, StoreCommitsEveryFrameAndFlushesOnSceneChangeFocusLossPauseAndQuit) {
   CountingStore store;
   engine.SetPrefStore(&store);
   engine.RegisterScene(0, "S", [](Scene& s) { s.root().AddChild("p").AddComponent<Probe>(); });
   engine.LoadScene(0);
+  EXPECT_EQ(store.flushes, 1);
   engine.RunFrames(3);
-  EXPECT_EQ(store.saves, 3);
+  EXPECT_EQ(store.frames, 3);
+  EXPECT_DOUBLE_EQ(store.lastFrameTime, 3 * Engine::kDefaultFixedStep);
   log.clear();
   engine.SetFocus(false);
-  EXPECT_EQ(store.saves, 4);
+  EXPECT_EQ(store.flushes, 2);
   engine.SetFocus(true);
-  EXPECT_EQ(store.saves, 4);
+  engine.SetPaused(true);
+  EXPECT_EQ(store.flushes, 3);
+  engine.SetPaused(false);
+  EXPECT_EQ(store.flushes, 3);
   engine.Quit();
-  EXPECT_GE(store.saves, 5);
-  EXPECT_EQ(log, (std::vector<std::string>{"p.Blur", "p.Focus", "p.Quit", "p.Disable", "p.Destroy"}));
+  EXPECT_GE(store.flushes, 4);
+  EXPECT_EQ(store.frames, 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"p.Blur", "p.Focus", "p.Pause", "p.Resume", "p.Quit", "p.Disable",
+                                           "p.Destroy"}));
 }
 
 }  // namespace

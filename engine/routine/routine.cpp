@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/log/log.h"
+#include "engine/routine/routine_frame_pool.h"
 #include "engine/routine/routine_scheduler.h"
 
 namespace engine {
@@ -18,6 +19,14 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
   }
   if (task) task->finished = true;
   return std::noop_coroutine();
+}
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  return RoutineFramePool::Allocate(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  RoutineFramePool::Free(frame, size);
 }
 
 void Routine::promise_type::unhandled_exception() {

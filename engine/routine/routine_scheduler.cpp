@@ -4,6 +4,27 @@
 
 namespace engine {
 
+namespace {
+
+// A game scene runs a few dozen routines and delayed calls at once; lists of this size never grow in a
+// fight.
+constexpr size_t kWorkingSize = 64;
+constexpr size_t kNameCapacity = 48;
+
+}  // namespace
+
+RoutineScheduler::RoutineScheduler() {
+  tasks_.reserve(kWorkingSize);
+  spareTasks_.reserve(kWorkingSize);
+  for (size_t i = 0; i < kWorkingSize; ++i) spareTasks_.push_back(std::make_unique<RoutineTask>());
+  calls_.reserve(kWorkingSize);
+  // Names of delayed calls ("StaminaColorReset", "Hide") are kept in buffers long enough for any of
+  // them, passed from call to call.
+  spareNames_.resize(kMaxSpareNames);
+  for (std::string& name : spareNames_) name.reserve(kNameCapacity);
+  dueScratch_.reserve(kWorkingSize);
+}
+
 RoutineScheduler::~RoutineScheduler() {
   ++busy_;
   for (auto& task : tasks_) Finish(*task);
@@ -12,7 +33,14 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
   if (!routine.Valid()) return {};
-  auto task = std::make_unique<RoutineTask>();
+  std::unique_ptr<RoutineTask> task;
+  if (spareTasks_.empty()) {
+    task = std::make_unique<RoutineTask>();
+  } else {
+    task = std::move(spareTasks_.back());
+    spareTasks_.pop_back();
+    *task = RoutineTask{};
+  }
   RoutineTask& t = *task;
   t.id = ++nextId_;
   t.owner = owner;
@@ -90,7 +118,17 @@ size_t RoutineScheduler::RunningCount() const {
 void RoutineScheduler::Compact() {
   if (busy_ > 0 || !dirty_) return;
   dirty_ = false;
-  std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return t->finished && !t->top; });
+  // Finished tasks go back to the spares (up to the working size), the live ones keep their order.
+  size_t live = 0;
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    if (tasks_[i]->finished && !tasks_[i]->top) {
+      if (spareTasks_.size() < kWorkingSize) spareTasks_.push_back(std::move(tasks_[i]));
+      continue;
+    }
+    if (i != live) tasks_[live] = std::move(tasks_[i]);
+    ++live;
+  }
+  tasks_.resize(live);
   // Live calls keep their order; the names of the dead ones are kept for later calls, so that calls made
   // again and again (a toast's hide, a flash's reset) never allocate once warm.
   size_t kept = 0;

@@ -34,7 +34,7 @@ struct RoutineTask {
 
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   ~RoutineScheduler();
@@ -96,6 +96,8 @@ class RoutineScheduler {
   void Compact();
 
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  // Finished tasks kept for the next routines, made ahead at start to the working size of a fight.
+  std::vector<std::unique_ptr<RoutineTask>> spareTasks_;
   std::vector<DelayedCall> calls_;
   static constexpr size_t kMaxSpareNames = 64;
   std::vector<std::string> spareNames_;

@@ -3,6 +3,7 @@
 // owning its routines, delayed calls and subscriptions. Destroying it stops the first two at once and
 // drops the last, so nothing of a dead manager ever runs.
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@ class Behaviour : public Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   // The state worth seeing in a dump or the debug overlay; managers list their fields here.
   virtual void Inspect(Inspector& /*inspector*/) const {}
@@ -61,11 +63,14 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  friend class Node;
+  uint64_t order_ = 0;  // creation order, which every walk of the engine keeps
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyed_ = false;
+  bool queuedAwake_ = false;  // waits in the engine's list for the end of a scene build
   std::vector<Subscription> subscriptions_;
 };
 

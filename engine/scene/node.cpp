@@ -11,36 +11,56 @@ Node::Node(std::string name, Engine& engine) : name_(std::move(name)), engine_(&
 
 Node::~Node() = default;
 
-bool Node::activeInHierarchy() const {
-  for (const Node* n = this; n; n = n->parent_) {
-    if (!n->active_) return false;
-  }
+void Node::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (RefreshActiveInHierarchy() && !destroyed_) NotifyActiveChanged(activeInHierarchy_);
+}
+
+bool Node::RefreshActiveInHierarchy() {
+  const bool now = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return false;
+  SetSubtreeActiveInHierarchy(now);
   return true;
 }
 
-void Node::SetActive(bool active) {
-  if (active_ == active) return;
-  const bool parentActive = !parent_ || parent_->activeInHierarchy();
-  active_ = active;
-  if (parentActive && !destroyed_) NotifyActiveChanged(active);
+void Node::SetSubtreeActiveInHierarchy(bool active) {
+  activeInHierarchy_ = active;
+  for (const auto& child : children_) {
+    // A hidden child stays hidden whatever its parent does, and so does everything below it.
+    if (child->active_) child->SetSubtreeActiveInHierarchy(active);
+  }
 }
 
 void Node::NotifyActiveChanged(bool nowActive) {
+  // Every flag of the subtree is already current, so an OnEnable that looks at its children sees them
+  // as they are now. Behaviours that wake for the first time are collected at the end of the engine's
+  // wake list and woken after the others are enabled.
+  std::vector<Behaviour*>& waking = engine_->wakeList_;
+  const size_t from = waking.size();
+  CollectEnabling(nowActive, waking);
+  if (waking.size() > from) engine_->Wake(from);
+}
+
+void Node::CollectEnabling(bool nowActive, std::vector<Behaviour*>& waking) {
   for (const auto& c : components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      if (nowActive) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (b == nullptr) continue;
+    if (nowActive) {
+      if (b->awoken_) {
         engine_->Enable(*b);
-      } else {
-        engine_->Disable(*b);
-        // Deactivating an object stops its routines; its delayed calls keep their time.
-        engine_->routines().StopAll(b);
+      } else if (!b->destroyed_) {
+        waking.push_back(b);
       }
+    } else {
+      engine_->Disable(*b);
+      // Deactivating an object stops its routines; its delayed calls keep their time.
+      engine_->routines().StopAll(b);
     }
   }
   for (const auto& child : children_) {
-    if (child->active_) child->NotifyActiveChanged(nowActive);
+    if (child->active_ && !child->destroyed_) child->CollectEnabling(nowActive, waking);
   }
-  if (nowActive) engine_->FlushAwake();
 }
 
 Vec3 Node::WorldPosition() const {
@@ -66,8 +86,10 @@ void Node::SetWorldPosition(Vec3 position) {
 
 Node& Node::AddChild(std::string name) {
   children_.push_back(std::make_unique<Node>(std::move(name), *engine_));
-  children_.back()->parent_ = this;
-  return *children_.back();
+  Node& child = *children_.back();
+  child.parent_ = this;
+  child.activeInHierarchy_ = activeInHierarchy_;
+  return child;
 }
 
 void Node::SetParent(Node& newParent) {
@@ -81,6 +103,8 @@ void Node::SetParent(Node& newParent) {
   siblings.erase(it);
   parent_ = &newParent;
   newParent.children_.push_back(std::move(self));
+  // Moving under a hidden parent hides the node as surely as hiding it would, and the other way round.
+  if (RefreshActiveInHierarchy() && !destroyed_) NotifyActiveChanged(activeInHierarchy_);
 }
 
 size_t Node::SiblingIndex() const {

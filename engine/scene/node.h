@@ -39,7 +39,9 @@ class Node {
   Vec3 WorldScale() const;
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept up to date whenever this node or one above it is shown, hidden or moved, so that asking costs
+  // nothing: the frame and the managers ask it for every object, every frame.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Node* parent() const { return parent_; }
@@ -88,11 +90,18 @@ class Node {
  private:
   friend class Engine;
   void Attach(std::unique_ptr<Component> component);
+  // Sets the cached state of this subtree to what the flags above it say; true if this node's changed.
+  bool RefreshActiveInHierarchy();
+  void SetSubtreeActiveInHierarchy(bool active);
+  // Tells the behaviours of a subtree whose state just changed: OnEnable or OnDisable, and Awake for
+  // those that have never been active.
   void NotifyActiveChanged(bool nowActive);
+  void CollectEnabling(bool nowActive, std::vector<Behaviour*>& waking);
 
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;
+  bool activeInHierarchy_ = true;  // active_ here and in every parent
   bool destroyed_ = false;
   Node* parent_ = nullptr;
   Engine* engine_;

@@ -44,6 +44,14 @@ struct PrefKeyHash {
   size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
 };
 
+// How soon a written value must be on disk. Most values change when the player does something and are
+// worth a commit at the end of that frame; a few change a little in every frame and are worth one commit
+// a second at most, since losing the last second of them on a crash costs the player nothing.
+enum class PrefDurability {
+  Frame,       // committed at the end of the frame that wrote it: currency, levels, items, settings
+  Continuous,  // hit points, stamina and EXP as they regenerate or animate, play time: once a second
+};
+
 class PrefStore {
  public:
   virtual ~PrefStore() = default;
@@ -68,8 +76,15 @@ class PrefStore {
   // The game's full reset: every key goes at once, durably.
   virtual void DeleteAll() = 0;
 
-  // Makes what was written since the last Save durable. The frame loop calls it at the end of every
-  // frame; the shell on focus loss and on quit.
+  // The durability of `key` from now on (Frame when never set). Reads never depend on it: they always see
+  // the latest value. The game declares its continuous values once, when it opens the store.
+  virtual void SetDurability(std::string_view /*key*/, PrefDurability /*durability*/) {}
+
+  // The end of a frame at `gameTime` seconds: commits what that frame wrote. Continuous values go with
+  // any frame that commits other values, and on their own once a second. The frame loop calls it.
+  virtual void CommitFrame(double /*gameTime*/) { Save(); }
+  // Makes everything written so far durable, continuous values included: on focus loss, pause, scene
+  // change and quit.
   virtual void Save() {}
 
   // Every key with its value, sorted by key (byte order of the UTF-8 text).

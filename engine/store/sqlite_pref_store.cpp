@@ -13,23 +13,22 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include "engine/log/log.h"
-#include "engine/store/wal_checkpointer.h"
+#include "engine/store/store_writer.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Opening may meet a checkpoint or a log recovery of another connection; wait a little for it. Frames
-// never wait: a busy commit fails at once and the next frame tries again.
+// Opening may meet a checkpoint or a log recovery of another connection; wait a little for it.
 constexpr int kOpenBusyTimeoutMs = 2000;
-// The log is copied back once it holds this many pages (SQLite's own default).
-constexpr int kCheckpointPages = 1000;
-// Past this the checkpoint thread is not keeping up (or is missing); the commit copies the log itself,
-// a one-off hitch that keeps the file from growing without bound.
-constexpr int kInlineCheckpointPages = 8 * kCheckpointPages;
+// Continuous values are committed at most this often, in seconds of game time.
+constexpr double kContinuousInterval = 1.0;
+// Game times are sums of frame steps: a second of them may fall a hair short of 1.0.
+constexpr double kTimeTolerance = 1e-9;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -37,53 +36,6 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"  // PrefType: 0 int, 1 float, 2 text
     " value"                   // int; float as its 32-bit pattern; text as TEXT or BLOB
     ") WITHOUT ROWID";
-
-// True for valid UTF-8 without NUL: such bytes are stored as SQLite TEXT, readable with any tool.
-// Everything else is stored as a BLOB so that it still reads back byte for byte.
-bool IsPlainText(std::string_view bytes) {
-  static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead == 0) return false;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length = 0;
-    uint32_t point = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      point = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      point = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      point = lead & 0x07u;
-    } else {
-      return false;
-    }
-    if (bytes.size() - i < length) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      point = (point << 6) | (next & 0x3Fu);
-    }
-    if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
-
-// Binds without copying: the bytes belong to the store's map and outlive the statement's step.
-int BindBytes(sqlite3_stmt* statement, int index, std::string_view bytes) {
-  // A null pointer would bind SQL NULL, so an empty text needs a real (empty) string.
-  const char* data = bytes.empty() ? "" : bytes.data();
-  const auto size = static_cast<int>(bytes.size());
-  if (IsPlainText(bytes)) return sqlite3_bind_text(statement, index, data, size, SQLITE_STATIC);
-  return sqlite3_bind_blob(statement, index, data, size, SQLITE_STATIC);
-}
 
 std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
   // Blob first, then the size: asking in this order never converts the value.
@@ -150,13 +102,15 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::pa
   return store;
 }
 
-SqlitePrefStore::SqlitePrefStore(std::filesystem::path file) : file_(std::move(file)) {}
+SqlitePrefStore::SqlitePrefStore(std::filesystem::path file) : file_(std::move(file)) {
+  dirty_.reserve(64);  // more than a frame ever writes
+}
 
 SqlitePrefStore::~SqlitePrefStore() {
   Save();
-  // The thread's connection goes first, so that closing ours, the last one, copies the log back and
+  // The writer lets go of the connection first; closing it, the last one, copies the log back and
   // removes it.
-  checkpointer_.reset();
+  writer_.reset();
   Close();
 }
 
@@ -273,9 +227,9 @@ SqlitePrefStore::Attempt SqlitePrefStore::TryOpen() {
   Attempt loaded = Load();
   if (loaded.outcome != Outcome::Ready) return loaded;
 
-  sqlite3_busy_timeout(db_, 0);
-  sqlite3_wal_hook(db_, &SqlitePrefStore::OnWalCommit, this);
-  checkpointer_ = WalCheckpointer::Start(file_);
+  // From here on only the writer's thread uses the connection, until Close.
+  writer_ = StoreWriter::Start(db_, rc);
+  if (!writer_) return fail(rc);
   return {Outcome::Ready, {}};
 }
 
@@ -355,7 +309,10 @@ const SqlitePrefStore::Slot* SqlitePrefStore::Find(std::string_view key) const {
 
 SqlitePrefStore::Slot& SqlitePrefStore::Write(std::string_view key) {
   auto it = values_.find(key);
-  if (it == values_.end()) it = values_.emplace(std::string(key), Slot{}).first;
+  if (it == values_.end()) {
+    it = values_.emplace(std::string(key), Slot{}).first;
+    it->second.continuous = continuousKeys_.find(key) != continuousKeys_.end();
+  }
   it->second.present = true;
   MarkDirty(*it);
   return it->second;
@@ -435,14 +392,85 @@ void SqlitePrefStore::DeleteAll() {
   dirty_.clear();
   values_.clear();
   if (!db_) return;
-  wipePending_ = true;
-  Commit(true);
+  outgoing_.Clear();
+  outgoing_.wipe = true;
+  writer_->HandOver(outgoing_);
+  writer_->Wait();
+  TakeWriterResult("Clearing the preferences in");
+}
+
+void SqlitePrefStore::SetDurability(std::string_view key, PrefDurability durability) {
+  const bool continuous = durability == PrefDurability::Continuous;
+  if (continuous) {
+    if (continuousKeys_.find(key) == continuousKeys_.end()) continuousKeys_.emplace(key);
+  } else if (const auto it = continuousKeys_.find(key); it != continuousKeys_.end()) {
+    continuousKeys_.erase(it);
+  }
+  if (const auto it = values_.find(key); it != values_.end()) it->second.continuous = continuous;
+}
+
+void SqlitePrefStore::CommitFrame(double gameTime) {
+  gameTime_ = gameTime;
+  // Most frames write nothing and have nothing to report.
+  if (!db_ || (dirty_.empty() && reportedFailures_.empty() && !writer_->HasFailed())) return;
+  TakeWriterResult("Saving preferences to");
+  bool frameWrites = false;
+  bool continuousWrites = false;
+  for (const Map::value_type* entry : dirty_)
+    (Deferrable(entry->second) ? continuousWrites : frameWrites) = true;
+  // Continuous values ride along with any frame that commits anyway, so that what reaches the file is
+  // the whole state of one frame (a level with its EXP, a victory with its hit points); on their own
+  // they commit once a second.
+  const bool continuousDue =
+      continuousWrites &&
+      (frameWrites || gameTime - continuousCommitted_ + kTimeTolerance >= kContinuousInterval);
+  // A failed commit is retried every frame, as long as it keeps failing.
+  if (!frameWrites && !continuousDue && !writer_->HasFailed()) return;
+  HandOver(continuousDue);
+  if (continuousDue) continuousCommitted_ = gameTime;
 }
 
 void SqlitePrefStore::Save() {
-  if (!db_ || (dirty_.empty() && !wipePending_)) return;
-  // A reset that failed earlier is repeated with its full sync.
-  Commit(wipePending_);
+  if (!db_) return;
+  if (!dirty_.empty() || writer_->HasFailed()) HandOver(true);
+  continuousCommitted_ = gameTime_;
+  writer_->Wait();
+  TakeWriterResult("Saving preferences to");
+}
+
+void SqlitePrefStore::WaitForWriter() {
+  if (writer_) writer_->Wait();
+}
+
+void SqlitePrefStore::HandOver(bool withContinuous) {
+  // Continuous values left out of this frame stay queued, in their order.
+  size_t kept = 0;
+  for (Map::value_type* entry : dirty_) {
+    Slot& slot = entry->second;
+    if (!withContinuous && Deferrable(slot)) {
+      dirty_[kept++] = entry;
+      continue;
+    }
+    StoreWriter::Change& change = outgoing_.Add();
+    change.key.assign(entry->first);
+    change.erase = !slot.present;
+    if (slot.present) change.Set(slot.value);
+    slot.dirty = false;
+    // A tombstone has done its work once its deletion is handed over.
+    if (!slot.present) values_.erase(values_.find(std::string_view(entry->first)));
+  }
+  dirty_.resize(kept);
+  writer_->HandOver(outgoing_);
+}
+
+void SqlitePrefStore::TakeWriterResult(std::string_view during) {
+  const int failure = writer_->LastFailure();
+  if (failure != 0) {
+    ReportFailure(failure, during);
+  } else if (!reportedFailures_.empty()) {
+    reportedFailures_.clear();
+    Log::Info("[PREFS] Saving preferences to {} works again", file_.string());
+  }
 }
 
 std::vector<PrefEntry> SqlitePrefStore::Entries() const {
@@ -456,80 +484,12 @@ std::vector<PrefEntry> SqlitePrefStore::Entries() const {
   return entries;
 }
 
-bool SqlitePrefStore::Commit(bool fullSync) {
-  // A reset must survive a power cut right after it, so its commit also syncs the log.
-  if (fullSync) sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  int rc = Step(begin_.get());
-  if (rc == SQLITE_OK && wipePending_) rc = Step(eraseAll_.get());
-  for (Map::value_type* entry : dirty_) {
-    if (rc != SQLITE_OK) break;
-    const std::string& key = entry->first;
-    const Slot& slot = entry->second;
-    if (!slot.present) {
-      BindBytes(erase_.get(), 1, key);
-      rc = Step(erase_.get());
-      continue;
-    }
-    sqlite3_stmt* upsert = upsert_.get();
-    BindBytes(upsert, 1, key);
-    sqlite3_bind_int(upsert, 2, static_cast<int>(TypeOfValue(slot.value)));
-    if (const int* i = std::get_if<int>(&slot.value)) sqlite3_bind_int64(upsert, 3, *i);
-    if (const float* f = std::get_if<float>(&slot.value))
-      sqlite3_bind_int64(upsert, 3, std::bit_cast<uint32_t>(*f));
-    if (const std::string* s = std::get_if<std::string>(&slot.value)) BindBytes(upsert, 3, *s);
-    rc = Step(upsert);
-  }
-  if (rc == SQLITE_OK) rc = Step(commit_.get());
-  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Step(rollback_.get());
-  if (fullSync) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    ReportFailure(rc, fullSync ? "Clearing the preferences in" : "Saving preferences to");
-    return false;
-  }
-
-  wipePending_ = false;
-  for (Map::value_type* entry : dirty_) {
-    entry->second.dirty = false;
-    if (!entry->second.present) values_.erase(values_.find(std::string_view(entry->first)));
-  }
-  dirty_.clear();
-  if (!reportedFailures_.empty()) {
-    reportedFailures_.clear();
-    Log::Info("[PREFS] Saving preferences to {} works again", file_.string());
-  }
-  const int checkpointFailure = checkpointer_ ? checkpointer_->TakeFailure() : 0;
-  if (checkpointFailure != 0 && !checkpointFailureReported_) {
-    // Commits still work; only the log keeps growing until a later copy succeeds.
-    checkpointFailureReported_ = true;
-    Log::Warning("[PREFS] Copying the log back into {} failed ({}); it is tried again as the log grows",
-                 file_.string(), sqlite3_errstr(checkpointFailure));
-  }
-  return true;
-}
-
-int SqlitePrefStore::Step(sqlite3_stmt* statement) {
-  const int rc = sqlite3_step(statement);
-  sqlite3_reset(statement);
-  return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
-}
-
 void SqlitePrefStore::ReportFailure(int code, std::string_view during) {
   // Once per kind of failure: a full disk fails every frame, and one line says it.
   if (std::find(reportedFailures_.begin(), reportedFailures_.end(), code) != reportedFailures_.end()) return;
   reportedFailures_.push_back(code);
   Log::Error("[PREFS] {} {} failed ({}); the next save tries again", during, file_.string(),
              sqlite3_errstr(code));
-}
-
-int SqlitePrefStore::OnWalCommit(void* self, sqlite3* db, const char* name, int pages) {
-  auto* store = static_cast<SqlitePrefStore*>(self);
-  if (pages < kCheckpointPages) return SQLITE_OK;
-  if (store->checkpointer_ && pages < kInlineCheckpointPages) {
-    store->checkpointer_->Request();
-  } else {
-    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  }
-  return SQLITE_OK;
 }
 
 }  // namespace engine

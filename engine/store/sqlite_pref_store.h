@@ -1,24 +1,28 @@
 #pragma once
 // The game's preference store: every value lives in memory, and what changed during a frame is written
-// to one SQLite file (WAL journal) in one transaction when the frame ends. A crash loses at most the
-// last frame's writes; a damaged file is moved aside and the game starts a fresh save.
+// to one SQLite file (WAL journal) in one transaction when the frame ends; continuous values (see
+// PrefDurability) go along with such a frame, or on their own once a second. The transaction, and the
+// copying back of the log, run on the store's writer thread (StoreWriter), so a frame never waits for
+// the disk. A crash loses at most the last frame's writes and a second of continuous values; a damaged
+// file is moved aside and the game starts a fresh save.
 // Texts and keys are bytes: valid UTF-8 is stored as SQLite TEXT, anything else (a NUL inside, broken
 // UTF-8) as a BLOB, so every value reads back exactly as written. Floats are stored as their bit pattern.
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/store/pref_store.h"
+#include "engine/store/store_writer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
-
-class WalCheckpointer;
 
 class SqlitePrefStore final : public PrefStore {
  public:
@@ -44,9 +48,17 @@ class SqlitePrefStore final : public PrefStore {
   // Clears memory and the file at once, in its own fully synced transaction; pending writes are
   // dropped. It is the game's reset, so it must hold even if the game dies right after.
   void DeleteAll() override;
-  // Writes the keys changed since the last Save in one transaction. Nothing changed: no SQL at all.
-  // On failure the values stay in memory and stay pending, so the next Save retries.
+  void SetDurability(std::string_view key, PrefDurability durability) override;
+  // Hands the keys the frame changed to the writer, which commits them in one transaction; continuous
+  // ones go along with other keys, or on their own once a second of game time has passed since they last
+  // went. Nothing to write: nothing happens. A commit that failed is retried every frame (its values
+  // stay in memory) and logged once, a frame later.
+  void CommitFrame(double gameTime) override;
+  // Writes every pending key, continuous ones included, in one transaction, and waits until it is in the
+  // file.
   void Save() override;
+  // Waits until what earlier frames handed over is in the file; for tests and tools that read it.
+  void WaitForWriter();
   std::vector<PrefEntry> Entries() const override;
 
   // False when the file could not be used and this session's values live in memory only.
@@ -60,8 +72,11 @@ class SqlitePrefStore final : public PrefStore {
     PrefValue value;
     bool present = true;
     bool dirty = false;
+    bool continuous = false;
   };
   using Map = std::unordered_map<std::string, Slot, PrefKeyHash, std::equal_to<>>;
+  // A tombstone is written with the frame whatever its key: a deletion is rare and worth keeping.
+  static bool Deferrable(const Slot& slot) { return slot.continuous && slot.present; }
 
   struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const;
@@ -85,21 +100,23 @@ class SqlitePrefStore final : public PrefStore {
   const Slot* Find(std::string_view key) const;
   Slot& Write(std::string_view key);
   void MarkDirty(Map::value_type& entry);
-  bool Commit(bool fullSync);
-  // SQLITE_OK when the statement ran to its end, else SQLite's code; the statement is reset either way.
-  static int Step(sqlite3_stmt* statement);
+  // Moves the queued changes (continuous ones only when `withContinuous`) to the writer.
+  void HandOver(bool withContinuous);
+  // Logs a failure the writer met once per kind, and its end.
+  void TakeWriterResult(std::string_view during);
   void ReportFailure(int code, std::string_view during);
-  static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
   Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
   Map values_;
   std::vector<Map::value_type*> dirty_;
-  bool wipePending_ = false;           // a DeleteAll whose commit failed; the next Save repeats it
+  std::unordered_set<std::string, PrefKeyHash, std::equal_to<>> continuousKeys_;
+  double gameTime_ = 0;  // of the last frame committed
+  double continuousCommitted_ = -std::numeric_limits<double>::infinity();
   std::vector<int> reportedFailures_;  // commit failures logged since the last good commit
-  bool checkpointFailureReported_ = false;
-  std::unique_ptr<WalCheckpointer> checkpointer_;
+  StoreWriter::Batch outgoing_;        // reused from frame to frame
+  std::unique_ptr<StoreWriter> writer_;
 };
 
 }  // namespace engine

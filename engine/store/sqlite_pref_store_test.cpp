@@ -127,6 +127,54 @@ TEST(SqlitePrefStore, SaveCommitsToTheFileAndQuitCommitsWhatIsPending) {
   EXPECT_EQ(SqlitePrefStore::Open(file)->GetInt("gold"), 11);
 }
 
+// Hit points regenerate in every frame; gold changes when something happens. The first reach the file
+// once a second of game time, with any frame that commits anyway and on a flush; the second at the end
+// of their frame. Reads always see the latest of both.
+TEST(SqlitePrefStore, ContinuousValuesReachTheFileOnceASecondOthersAtTheEndOfTheirFrame) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  auto store = SqlitePrefStore::Open(file);
+  store->SetDurability("hp", PrefDurability::Continuous);
+  RawDb reader(file);
+  const auto onDisk = [&](const char* key) {
+    return reader.Number(std::string("SELECT value FROM prefs WHERE key = '") + key + "'");
+  };
+  struct Frame {
+    int number;  // of 1/60 s steps since the start
+    int hp;
+    int gold;  // 0: not written in this frame
+    int hpOnDisk, goldOnDisk;
+  };
+  const Frame frames[] = {
+      {0, 100, 0, 100, -1},  // the first continuous write after a quiet second goes at once
+      {1, 99, 0, 100, -1},  {30, 98, 0, 100, -1}, {60, 97, 0, 97, -1},  // a second after the last one
+      {61, 96, 5, 96, 5},  // along with a frame that commits anyway
+      {62, 95, 0, 96, 5},
+  };
+
+  double time = 0;
+  int steps = 0;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.number);
+    for (; steps < f.number; ++steps) time += 1.0 / 60;
+    store->SetInt("hp", f.hp);
+    if (f.gold != 0) store->SetInt("gold", f.gold);
+    store->CommitFrame(time);
+    store->WaitForWriter();
+    EXPECT_EQ(store->GetInt("hp"), f.hp);
+    EXPECT_EQ(onDisk("hp"), f.hpOnDisk);
+    EXPECT_EQ(onDisk("gold"), f.goldOnDisk);
+  }
+  store->Save();  // focus loss, pause, scene change, quit
+  EXPECT_EQ(onDisk("hp"), 95);
+  // Declared back to a frame value, it goes with its frame again.
+  store->SetDurability("hp", PrefDurability::Frame);
+  store->SetInt("hp", 50);
+  store->CommitFrame(time + 1.0 / 60);
+  store->WaitForWriter();
+  EXPECT_EQ(onDisk("hp"), 50);
+}
+
 TEST(SqlitePrefStore, CrashLosesOnlyTheWritesSinceTheLastSave) {
   TempFolder folder;
   const fs::path file = folder / "prefs.sqlite3";
@@ -351,31 +399,38 @@ TEST(SqlitePrefStore, RowsOfAnUnknownFormReadAsDefaultsWithOneWarning) {
   EXPECT_EQ(SqlitePrefStore::Open(file)->GetInt("int held as text"), 4);
 }
 
-TEST(SqlitePrefStore, LogIsCopiedBackIntoTheFileWhileTheGameRuns) {
+// The writer's thread copies the log back and starts it over while the frames go on handing over as
+// fast as they can, so the log stays inside its limit however fast the game plays.
+TEST(SqlitePrefStore, LogIsCopiedBackAndStaysWithinItsLimitWhileTheGameRuns) {
   TempFolder folder;
   const fs::path file = folder / "prefs.sqlite3";
   auto store = SqlitePrefStore::Open(file);
-  // Each frame writes a new page-sized value, so the log passes its copy limit after some 1000 frames.
+  // Each frame writes a new page-sized value: some 3,000 pages of log without copying back.
   const std::string page(3000, 'p');
-  for (int frame = 0; frame < 1200; ++frame) {
+  uintmax_t largestLog = 0;
+  for (int frame = 0; frame < 3000; ++frame) {
     store->SetString("k" + std::to_string(frame), page);
-    store->Save();
+    store->SetInt("gold", frame);
+    store->CommitFrame(frame / 60.0);
+    std::error_code ec;
+    largestLog = std::max(largestLog, fs::file_size(WithSuffix(file, "-wal"), ec));
   }
-  ASSERT_GT(fs::file_size(WithSuffix(file, "-wal")), 1000u * 4096u);
-  // The copy runs on its own thread; give it time. Until then the database file holds no values.
-  const uintmax_t copied = uintmax_t{1000} * 3000;
-  for (int wait = 0; wait < 500 && fs::file_size(file) < copied; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_GE(fs::file_size(file), copied);
+  store->WaitForWriter();
+  EXPECT_LE(largestLog, uintmax_t{4} << 20);
+  EXPECT_GE(fs::file_size(file), uintmax_t{2000} * 3000) << "most of it is in the database file by now";
+  store.reset();
+  EXPECT_EQ(SqlitePrefStore::Open(file)->GetString("k2999"), page);
 }
 
-// A child plays frames as fast as it can: frame N writes "frame" = N and values derived from N, commits
-// it, then tells the parent N through a pipe. The parent kills it at a random moment, then opens the
-// store as the next session would.
+// A child plays frames as fast as it can: frame N writes "frame" = N and values derived from N, and a
+// continuous value, commits it, then tells the parent N through a pipe. The parent kills it at a random
+// moment, then opens the store as the next session would.
 void PlayFramesUntilKilled(const fs::path& file, int reportTo) {
   auto store = SqlitePrefStore::Open(file);
   if (!store->IsPersistent()) _exit(3);
+  store->SetDurability("regenerated", PrefDurability::Continuous);
   for (int frame = store->GetInt("frame") + 1;; ++frame) {
+    store->SetInt("regenerated", frame);
     store->SetInt("frame", frame);
     store->SetInt("gold", frame * 7);
     store->SetFloat("speed", static_cast<float>(frame) * 0.5f);
@@ -387,7 +442,7 @@ void PlayFramesUntilKilled(const fs::path& file, int reportTo) {
     } else {
       store->DeleteKey("odd");
     }
-    store->Save();
+    store->CommitFrame(frame / 60.0);
     if (write(reportTo, &frame, sizeof frame) != sizeof frame) _exit(4);
   }
 }
@@ -425,15 +480,23 @@ TEST(SqlitePrefStoreCrash, KilledAtRandomTheStoreHoldsOneWholeCommittedFrame) {
     auto store = SqlitePrefStore::Open(file);
     ASSERT_TRUE(store->IsPersistent());
     const int frame = store->GetInt("frame");
-    EXPECT_GE(frame, reported) << "a frame reported committed was lost";
+    // The last frame handed over may still have been on its way to the file; the one before never.
+    EXPECT_GE(frame, reported - 1) << "a frame before the last one was lost";
     EXPECT_GE(frame, lastFrame);
+    if (frame == 0) {  // killed while its very first frame was on its way: nothing at all, not half
+      EXPECT_TRUE(store->Entries().empty());
+      continue;
+    }
     EXPECT_EQ(store->GetInt("gold"), frame * 7);
     EXPECT_EQ(store->GetFloat("speed"), static_cast<float>(frame) * 0.5f);
     EXPECT_EQ(store->GetString("name"),
               "frame " + std::to_string(frame) + std::string(static_cast<size_t>(frame % 900), '~'));
     EXPECT_EQ(store->HasKey("odd"), frame % 2 != 0);
     EXPECT_EQ(store->GetInt("odd", -1), frame % 2 != 0 ? frame : -1);
-    EXPECT_EQ(store->Entries().size(), frame % 2 != 0 ? 5u : 4u);
+    // A continuous value is at most a second (60 frames) behind, and never ahead.
+    EXPECT_LE(store->GetInt("regenerated"), frame);
+    EXPECT_GE(store->GetInt("regenerated"), frame - 60);
+    EXPECT_EQ(store->Entries().size(), frame % 2 != 0 ? 6u : 5u);
     lastFrame = frame;
   }
 }

@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "engine/store/memory_pref_store.h"
 #include "engine/store/sqlite_pref_store.h"
+#include "game/core/data_ctrl.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scene_ids.h"
 #include "game/scenes/title_scene.h"
@@ -26,6 +27,7 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
     app->prefs_ = engine::SqlitePrefStore::Open(options.dataDir / "prefs.sqlite3");
   }
   app->platform_ = std::make_unique<platform::Platform>(options.settings, options.dataDir, &device);
+  DataCtrl::DeclareDurability(*app->prefs_);
   app->engine_ = std::make_unique<engine::Engine>(options.seed);
   engine::Engine& engine = *app->engine_;
   // What the services were told during a frame reaches events.jsonl at its end.

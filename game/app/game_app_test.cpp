@@ -1,12 +1,16 @@
 #include "game/app/game_app.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 
-#include <gtest/gtest.h>
-
 #include "engine/content/content_directory.h"
 #include "engine/device/test_device.h"
+#include "engine/store/sqlite_pref_store.h"
+#include "engine/store/testing/temp_folder.h"
+#include "game/core/data_ctrl.h"
 
 namespace game {
 namespace {
@@ -33,6 +37,61 @@ TEST(GameApp, MissingOrBrokenContentStopsTheStartNamingTheFile) {
 
   engine::SetContentDirectory(shipped);
   std::filesystem::remove_all(dir);
+}
+
+// The saved hit points as a fresh session would read them: from the file.
+std::string HpOnDisk(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  std::string text;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'playerCurrentHp'", -1, &select, nullptr);
+    if (sqlite3_step(select) == SQLITE_ROW)
+      text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    sqlite3_finalize(select);
+  }
+  sqlite3_close_v2(db);
+  return text;
+}
+
+// Hit points regenerate in every frame of an idle fight: they reach the save about once a second (or
+// with a frame that commits anyway), not with every frame, and the quit writes the last value.
+TEST(GameApp, RegeneratingHitPointsReachTheSaveAboutOnceASecond) {
+  engine::TempFolder folder;
+  engine::TestDevice device;
+  std::string error;
+  GameOptions options;
+  options.dataDir = folder.Path();
+  auto app = GameApp::Create(options, device, error);
+  ASSERT_NE(app, nullptr) << error;
+  app->Start();
+  app->LoadGameScene();
+  engine::Engine& engine = app->engine();
+  auto& store = dynamic_cast<engine::SqlitePrefStore&>(app->prefs());
+  ASSERT_TRUE(store.IsPersistent());
+  engine.RunSeconds(2);
+  DataCtrl::PlayerCurrentHp = 1.0;  // a blow took most of them
+  const std::filesystem::path file = folder / "prefs.sqlite3";
+  int inMemory = 0;
+  int onDisk = 0;
+  double lastInMemory = DataCtrl::PlayerCurrentHp;
+  std::string lastOnDisk = HpOnDisk(file);
+  for (int frame = 0; frame < 180; ++frame) {  // three seconds
+    engine.Step();
+    store.WaitForWriter();
+    if (DataCtrl::PlayerCurrentHp != lastInMemory) ++inMemory;
+    lastInMemory = DataCtrl::PlayerCurrentHp;
+    if (const std::string now = HpOnDisk(file); now != lastOnDisk) {
+      ++onDisk;
+      lastOnDisk = now;
+    }
+  }
+  EXPECT_GT(inMemory, 150) << "the hit points regenerate in (nearly) every frame";
+  EXPECT_GE(onDisk, 2);
+  EXPECT_LE(onDisk, 6);
+  engine.Quit();
+  app.reset();
+  EXPECT_EQ(std::stod(HpOnDisk(file)), lastInMemory);
 }
 
 }  // namespace

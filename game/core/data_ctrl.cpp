@@ -24,6 +24,13 @@ struct RankKey {
 
 }  // namespace
 
+void DataCtrl::DeclareDurability(engine::PrefStore& store) {
+  // EXP too: its bar animates the saved value towards the target a little every frame.
+  for (std::string_view key :
+       {PlayerCurrentHp.key(), PlayerCurrentStamina.key(), CurrentExp.key(), PlayTime.key()})
+    store.SetDurability(key, engine::PrefDurability::Continuous);
+}
+
 int DataCtrl::UserCode() {
   if (userCode_ == 0) {
     engine::Engine* engine = engine::Engine::Current();

@@ -9,6 +9,10 @@
 #include "engine/device/device.h"
 #include "game/core/saved_value.h"
 
+namespace engine {
+class PrefStore;
+}
+
 namespace game {
 
 // The game's languages, in the column order of the localization table.
@@ -144,6 +148,11 @@ struct DataCtrl {
   static inline DateTextPref InstallDate{"InstallDate"};
   static inline DateTextPref LastPlayedDate{"LastPlayedDate"};
   static inline BoolPref HasRequestedAccountLinking{"HasRequestedAccountLinking", false};
+
+  // The values that change a little in every frame (hit points and stamina as they regenerate, EXP as
+  // its bar fills, play time): the store commits them at most once a second, everything else at the end
+  // of its frame.
+  static void DeclareDurability(engine::PrefStore& store);
 
   // The six-digit code of this player, drawn (100000 to 999999) and stored on the first read.
   static int UserCode();

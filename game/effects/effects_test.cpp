@@ -131,7 +131,11 @@ TEST_F(EffectsTest, PoolsAreReusedAndGrowOnlyWhenEmpty) {
   EXPECT_EQ(pools().damageTextPool.size(), 10u);
   EXPECT_EQ(pools().goldPool.size(), 10u);
   EXPECT_EQ(pools().gemPool.size(), 30u);
-  for (const auto& sparks : pools().hitEffectPool) EXPECT_TRUE(sparks.empty());
+  // Sparks are made at start to what a fight keeps alive at once.
+  for (size_t kind = 0; kind < pools().hitEffectPool.size(); ++kind) {
+    EXPECT_EQ(pools().hitEffectPool[kind].size(), static_cast<size_t>(pools().hitEffectPreLoadAmount[kind]));
+    EXPECT_GT(pools().hitEffectPool[kind].size(), 0u);
+  }
 
   for (int i = 0; i < 11; ++i) pools().DamageTextSpawn(5, 2, 1, false);
   EXPECT_EQ(pools().damageTextPool.size(), 11u);  // the eleventh found none free

@@ -39,7 +39,9 @@ void ObjectPoolingManager::Start() {
   gachaParticleBigPreLoadAmount = 1;
   gachaParticleMediumPreLoadAmount = 10;
   gachaParticleSmallPreLoadAmount = 10;
-  hitEffectPreLoadAmount.fill(0);  // sparks are made as the blows need them
+  // Sparks by kind, to what a fight keeps alive at once (a spark shows for two seconds): made now, so a
+  // blow never makes one.
+  hitEffectPreLoadAmount = {3, 6, 3, 3, 1, 1};
 
   Fill(goldPool, Gold, GoldExpParents, goldPreLoadAmount);
   Fill(expPool, Exp, GoldExpParents, expPreLoadAmount);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/text/culture.h"
@@ -45,6 +46,44 @@ std::string_view EnglishUnit(size_t k) {
 
 namespace {
 
+void AppendWhole(uint64_t whole, std::string& out) {
+  char digits[20];
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  while (count > 0) out.push_back(digits[--count]);
+}
+
+// "{0:0.#}" of x straight from the binary value, where that cannot differ from the format's decimal
+// rounding (15 significant digits, then half away from zero): x is whole, or its tenths lie clearly
+// away from a tie. False when the exact format must decide. The HUD shows several numbers a frame, and
+// this spares each the full decimal conversion.
+bool AppendUpToOneDecimal(double x, const engine::Culture& culture, std::string& out) {
+  const std::string& separator = culture.decimalSeparator;
+  if (!(std::abs(x) < 1e15) || separator.empty() || separator.size() > engine::NumberText::kMaxSeparatorBytes)
+    return false;
+  if (x == std::trunc(x)) {
+    if (x < 0) out.push_back('-');
+    AppendWhole(static_cast<uint64_t>(std::abs(x)), out);
+    return true;
+  }
+  if (x < 0) return false;  // shortened values are never negative; a negative fraction is rare
+  const double scaled = x * 10;
+  const double below = std::floor(scaled);
+  const double fraction = scaled - below;
+  // The reduction to 15 digits moves x by less than x * 1e-14; far more room than that is left here.
+  if (std::abs(fraction - 0.5) <= scaled * 1e-12 + 1e-9) return false;
+  const auto tenths = static_cast<uint64_t>(below) + (fraction > 0.5 ? 1 : 0);
+  AppendWhole(tenths / 10, out);
+  if (tenths % 10 != 0) {
+    out.append(separator);
+    out.push_back(static_cast<char>('0' + tenths % 10));
+  }
+  return true;
+}
+
 // Step 3: the unit is chosen on the value before rounding; x is left as the value in that unit.
 size_t PickUnit(double& x) {
   size_t i = 0;
@@ -60,11 +99,13 @@ size_t PickUnit(double& x) {
 
 // Step 4: "{0:0.#}{1}", for the value x in unit i.
 std::string Format(double x, size_t i, const engine::Culture& culture) {
-  const engine::NumberText digits = engine::FormatNumber(x, engine::NumberPattern::UpToOneDecimal, culture);
   const std::string_view unit = EnglishUnit(i);
   std::string result;
-  result.reserve(digits.size() + unit.size());
-  result.append(digits.View()).append(unit);
+  if (!AppendUpToOneDecimal(x, culture, result)) {
+    const engine::NumberText digits = engine::FormatNumber(x, engine::NumberPattern::UpToOneDecimal, culture);
+    result.append(digits.View());
+  }
+  result.append(unit);
   return result;
 }
 

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/text/culture.h"
 #include "engine/text/number_format.h"
@@ -78,6 +81,49 @@ TEST(ChangeNumber, AValueJustUnderAUnitReadsAsTheNextUnitAsItsTextDoes) {
   EXPECT_EQ(engine::FormatNumber(999999999999999872.0, engine::NumberPattern::WholeNumber, en).View(),
             "1000000000000000000");
   EXPECT_EQ(ChangeNumber("1000000000000000000", en), "1ab");
+}
+
+// The display takes a shortcut past the full decimal format wherever it cannot differ from it; across
+// values of every size, ties and near-ties included, it agrees with the format in every culture.
+TEST(ChangeNumber, AgreesWithTheFullFormatForEveryKindOfValue) {
+  std::mt19937_64 random(13);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(0, 40);
+  for (const char* name : {"en-US", "de-DE", "fr-FR"}) {
+    const engine::Culture culture = engine::Culture::FromName(name);
+    const auto expected = [&](double value) {
+      // The rule with the engine's format: whole number (from 10^15 on, as its 15-digit text reads
+      // back), unit chosen before rounding, "0.#".
+      double x = engine::RoundHalfAwayFromZero(value);
+      if (std::abs(value) >= 1e15) {
+        const engine::NumberText text =
+            engine::FormatNumber(value, engine::NumberPattern::WholeNumber, culture);
+        x = engine::ParseNumber(text.View(), culture).value_or(0.0);
+      }
+      size_t unit = 0;
+      while (x >= 1000 && unit < kEnglishUnitCount - 1) {
+        ++unit;
+        x /= 1000.0;
+      }
+      return std::string(engine::FormatNumber(x, engine::NumberPattern::UpToOneDecimal, culture).View()) +
+             std::string(EnglishUnit(unit));
+    };
+    std::vector<double> values = {
+        0,    1,     999,   1000, 1049,   1050,    1051,      999949, 999950,           999951,
+        1250, 12345, -5000, -1,   1.45e6, 2.675e9, 9.9995e11, 1e15,   123456789012345.0};
+    for (int i = 0; i < 5000; ++i) {
+      const double value = std::round(mantissa(random) * std::pow(10.0, exponent(random)));
+      values.push_back(value);
+      // Ties of the shortened value: a whole number of tenths and a half, and its neighbours.
+      const double tie = (std::floor(mantissa(random) * 100) + 0.05) * std::pow(1000.0, 1 + i % 4);
+      values.push_back(std::round(tie));
+      values.push_back(std::nextafter(std::round(tie), 0.0));
+    }
+    for (double value : values) {
+      SCOPED_TRACE(value);
+      ASSERT_EQ(ChangeNumber(value, culture), expected(value)) << name;
+    }
+  }
 }
 
 TEST(ChangeNumber, UsesThePlayersDecimalSeparator) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "engine/scene/node.h"
 #include "engine/ui/text.h"
 #include "game/core/data_ctrl.h"
@@ -47,20 +49,23 @@ constexpr Kind kKinds[] = {
     {51, "account_linked", kWhite, nullptr, Channel::None},
 };
 
-// Written into the toast's own text, which keeps its storage: most messages are one table entry.
+// Written into the toast's own text, which keeps its storage: once it has held the longest message,
+// showing one never allocates.
 void WriteTextOf(const Kind& kind, std::string& out, int rewardDay) {
+  out.clear();
   switch (kind.number) {
     case 4:
-      out = LocalizationManager::Text("gem") + " " + LocalizationManager::Text("counter_3") + " " +
-            LocalizationManager::Text("obtain") + "!";
+      fmt::format_to(std::back_inserter(out), "{} {} {}!", LocalizationManager::Text("gem"),
+                     LocalizationManager::Text("counter_3"), LocalizationManager::Text("obtain"));
       break;
     case 8:
-      out = fmt::format("{} Lv.{} {}", LocalizationManager::Text("level_up"), DataCtrl::PlayerLvl.Get(),
-                        LocalizationManager::Text("achieved"));
+      fmt::format_to(std::back_inserter(out), "{} Lv.{} {}", LocalizationManager::Text("level_up"),
+                     DataCtrl::PlayerLvl.Get(), LocalizationManager::Text("achieved"));
       break;
     case 19:
-      out = fmt::format("{}{}", rewardDay > 0 ? rewardDay : DataCtrl::AttendanceDay.Get(),
-                        LocalizationManager::Text("day_reward_received"));
+      fmt::format_to(std::back_inserter(out), "{}{}",
+                     rewardDay > 0 ? rewardDay : DataCtrl::AttendanceDay.Get(),
+                     LocalizationManager::Text("day_reward_received"));
       break;
     default:
       out.assign(LocalizationManager::Text(kind.key));

@@ -29,7 +29,12 @@ class DailyMissionManager : public engine::Behaviour {
   void Inspect(engine::Inspector& inspector) const override;
 
  private:
-  std::map<std::string, double, std::less<>> reported_;
+  struct Progress {
+    double amount = 0;
+    bool reported = false;
+  };
+  // Holds the game's mission ids from the start, so that a first report in a fight does not allocate.
+  std::map<std::string, Progress, std::less<>> reported_;
 };
 
 }  // namespace game
