@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/store/pref_store.h"
+#include "game/combat/opponent_data.h"
 
 namespace game {
 namespace {
@@ -24,6 +25,12 @@ struct RankKey {
 
 }  // namespace
 
+double DataCtrl::ReachableOpponents() {
+  if (OpponentData::instance != nullptr && OpponentData::instance->availableOpponentLimit > 0)
+    return OpponentData::instance->availableOpponentLimit;
+  return OpponentData::kNewAvailableOpponentLimit;
+}
+
 int DataCtrl::UserCode() {
   if (userCode_ == 0) {
     engine::Engine* engine = engine::Engine::Current();
@@ -39,7 +46,11 @@ void DataCtrl::SetUserCode(int code) {
 
 int DataCtrl::EnemyChallengeRankLevel(int opponentId) {
   const engine::PrefStore* store = SavedValueStore();
-  return store != nullptr ? store->GetInt(RankKey(opponentId).view(), 0) : 0;
+  if (store == nullptr) return 0;
+  const RankKey key(opponentId);
+  const int rank = IntCodec::Read(*store, key.view(), 0);
+  if (rank >= 0 && rank <= kMaxChallengeRank) return rank;
+  return static_cast<int>(CheckSavedNumber(key.view(), rank, 0, SavedRange{0, kMaxChallengeRank}));
 }
 
 void DataCtrl::SetEnemyChallengeRankLevel(int opponentId, int rank) {

@@ -1,5 +1,9 @@
 #include "game/core/saved_value.h"
 
+#include <fmt/format.h>
+
+#include <unordered_set>
+
 #include "engine/device/device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
@@ -8,6 +12,107 @@
 #include "engine/text/number_format.h"
 
 namespace game {
+namespace {
+
+using WarnedKeys = std::unordered_set<std::string, engine::PrefKeyHash, std::equal_to<>>;
+
+WarnedKeys& Warned() {
+  static WarnedKeys keys;
+  return keys;
+}
+
+std::string_view TypeName(engine::PrefType type) {
+  switch (type) {
+    case engine::PrefType::Int:
+      return "an int";
+    case engine::PrefType::Float:
+      return "a float";
+    case engine::PrefType::String:
+      return "a text";
+  }
+  return "a value";
+}
+
+// A key that is present but holds another type than its codec reads: reported, then the default.
+template <typename T>
+T WrongType(const engine::PrefStore& store, std::string_view key, std::string_view wanted, T fallback) {
+  if (const auto type = store.TypeOf(key)) {
+    WarnSavedValueOnce(
+        key, fmt::format("holds {} where {} belongs; it reads as its default", TypeName(*type), wanted));
+  }
+  return fallback;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    size_t length = 1;
+    uint32_t point = lead;
+    if (lead >= 0x80) {
+      if ((lead & 0xE0) == 0xC0) {
+        length = 2, point = lead & 0x1Fu;
+      } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, point = lead & 0x0Fu;
+      } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, point = lead & 0x07u;
+      } else {
+        return false;
+      }
+      if (bytes.size() - i < length) return false;
+      for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[i + k]);
+        if ((next & 0xC0) != 0x80) return false;
+        point = (point << 6) | (next & 0x3Fu);
+      }
+      static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+      if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+bool RefuseNonFinite(std::string_view key, double value) {
+  if (std::isfinite(value)) return false;
+  WarnSavedValueOnce(key, fmt::format("was not written: {} is not a number the game can keep", value));
+  return true;
+}
+
+}  // namespace
+
+void WarnSavedValueOnce(std::string_view key, std::string_view message) {
+  WarnedKeys& warned = Warned();
+  if (warned.find(key) != warned.end()) return;
+  warned.emplace(key);
+  engine::Log::Warning("[DATA] Saved value \"{}\" {}", key, message);
+}
+
+void ResetSavedValueWarnings() {
+  Warned().clear();
+}
+
+double CheckSavedNumber(std::string_view key, double value, double fallback, const SavedRange& range) {
+  const double upper = range.upper != nullptr ? range.upper() : range.max;
+  double result = value;
+  if (std::isnan(value) || range.enumeration) {
+    result = fallback;
+  } else if (value < range.min) {
+    result = std::isfinite(range.min) ? range.min : fallback;
+  } else if (value > upper) {
+    result = std::isfinite(upper) ? upper : fallback;
+  } else if (!std::isfinite(value)) {
+    result = fallback;  // an infinity on a side without a bound: nothing finite is nearer than another
+  } else {
+    return value;
+  }
+  // The fallback itself may sit outside a bound that moved (a smaller roster): the bound wins.
+  if (result < range.min) result = range.min;
+  if (result > upper) result = upper;
+  WarnSavedValueOnce(key,
+                     fmt::format("is {}, outside {}..{}; it reads as {}", value, range.min, upper, result));
+  return result;
+}
 
 engine::PrefStore* SavedValueStore() {
   engine::Engine* engine = engine::Engine::Current();
@@ -22,21 +127,29 @@ const engine::Culture& SavedValueCulture() {
 }
 
 int IntCodec::Read(const engine::PrefStore& store, std::string_view key, int fallback) {
-  return store.GetInt(key, fallback);
+  const int value = store.GetInt(key, fallback);
+  // Only a read that gave the fallback can have met another type: one lookup on the usual path.
+  if (value == fallback && store.TypeOf(key).value_or(engine::PrefType::Int) != engine::PrefType::Int)
+    return WrongType(store, key, "an int", fallback);
+  return value;
 }
 void IntCodec::Write(engine::PrefStore& store, std::string_view key, int value) {
   store.SetInt(key, value);
 }
 
 float FloatCodec::Read(const engine::PrefStore& store, std::string_view key, float fallback) {
-  return store.GetFloat(key, fallback);
+  const float value = store.GetFloat(key, fallback);
+  if (value == fallback && store.TypeOf(key).value_or(engine::PrefType::Float) != engine::PrefType::Float)
+    return WrongType(store, key, "a float", fallback);
+  return value;
 }
 void FloatCodec::Write(engine::PrefStore& store, std::string_view key, float value) {
+  if (RefuseNonFinite(key, value)) return;
   store.SetFloat(key, value);
 }
 
 bool BoolCodec::Read(const engine::PrefStore& store, std::string_view key, bool fallback) {
-  if (store.TypeOf(key) != engine::PrefType::Int) return fallback;
+  if (store.TypeOf(key) != engine::PrefType::Int) return WrongType(store, key, "an int", fallback);
   return store.GetInt(key) == 1;
 }
 void BoolCodec::Write(engine::PrefStore& store, std::string_view key, bool value) {
@@ -45,9 +158,14 @@ void BoolCodec::Write(engine::PrefStore& store, std::string_view key, bool value
 
 double NumberTextCodec::Read(const engine::PrefStore& store, std::string_view key, double fallback) {
   const std::optional<std::string_view> text = store.PeekString(key);
-  return text ? engine::ParseNumber(*text, SavedValueCulture()).value_or(fallback) : fallback;
+  if (!text) return WrongType(store, key, "a number text", fallback);
+  if (const auto number = engine::ParseNumber(*text, SavedValueCulture())) return *number;
+  WarnSavedValueOnce(key, fmt::format("holds \"{}\", which is not a number; it reads as its default",
+                                      IsValidUtf8(*text) ? *text : std::string_view("(broken text)")));
+  return fallback;
 }
 void NumberTextCodec::Write(engine::PrefStore& store, std::string_view key, double value) {
+  if (RefuseNonFinite(key, value)) return;
   store.SetString(key, engine::FormatGeneral(value, SavedValueCulture()).View());
 }
 
@@ -61,12 +179,16 @@ engine::TimeSpan LocalOffset() {
 
 engine::DateTime DateTextCodec::Read(const engine::PrefStore& store, std::string_view key,
                                      engine::DateTime fallback) {
-  if (store.TypeOf(key) != engine::PrefType::String) return fallback;
+  if (store.TypeOf(key) != engine::PrefType::String) return WrongType(store, key, "a date text", fallback);
   // Our own texts carry no zone and come back as written; a text that names a zone is a moment in
   // time and is taken as universal time.
-  return engine::DateTime::ParseInvariant(store.GetString(key), LocalOffset(),
-                                          engine::ZoneHandling::ToUniversal)
-      .value_or(fallback);
+  const std::string text = store.GetString(key);
+  if (const auto date =
+          engine::DateTime::ParseInvariant(text, LocalOffset(), engine::ZoneHandling::ToUniversal))
+    return *date;
+  WarnSavedValueOnce(key, fmt::format("holds \"{}\", which is not a date; it reads as the minimum date",
+                                      IsValidUtf8(text) ? std::string_view(text) : "(broken text)"));
+  return fallback;
 }
 void DateTextCodec::Write(engine::PrefStore& store, std::string_view key, engine::DateTime value) {
   engine::DateTime::InvariantBuffer buffer;
@@ -75,7 +197,14 @@ void DateTextCodec::Write(engine::PrefStore& store, std::string_view key, engine
 
 std::string TextCodec::Read(const engine::PrefStore& store, std::string_view key,
                             const std::string& fallback) {
-  return store.GetString(key, fallback);
+  const std::optional<std::string_view> text = store.PeekString(key);
+  if (!text) return WrongType(store, key, "a text", fallback);
+  // Texts go to JSON readers and to the screen; bytes that are no UTF-8 are refused here, once.
+  if (!IsValidUtf8(*text)) {
+    WarnSavedValueOnce(key, "holds bytes that are not UTF-8 text; it reads as its default");
+    return fallback;
+  }
+  return std::string(*text);
 }
 void TextCodec::Write(engine::PrefStore& store, std::string_view key, const std::string& value) {
   store.SetString(key, value);
