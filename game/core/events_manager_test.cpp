@@ -197,14 +197,15 @@ TEST_F(EventsManagerTest, WithResourceEventsOffNothingIsSentButEverythingElseHap
 }
 
 TEST_F(EventsManagerTest, AnUnformattableEventIsDroppedWithItsWarningAfterTheChange) {
-  // A finite amount that overflows the balance: the balance has no exponent to report.
+  // A finite amount that overflows the balance: the infinity is not saved, the balance stays.
   DataCtrl::Gold = std::numeric_limits<double>::max();
   EventsManager::GoldValueChanged(std::numeric_limits<double>::max(), "opponent_defeat");
-  EXPECT_TRUE(std::isinf(DataCtrl::Gold.Get()));
-  EXPECT_TRUE(game.log.Contains("==Error when treating currency change balance"));
+  EXPECT_EQ(DataCtrl::Gold.Get(), 1.79769313486231E+308);
+  EXPECT_TRUE(game.log.Contains("[DATA] Saved value \"gold\" was not written"));
   EXPECT_EQ(Reported()["D_Gain_Coins"].get<double>(), std::numeric_limits<double>::max());
   EXPECT_EQ(goldRaised, 1);
 
+  design.clear();
   DataCtrl::Gold = 1.0;
   EventsManager::GoldValueChanged(std::nan(""), "opponent_defeat");
   EXPECT_TRUE(game.log.Contains("==Error when treating currency change amount"));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/device/device.h"
@@ -166,6 +167,10 @@ double NumberTextCodec::Read(const engine::PrefStore& store, std::string_view ke
 }
 void NumberTextCodec::Write(engine::PrefStore& store, std::string_view key, double value) {
   if (RefuseNonFinite(key, value)) return;
+  // 15 digits round the largest doubles up past the largest one (1.79769313486232E+308 reads as an
+  // infinity): the largest 15-digit text that reads back finite is kept instead.
+  constexpr double kLargest15Digits = 1.79769313486231E+308;
+  if (std::abs(value) > kLargest15Digits) value = std::copysign(kLargest15Digits, value);
   store.SetString(key, engine::FormatGeneral(value, SavedValueCulture()).View());
 }
 
