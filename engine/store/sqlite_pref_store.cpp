@@ -178,13 +178,25 @@ void SqlitePrefStore::Start() {
         file_.string(), first.reason, error);
     return;
   }
+  Map salvaged = Salvage(movedTo);
   const Attempt fresh = TryOpen();
   if (fresh.outcome == Outcome::Ready) {
-    Log::Error(
-        "[PREFS] The preferences file {} was unreadable ({}); moved it to {} and started fresh preferences",
-        file_.string(), first.reason, movedTo.string());
+    const size_t carried = CarryOver(std::move(salvaged));
+    if (carried == 0) {
+      Log::Error(
+          "[PREFS] The preferences file {} was unreadable ({}); moved it to {} and started fresh "
+          "preferences",
+          file_.string(), first.reason, movedTo.string());
+    } else {
+      Log::Error(
+          "[PREFS] The preferences file {} was unreadable ({}); moved it to {} and carried the {} values "
+          "that could still be read into fresh preferences",
+          file_.string(), first.reason, movedTo.string(), carried);
+    }
     return;
   }
+  // Not even a fresh file: the salvaged values still serve this session from memory.
+  for (auto& [key, slot] : salvaged) values_.insert_or_assign(key, std::move(slot));
   Log::Error(
       "[PREFS] The preferences file {} was unreadable ({}); moved it to {}, but a fresh file cannot be used "
       "either ({}); this session keeps preferences in memory only",
@@ -197,6 +209,15 @@ SqlitePrefStore::Attempt SqlitePrefStore::TryOpen() {
   if (!folder.empty()) {
     fs::create_directories(folder, ec);
     if (ec) return {Outcome::Unavailable, "cannot create its folder: " + ec.message()};
+  }
+  // A file cut to nothing (a crash of the file system, a copy that failed) would open as a new, empty
+  // store and lose the save without a word; it is damage like any other. Its log may still hold
+  // everything, in which case SQLite reads it.
+  if (fs::exists(file_, ec) && fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0 && !ec) {
+    const fs::path wal = WithSuffix(file_, "-wal");
+    std::error_code walError;
+    if (!fs::exists(wal, walError) || fs::file_size(wal, walError) == 0)
+      return {Outcome::Unusable, "the file is empty"};
   }
   // Created here rather than by SQLite, which would make it readable by everyone; its log and index
   // files take the mode of the main file.
@@ -339,6 +360,49 @@ bool SqlitePrefStore::MoveAside(std::filesystem::path& movedTo, std::string& err
     }
   }
   return true;
+}
+
+SqlitePrefStore::Map SqlitePrefStore::Salvage(const std::filesystem::path& damaged) {
+  Map salvaged;
+  sqlite3* db = nullptr;
+  // Read-only and by URI, so that nothing (no log replay written back, no checkpoint) changes the
+  // bytes kept aside for whoever looks into the damage.
+  const std::string uri = "file:" + damaged.string() + "?mode=ro";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return salvaged;
+  }
+  // A WITHOUT ROWID table is ordered by key: walking it both ways reaches the rows on either side of
+  // a damaged page.
+  for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key",
+                          "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      break;
+    }
+    Statement select(raw);
+    std::string_view key;
+    PrefValue value;
+    while (sqlite3_step(select.get()) == SQLITE_ROW) {
+      if (ReadRow(select.get(), key, value)) salvaged.try_emplace(std::string(key), Slot{std::move(value)});
+    }
+  }
+  sqlite3_close_v2(db);
+  return salvaged;
+}
+
+size_t SqlitePrefStore::CarryOver(Map salvaged) {
+  if (salvaged.empty()) return 0;
+  for (auto& [key, slot] : salvaged) {
+    auto [it, inserted] = values_.insert_or_assign(key, std::move(slot));
+    it->second.dirty = false;
+    MarkDirty(*it);
+  }
+  const size_t carried = salvaged.size();
+  Commit(true);
+  return carried;
 }
 
 void SqlitePrefStore::Close() {

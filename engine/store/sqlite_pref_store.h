@@ -80,6 +80,11 @@ class SqlitePrefStore final : public PrefStore {
   Attempt TryOpen();
   Attempt Load();
   bool MoveAside(std::filesystem::path& movedTo, std::string& error) const;
+  // The values of a damaged file that can still be read, row by row: from the start of the table up
+  // to the first damaged page, then from its end back to the last one. The file is only read.
+  static Map Salvage(const std::filesystem::path& damaged);
+  // Puts salvaged values into the fresh file in one commit.
+  size_t CarryOver(Map salvaged);
   void Close();
 
   const Slot* Find(std::string_view key) const;
