@@ -199,6 +199,8 @@ std::unique_ptr<Driver> Driver::Create(DriverOptions options, std::string& error
   } else {
     game.dataDir = o.dataDir;
   }
+  driver->folder_ = engine::DataFolder::Claim(game.dataDir, error);
+  if (!driver->folder_) return nullptr;
   engine::Log::OpenFile(game.dataDir / "logs");
   if (!driver->StartApp(error)) return nullptr;
   return driver;

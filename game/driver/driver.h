@@ -16,6 +16,7 @@
 
 #include "engine/device/test_device.h"
 #include "engine/log/log.h"
+#include "engine/store/data_folder.h"
 #include "game/app/game_app.h"
 
 namespace game {
@@ -69,6 +70,7 @@ class Driver {
   GameOptions gameOptions_;
   engine::TestDevice device_;
   std::filesystem::path tempDir_;
+  std::unique_ptr<engine::DataFolder> folder_;  // held for the driver's life, restarts included
   engine::LogCapture log_;
   std::unique_ptr<GameApp> app_;
   std::function<void()> frameHook_;
