@@ -1,9 +1,10 @@
 #include "game/app/game_app.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/content/content_directory.h"
 #include "engine/device/test_device.h"
@@ -31,6 +32,45 @@ TEST(GameApp, MissingOrBrokenContentStopsTheStartNamingTheFile) {
   EXPECT_NE(error.find("scene_defaults.json"), std::string::npos) << error;
   EXPECT_NE(error.find("windUpDuration"), std::string::npos) << error;
 
+  engine::SetContentDirectory(shipped);
+  std::filesystem::remove_all(dir);
+}
+
+// A wrongly typed language table is one clear line naming the member, never a thrown JSON error.
+TEST(GameApp, AWronglyTypedLanguageTableIsRefusedNamingTheMember) {
+  const std::filesystem::path shipped = engine::ContentDirectory();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "arenhold-language-table-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(shipped, dir, std::filesystem::copy_options::recursive);
+  std::ifstream in(shipped / "LanguageTable.json");
+  const nlohmann::json table = nlohmann::json::parse(in);
+  const struct {
+    void (*edit)(nlohmann::json&);
+    const char* problem;
+  } cases[] = {
+      {[](nlohmann::json& t) { t["languages"][2] = "x"; }, "languages[2] must be an object"},
+      {[](nlohmann::json& t) { t["languages"][0]["lang"] = 0; }, "languages[0].lang must be a text"},
+      {[](nlohmann::json& t) { t["rows"][0]["index"] = 1ULL << 60; }, "rows[0].index must be a whole number"},
+      {[](nlohmann::json& t) { t["rows"][1]["EN"] = 5; }, "rows[1].EN must be a text"},
+      {[](nlohmann::json& t) { t["rows"] = 1; }, "\"rows\" must be an array"},
+      {[](nlohmann::json& t) { t = nlohmann::json::array(); }, "must be an object"},
+  };
+  engine::SetContentDirectory(dir);
+  engine::TestDevice device;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    nlohmann::json edited = table;
+    c.edit(edited);
+    std::ofstream(dir / "LanguageTable.json") << edited.dump();
+    std::string error;
+    EXPECT_EQ(GameApp::Create({}, device, error), nullptr);
+    EXPECT_NE(error.find("LanguageTable.json: "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+  }
+  std::ofstream(dir / "LanguageTable.json") << "{\"languages\": [\n  {\"lang\": \"KO\"},,\n";
+  std::string error;
+  EXPECT_EQ(GameApp::Create({}, device, error), nullptr);
+  EXPECT_NE(error.find("syntax error at line 2, column 18"), std::string::npos) << error;
   engine::SetContentDirectory(shipped);
   std::filesystem::remove_all(dir);
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/content_directory.h"
+#include "engine/content/json_syntax.h"
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
 
@@ -93,7 +94,9 @@ std::optional<SceneDefaults> SceneDefaults::Load(std::string& error) {
   SceneDefaults defaults;
   defaults.json_ = nlohmann::ordered_json::parse(*file.text, nullptr, false);
   if (defaults.json_.is_discarded() || !defaults.json_.is_object()) {
-    error = fmt::format("content file {} is not a JSON object", file.path.string());
+    error = defaults.json_.is_discarded()
+                ? fmt::format("content file {}: {}", file.path.string(), engine::JsonSyntaxError(*file.text))
+                : fmt::format("content file {} is not a JSON object", file.path.string());
     return std::nullopt;
   }
   std::string problem = Check(defaults.json_, "GameConfig", ConfigFields());

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_directory.h"
+#include "engine/content/json_syntax.h"
 
 namespace game {
 
@@ -15,6 +16,10 @@ std::optional<FontRoles> FontRoles::Load(std::string& error) {
     return std::nullopt;
   }
   const auto json = nlohmann::json::parse(*file.text, nullptr, false);
+  if (json.is_discarded()) {
+    error = fmt::format("content file {}: {}", file.path.string(), engine::JsonSyntaxError(*file.text));
+    return std::nullopt;
+  }
   if (!json.is_object() || !json.contains("fonts") || !json["fonts"].is_object()) {
     error = fmt::format("content file {}: needs a \"fonts\" object", file.path.string());
     return std::nullopt;

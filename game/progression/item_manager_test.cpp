@@ -350,7 +350,7 @@ TEST(ItemCatalogueTest, EveryBrokenRuleIsRefusedWithTheSourceAndTheProblem) {
   };
   const Case cases[] = {
       {"[1, 2]", "is not a JSON object"},
-      {"{\"weapons\": ", "is not a JSON object"},
+      {"{\"weapons\": ", "syntax error at line 1, column 13"},
       {CatalogueText(R"([{"rank": "E", "icon": "w0"}, {"rank": "C", "icon": "w2"}])", kRelics, kColors),
        "weapons[1] is rank C where rank D belongs"},
       {CatalogueText(R"([{"rank": "D", "icon": "w1"}])", kRelics, kColors), "weapons[0] is rank D"},

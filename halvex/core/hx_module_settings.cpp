@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/content/content_directory.h"
+#include "engine/content/json_syntax.h"
 #include "engine/log/log.h"
 
 namespace halvex {
@@ -58,7 +59,12 @@ std::shared_ptr<const HXModuleSettings> Parse(std::string_view name) {
   }
   auto json = nlohmann::ordered_json::parse(*file.text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
-    engine::Log::Error("[HX] settings file {} is not a JSON object", file.path.string());
+    if (json.is_discarded()) {
+      engine::Log::Error("[HX] settings file {}: {}", file.path.string(),
+                         engine::JsonSyntaxError(*file.text));
+    } else {
+      engine::Log::Error("[HX] settings file {} is not a JSON object", file.path.string());
+    }
     return nullptr;
   }
   auto settings = std::make_shared<HXModuleSettings>();
