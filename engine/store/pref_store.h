@@ -71,6 +71,9 @@ class PrefStore {
   // Makes what was written since the last Save durable. The frame loop calls it at the end of every
   // frame; the shell on focus loss and on quit.
   virtual void Save() {}
+  // Why what is written does not reach the disk now ("database or disk is full"), or empty while saves
+  // work. The window shows it to the player; saving goes on trying.
+  virtual std::string SaveProblem() const { return {}; }
 
   // Every key with its value, sorted by key (byte order of the UTF-8 text).
   virtual std::vector<PrefEntry> Entries() const = 0;

@@ -520,6 +520,12 @@ std::vector<PrefEntry> SqlitePrefStore::Entries() const {
   return entries;
 }
 
+std::string SqlitePrefStore::SaveProblem() const {
+  if (!db_) return "the save file cannot be used; this session's progress lives in memory only";
+  if (!reportedFailures_.empty()) return sqlite3_errstr(reportedFailures_.back());
+  return {};
+}
+
 bool SqlitePrefStore::Commit(bool fullSync) {
   // A reset must survive a power cut right after it, so its commit also syncs the log.
   if (fullSync) sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);

@@ -48,6 +48,7 @@ class SqlitePrefStore final : public PrefStore {
   // On failure the values stay in memory and stay pending, so the next Save retries.
   void Save() override;
   std::vector<PrefEntry> Entries() const override;
+  std::string SaveProblem() const override;
 
   // False when the file could not be used and this session's values live in memory only.
   bool IsPersistent() const { return db_ != nullptr; }

@@ -290,6 +290,7 @@ TEST(SqlitePrefStore, UnusableLocationKeepsTheSessionInMemoryWithOneErrorLine) {
     LogCapture capture;
     auto store = SqlitePrefStore::Open(location);
     EXPECT_FALSE(store->IsPersistent());
+    EXPECT_NE(store->SaveProblem(), "");
     const std::vector<LogLine> lines = capture.Take();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Error);
@@ -329,9 +330,11 @@ TEST(SqlitePrefStore, FailedSaveKeepsValuesPendingAndALaterSaveCommitsThem) {
   ASSERT_EQ(lines.size(), 1u) << "one line for a failure that repeats every frame";
   EXPECT_EQ(lines[0].level, LogLevel::Error);
   EXPECT_EQ(store->GetInt("gold"), 2);
+  EXPECT_EQ(store->SaveProblem(), "database is locked") << "what the window tells the player";
   ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
 
   store->Save();
+  EXPECT_EQ(store->SaveProblem(), "");
   EXPECT_EQ(other.Number("SELECT value FROM prefs WHERE key = 'gold'"), 2);
   EXPECT_EQ(other.Number("SELECT count(*) FROM prefs WHERE key = 'name' AND value = 'newer'"), 1);
   EXPECT_EQ(capture.Count("works again"), 1u);
