@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "engine/log/log.h"
+#include "engine/store/pref_row.h"
 #include "engine/store/wal_checkpointer.h"
 
 namespace engine {
@@ -83,44 +84,6 @@ int BindBytes(sqlite3_stmt* statement, int index, std::string_view bytes) {
   const auto size = static_cast<int>(bytes.size());
   if (IsPlainText(bytes)) return sqlite3_bind_text(statement, index, data, size, SQLITE_STATIC);
   return sqlite3_bind_blob(statement, index, data, size, SQLITE_STATIC);
-}
-
-std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
-  // Blob first, then the size: asking in this order never converts the value.
-  const void* data = sqlite3_column_blob(statement, column);
-  const int size = sqlite3_column_bytes(statement, column);
-  if (!data || size <= 0) return {};
-  return {static_cast<const char*>(data), static_cast<size_t>(size)};
-}
-
-bool IsTextColumn(sqlite3_stmt* statement, int column) {
-  const int kind = sqlite3_column_type(statement, column);
-  return kind == SQLITE_TEXT || kind == SQLITE_BLOB;
-}
-
-// Reads one row of the table; false for a row no version of the game writes.
-bool ReadRow(sqlite3_stmt* select, std::string_view& key, PrefValue& value) {
-  if (!IsTextColumn(select, 0) || sqlite3_column_type(select, 1) != SQLITE_INTEGER) return false;
-  key = ColumnBytes(select, 0);
-  const sqlite3_int64 type = sqlite3_column_int64(select, 1);
-  const int valueKind = sqlite3_column_type(select, 2);
-  const sqlite3_int64 number = sqlite3_column_int64(select, 2);
-  switch (type) {
-    case static_cast<int>(PrefType::Int):
-      if (valueKind != SQLITE_INTEGER || number < INT_MIN || number > INT_MAX) return false;
-      value = static_cast<int>(number);
-      return true;
-    case static_cast<int>(PrefType::Float):
-      if (valueKind != SQLITE_INTEGER || number < 0 || number > UINT32_MAX) return false;
-      value = std::bit_cast<float>(static_cast<uint32_t>(number));
-      return true;
-    case static_cast<int>(PrefType::String):
-      if (!IsTextColumn(select, 2)) return false;
-      value = std::string(ColumnBytes(select, 2));
-      return true;
-    default:
-      return false;
-  }
 }
 
 std::string TimestampNow() {
@@ -309,7 +272,7 @@ SqlitePrefStore::Attempt SqlitePrefStore::Load() {
     std::string_view key;
     PrefValue value;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-      if (!ReadRow(select.get(), key, value)) {
+      if (!ReadPrefRow(select.get(), key, value)) {
         ++skipped;
         continue;
       }
@@ -386,7 +349,8 @@ SqlitePrefStore::Map SqlitePrefStore::Salvage(const std::filesystem::path& damag
     std::string_view key;
     PrefValue value;
     while (sqlite3_step(select.get()) == SQLITE_ROW) {
-      if (ReadRow(select.get(), key, value)) salvaged.try_emplace(std::string(key), Slot{std::move(value)});
+      if (ReadPrefRow(select.get(), key, value))
+        salvaged.try_emplace(std::string(key), Slot{std::move(value)});
     }
   }
   sqlite3_close_v2(db);

@@ -35,12 +35,17 @@ std::optional<LanguageTableData> LanguageTableData::Load(std::string& error) {
     error = file.error;
     return std::nullopt;
   }
-  const auto json = nlohmann::json::parse(*file.text, nullptr, false);
+  return Parse(*file.text, file.path.string(), error);
+}
+
+std::optional<LanguageTableData> LanguageTableData::Parse(std::string_view text, std::string_view path,
+                                                          std::string& error) {
+  const auto json = nlohmann::json::parse(text, nullptr, false);
   auto fail = [&](std::string_view what) -> std::optional<LanguageTableData> {
-    error = fmt::format("content file {}: {}", file.path.string(), what);
+    error = fmt::format("content file {}: {}", path, what);
     return std::nullopt;
   };
-  if (json.is_discarded()) return fail(engine::JsonSyntaxError(*file.text));
+  if (json.is_discarded()) return fail(engine::JsonSyntaxError(text));
   if (!json.is_object()) return fail("the file must be an object with \"languages\" and \"rows\"");
   const auto languages = json.find("languages");
   if (languages == json.end() || !languages->is_array() || languages->size() != std::size(kColumns)) {
@@ -72,8 +77,8 @@ std::optional<LanguageTableData> LanguageTableData::Load(std::string& error) {
     const auto& language = (*languages)[c];
     if (!language.is_object()) return fail(fmt::format("languages[{}] must be an object", c));
     for (const char* member : {"lang", "langLocalize"}) {
-      const auto text = language.find(member);
-      if (text != language.end() && !text->is_string()) {
+      const auto found = language.find(member);
+      if (found != language.end() && !found->is_string()) {
         return fail(fmt::format("languages[{}].{} must be a text", c, member));
       }
     }
