@@ -119,6 +119,11 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path data =
       dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : std::filesystem::path(dataDir);
+  // The log's own folder is made private by the log; the game's state folder above it too.
+  if (dataDir.empty()) {
+    std::string ignored;
+    engine::DataFolder::MakePrivateFolder(XdgFolder("XDG_STATE_HOME", ".local/state"), ignored);
+  }
   engine::Log::OpenFile(dataDir.empty() ? XdgFolder("XDG_STATE_HOME", ".local/state") / "logs"
                                         : data / "logs");
 
