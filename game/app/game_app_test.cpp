@@ -8,6 +8,7 @@
 
 #include "engine/content/content_directory.h"
 #include "engine/device/test_device.h"
+#include "engine/log/log.h"
 
 namespace game {
 namespace {
@@ -26,6 +27,16 @@ TEST(GameApp, MissingOrBrokenContentStopsTheStartNamingTheFile) {
   std::filesystem::remove(dir / "LanguageTable.json");
   EXPECT_EQ(GameApp::Create({}, device, error), nullptr);
   EXPECT_NE(error.find((dir / "LanguageTable.json").string()), std::string::npos) << error;
+
+  // Balancing numbers have built-in values: a refused file is one error line and the game starts.
+  {
+    engine::LogCapture log;
+    std::filesystem::copy_file(shipped / "LanguageTable.json", dir / "LanguageTable.json");
+    std::ofstream(dir / "balancing.json") << R"({"opponentMaxHpMultiplier": 0})";
+    EXPECT_NE(GameApp::Create({}, device, error), nullptr) << error;
+    EXPECT_TRUE(log.Contains("\"opponentMaxHpMultiplier\" is 0, but must be above 0"));
+    EXPECT_TRUE(log.Contains("the built-in balancing values are used"));
+  }
 
   std::ofstream(dir / "scene_defaults.json") << R"({"GameConfig": {"windUpDuration": "slow"}})";
   EXPECT_EQ(GameApp::Create({}, device, error), nullptr);
