@@ -55,6 +55,9 @@ class PrefStore {
   // The text of `key` without copying it, or nullopt when the key is absent or holds another type. The
   // view lasts until the key is next written or deleted: for reading a saved number every frame.
   virtual std::optional<std::string_view> PeekString(std::string_view key) const = 0;
+  // The value of `key` whatever its type, or null when absent: one lookup for a reader that checks the
+  // type itself (the saved-value gateway, many times a frame). Valid until the key is next written.
+  virtual const PrefValue* Peek(std::string_view key) const = 0;
 
   // Writing a key replaces its value and, if it differs, its type. Keys and texts are bytes: a store
   // hands back exactly what it was given, NULs and invalid UTF-8 included.

@@ -36,11 +36,10 @@ std::string_view TypeName(engine::PrefType type) {
 
 // A key that is present but holds another type than its codec reads: reported, then the default.
 template <typename T>
-T WrongType(const engine::PrefStore& store, std::string_view key, std::string_view wanted, T fallback) {
-  if (const auto type = store.TypeOf(key)) {
-    WarnSavedValueOnce(
-        key, fmt::format("holds {} where {} belongs; it reads as its default", TypeName(*type), wanted));
-  }
+T WrongType(const engine::PrefValue& stored, std::string_view key, std::string_view wanted, T fallback) {
+  if (Warned().find(key) != Warned().end()) return fallback;
+  WarnSavedValueOnce(key, fmt::format("holds {} where {} belongs; it reads as its default",
+                                      TypeName(engine::TypeOfValue(stored)), wanted));
   return fallback;
 }
 
@@ -110,8 +109,10 @@ double CheckSavedNumber(std::string_view key, double value, double fallback, con
   // The fallback itself may sit outside a bound that moved (a smaller roster): the bound wins.
   if (result < range.min) result = range.min;
   if (result > upper) result = upper;
-  WarnSavedValueOnce(key,
-                     fmt::format("is {}, outside {}..{}; it reads as {}", value, range.min, upper, result));
+  // A bad value is read every frame: the message is only built the first time.
+  if (Warned().find(key) == Warned().end())
+    WarnSavedValueOnce(key,
+                       fmt::format("is {}, outside {}..{}; it reads as {}", value, range.min, upper, result));
   return result;
 }
 
@@ -128,21 +129,21 @@ const engine::Culture& SavedValueCulture() {
 }
 
 int IntCodec::Read(const engine::PrefStore& store, std::string_view key, int fallback) {
-  const int value = store.GetInt(key, fallback);
-  // Only a read that gave the fallback can have met another type: one lookup on the usual path.
-  if (value == fallback && store.TypeOf(key).value_or(engine::PrefType::Int) != engine::PrefType::Int)
-    return WrongType(store, key, "an int", fallback);
-  return value;
+  // One lookup whatever the outcome: these reads run many times a frame.
+  const engine::PrefValue* stored = store.Peek(key);
+  if (stored == nullptr) return fallback;
+  if (const int* value = std::get_if<int>(stored)) return *value;
+  return WrongType(*stored, key, "an int", fallback);
 }
 void IntCodec::Write(engine::PrefStore& store, std::string_view key, int value) {
   store.SetInt(key, value);
 }
 
 float FloatCodec::Read(const engine::PrefStore& store, std::string_view key, float fallback) {
-  const float value = store.GetFloat(key, fallback);
-  if (value == fallback && store.TypeOf(key).value_or(engine::PrefType::Float) != engine::PrefType::Float)
-    return WrongType(store, key, "a float", fallback);
-  return value;
+  const engine::PrefValue* stored = store.Peek(key);
+  if (stored == nullptr) return fallback;
+  if (const float* value = std::get_if<float>(stored)) return *value;
+  return WrongType(*stored, key, "a float", fallback);
 }
 void FloatCodec::Write(engine::PrefStore& store, std::string_view key, float value) {
   if (RefuseNonFinite(key, value)) return;
@@ -150,19 +151,25 @@ void FloatCodec::Write(engine::PrefStore& store, std::string_view key, float val
 }
 
 bool BoolCodec::Read(const engine::PrefStore& store, std::string_view key, bool fallback) {
-  if (store.TypeOf(key) != engine::PrefType::Int) return WrongType(store, key, "an int", fallback);
-  return store.GetInt(key) == 1;
+  const engine::PrefValue* stored = store.Peek(key);
+  if (stored == nullptr) return fallback;
+  if (const int* value = std::get_if<int>(stored)) return *value == 1;
+  return WrongType(*stored, key, "an int", fallback);
 }
 void BoolCodec::Write(engine::PrefStore& store, std::string_view key, bool value) {
   store.SetInt(key, value ? 1 : 0);
 }
 
 double NumberTextCodec::Read(const engine::PrefStore& store, std::string_view key, double fallback) {
-  const std::optional<std::string_view> text = store.PeekString(key);
-  if (!text) return WrongType(store, key, "a number text", fallback);
+  const engine::PrefValue* stored = store.Peek(key);
+  if (stored == nullptr) return fallback;
+  const std::string* text = std::get_if<std::string>(stored);
+  if (text == nullptr) return WrongType(*stored, key, "a number text", fallback);
   if (const auto number = engine::ParseNumber(*text, SavedValueCulture())) return *number;
-  WarnSavedValueOnce(key, fmt::format("holds \"{}\", which is not a number; it reads as its default",
-                                      IsValidUtf8(*text) ? *text : std::string_view("(broken text)")));
+  if (Warned().find(key) != Warned().end()) return fallback;
+  WarnSavedValueOnce(
+      key, fmt::format("holds \"{}\", which is not a number; it reads as its default",
+                       IsValidUtf8(*text) ? std::string_view(*text) : std::string_view("(broken text)")));
   return fallback;
 }
 void NumberTextCodec::Write(engine::PrefStore& store, std::string_view key, double value) {
@@ -184,7 +191,9 @@ engine::TimeSpan LocalOffset() {
 
 engine::DateTime DateTextCodec::Read(const engine::PrefStore& store, std::string_view key,
                                      engine::DateTime fallback) {
-  if (store.TypeOf(key) != engine::PrefType::String) return WrongType(store, key, "a date text", fallback);
+  const engine::PrefValue* stored = store.Peek(key);
+  if (stored == nullptr) return fallback;
+  if (!std::holds_alternative<std::string>(*stored)) return WrongType(*stored, key, "a date text", fallback);
   // Our own texts carry no zone and come back as written; a text that names a zone is a moment in
   // time and is taken as universal time.
   const std::string text = store.GetString(key);
@@ -202,8 +211,10 @@ void DateTextCodec::Write(engine::PrefStore& store, std::string_view key, engine
 
 std::string TextCodec::Read(const engine::PrefStore& store, std::string_view key,
                             const std::string& fallback) {
-  const std::optional<std::string_view> text = store.PeekString(key);
-  if (!text) return WrongType(store, key, "a text", fallback);
+  const engine::PrefValue* stored = store.Peek(key);
+  if (stored == nullptr) return fallback;
+  const std::string* text = std::get_if<std::string>(stored);
+  if (text == nullptr) return WrongType(*stored, key, "a text", fallback);
   // Texts go to JSON readers and to the screen; bytes that are no UTF-8 are refused here, once.
   if (!IsValidUtf8(*text)) {
     WarnSavedValueOnce(key, "holds bytes that are not UTF-8 text; it reads as its default");
