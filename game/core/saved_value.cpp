@@ -11,6 +11,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/text/culture.h"
 #include "engine/text/number_format.h"
+#include "engine/text/utf8.h"
 
 namespace game {
 namespace {
@@ -41,36 +42,6 @@ T WrongType(const engine::PrefValue& stored, std::string_view key, std::string_v
   WarnSavedValueOnce(key, fmt::format("holds {} where {} belongs; it reads as its default",
                                       TypeName(engine::TypeOfValue(stored)), wanted));
   return fallback;
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    size_t length = 1;
-    uint32_t point = lead;
-    if (lead >= 0x80) {
-      if ((lead & 0xE0) == 0xC0) {
-        length = 2, point = lead & 0x1Fu;
-      } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, point = lead & 0x0Fu;
-      } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, point = lead & 0x07u;
-      } else {
-        return false;
-      }
-      if (bytes.size() - i < length) return false;
-      for (size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(bytes[i + k]);
-        if ((next & 0xC0) != 0x80) return false;
-        point = (point << 6) | (next & 0x3Fu);
-      }
-      static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-      if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-    }
-    i += length;
-  }
-  return true;
 }
 
 bool RefuseNonFinite(std::string_view key, double value) {
@@ -167,9 +138,9 @@ double NumberTextCodec::Read(const engine::PrefStore& store, std::string_view ke
   if (text == nullptr) return WrongType(*stored, key, "a number text", fallback);
   if (const auto number = engine::ParseNumber(*text, SavedValueCulture())) return *number;
   if (Warned().find(key) != Warned().end()) return fallback;
-  WarnSavedValueOnce(
-      key, fmt::format("holds \"{}\", which is not a number; it reads as its default",
-                       IsValidUtf8(*text) ? std::string_view(*text) : std::string_view("(broken text)")));
+  WarnSavedValueOnce(key, fmt::format("holds \"{}\", which is not a number; it reads as its default",
+                                      engine::IsValidUtf8(*text) ? std::string_view(*text)
+                                                                 : std::string_view("(broken text)")));
   return fallback;
 }
 void NumberTextCodec::Write(engine::PrefStore& store, std::string_view key, double value) {
@@ -201,7 +172,7 @@ engine::DateTime DateTextCodec::Read(const engine::PrefStore& store, std::string
           engine::DateTime::ParseInvariant(text, LocalOffset(), engine::ZoneHandling::ToUniversal))
     return *date;
   WarnSavedValueOnce(key, fmt::format("holds \"{}\", which is not a date; it reads as the minimum date",
-                                      IsValidUtf8(text) ? std::string_view(text) : "(broken text)"));
+                                      engine::IsValidUtf8(text) ? std::string_view(text) : "(broken text)"));
   return fallback;
 }
 void DateTextCodec::Write(engine::PrefStore& store, std::string_view key, engine::DateTime value) {
@@ -216,7 +187,7 @@ std::string TextCodec::Read(const engine::PrefStore& store, std::string_view key
   const std::string* text = std::get_if<std::string>(stored);
   if (text == nullptr) return WrongType(*stored, key, "a text", fallback);
   // Texts go to JSON readers and to the screen; bytes that are no UTF-8 are refused here, once.
-  if (!IsValidUtf8(*text)) {
+  if (!engine::IsValidUtf8(*text)) {
     WarnSavedValueOnce(key, "holds bytes that are not UTF-8 text; it reads as its default");
     return fallback;
   }
