@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/quiet_log.h"
 #include "game/combat/balancing_tool.h"
 #include "game/content/animation_content.h"
 #include "game/progression/item_manager.h"

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/text/date_time.h"
+#include "fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -7,6 +7,7 @@
 
 #include "engine/text/culture.h"
 #include "engine/text/number_format.h"
+#include "fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const engine::Culture cultures[] = {engine::Culture::Invariant(), engine::Culture::FromName("de-DE"),

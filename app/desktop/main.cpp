@@ -12,11 +12,13 @@
 #include <regex>
 #include <string>
 
+#include "desktop/app/error_box.h"
 #include "desktop/app/shell.h"
 #include "engine/device/system_device.h"
 #include "engine/log/log.h"
 #include "engine/net/curl_http.h"
 #include "engine/settings/settings.h"
+#include "engine/store/data_folder.h"
 #include "game/app/command_line_checks.h"
 #include "game/app/game_app.h"
 #include "game/driver/driver.h"
@@ -104,6 +106,18 @@ int main(int argc, char** argv) {
   // A script's answers go to standard output, one JSON line each; the log stays in its file.
   if (!script.empty()) engine::Log::SetConsole(false);
   std::string error;
+  // One game per save for the whole run: a second one is told so, before any window opens, and stops
+  // before touching the save. A script run claims its folder through the driver and answers on stderr
+  // (a message box would wait for a click that never comes in CI).
+  std::unique_ptr<engine::DataFolder> folder;
+  if (script.empty()) {
+    folder = engine::DataFolder::Claim(
+        dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : std::filesystem::path(dataDir), error);
+    if (!folder) {
+      desktop::ShowStartError(error);
+      return 1;
+    }
+  }
   auto shell = desktop::Shell::Open(shellOptions, error);
   if (!shell) return Fail(error);
   if (!api.empty()) {
@@ -132,9 +146,11 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path data =
       dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : std::filesystem::path(dataDir);
-  std::error_code failed;
-  std::filesystem::create_directories(data, failed);
-  if (failed) return Fail("cannot create the data folder " + data.string() + ": " + failed.message());
+  // The log's own folder is made private by the log; the game's state folder above it too.
+  if (dataDir.empty()) {
+    std::string ignored;
+    engine::DataFolder::MakePrivateFolder(XdgFolder("XDG_STATE_HOME", ".local/state"), ignored);
+  }
   engine::Log::OpenFile(dataDir.empty() ? XdgFolder("XDG_STATE_HOME", ".local/state") / "logs"
                                         : data / "logs");
 

@@ -107,6 +107,7 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
   shell->audio_ = AudioOut::Open();
   shell->scene_ = std::make_unique<SceneRenderer>(shell->renderer_, *shell->texts_, shell->art_.get());
   shell->overlay_ = std::make_unique<DebugOverlay>(shell->renderer_, *shell->texts_);
+  shell->saveNotice_ = std::make_unique<SaveNotice>(shell->renderer_, *shell->texts_);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(shell->renderer_, &info);
   engine::Log::Info("[Desktop] window {}x{} points, {}x{} pixels, renderer {}", options.width, options.height,
@@ -116,6 +117,7 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
 
 Shell::~Shell() {
   overlay_.reset();
+  saveNotice_.reset();
   scene_.reset();
   audio_.reset();
   art_.reset();
@@ -215,6 +217,7 @@ bool Shell::DrawFrame(engine::Engine& engine, const std::filesystem::path* scree
   SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
   scene_->Draw(engine, Letterbox(outputW_, outputH_));
   overlay_->Draw(engine, outputW_, outputH_);
+  saveNotice_->Draw(engine.prefs(), outputW_, outputH_);
   bool saved = true;
   if (screenshot != nullptr) {
     // Read before presenting: after the swap the back buffer's content is undefined.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/app/save_notice.h"
 #include "desktop/debug/debug_overlay.h"
 #include "desktop/input/input_router.h"
 #include "desktop/render/font_library.h"
@@ -79,6 +80,7 @@ class Shell {
   std::unique_ptr<AudioOut> audio_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<DebugOverlay> overlay_;
+  std::unique_ptr<SaveNotice> saveNotice_;
   InputRouter input_;
   engine::PointerTargets hitTest_;
   int outputW_ = 1, outputH_ = 1;

@@ -3,11 +3,12 @@
 #include <spdlog/sinks/ansicolor_sink.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/dist_sink.h>
-#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <mutex>
+
+#include "engine/log/log_file_sink.h"
 
 namespace engine {
 namespace {
@@ -49,7 +50,7 @@ struct LogState {
   std::shared_ptr<spdlog::sinks::dist_sink_mt> fanout = std::make_shared<spdlog::sinks::dist_sink_mt>();
   std::shared_ptr<spdlog::sinks::ansicolor_stderr_sink_mt> console =
       std::make_shared<spdlog::sinks::ansicolor_stderr_sink_mt>();
-  std::shared_ptr<spdlog::sinks::sink> file;
+  std::shared_ptr<LogFileSink> file;
   std::shared_ptr<spdlog::logger> logger = std::make_shared<spdlog::logger>("arenhold", fanout);
   std::mutex secretsMutex;
   std::vector<std::string> secrets;
@@ -101,6 +102,18 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
   }
   state.logger->log(ToSpd(level), spdlog::string_view_t(text.data(), text.size()));
+  // Said once, after the line that failed and outside the sinks' locks; later failures are only
+  // counted (CloseFile gives the total).
+  if (std::shared_ptr<LogFileSink> file = std::atomic_load(&state.file)) {
+    if (file->failures() > 0) {
+      if (const std::string reason = file->TakeFirstFailure(); !reason.empty()) {
+        state.logger->log(spdlog::level::warn,
+                          "[LOG] Writing the log file {} failed ({}); the game plays on "
+                          "and counts the lines it cannot write",
+                          file->file().string(), reason);
+      }
+    }
+  }
 }
 
 void Log::SetConsole(bool on, LogLevel minimum) {
@@ -110,24 +123,25 @@ void Log::SetConsole(bool on, LogLevel minimum) {
 void Log::OpenFile(const std::filesystem::path& folder) {
   LogState& state = State();
   CloseFile();
-  try {
-    std::filesystem::create_directories(folder);
-    auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>((folder / "arenhold.log").string(),
-                                                                       1024 * 1024, 3);
-    file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l %v");
-    state.file = file;
-    state.fanout->add_sink(file);
-  } catch (const std::exception& e) {
-    Log::Warning("[LOG] Cannot open the log file in {}: {}", folder.string(), e.what());
-  }
+  auto file = std::make_shared<LogFileSink>(folder);
+  std::atomic_store(&state.file, file);
+  state.fanout->add_sink(file);
 }
 
 void Log::CloseFile() {
   LogState& state = State();
-  if (!state.file) return;
-  state.file->flush();
-  state.fanout->remove_sink(state.file);
-  state.file.reset();
+  std::shared_ptr<LogFileSink> file = std::atomic_load(&state.file);
+  if (!file) return;
+  state.fanout->remove_sink(file);
+  std::atomic_store(&state.file, std::shared_ptr<LogFileSink>());
+  if (const size_t lost = file->failures(); lost > 0) {
+    Log::Warning("[LOG] {} log lines could not be written to {}", lost, file->file().string());
+  }
+}
+
+size_t Log::FileFailures() {
+  std::shared_ptr<LogFileSink> file = std::atomic_load(&State().file);
+  return file ? file->failures() : 0;
 }
 
 void Log::AddSecret(std::string_view secret) {

@@ -49,10 +49,13 @@ class Log {
 
   // Console output (stderr). On by default; tests and the driver switch it off to keep output clean.
   static void SetConsole(bool on, LogLevel minimum = LogLevel::Info);
-  // A rotating file (1 MiB x 3) in `folder`, named arenhold.log. Failure to open is reported once on the
-  // console and otherwise ignored: a game without a log file still plays.
+  // A rotating file (1 MiB x 3) in `folder` (made 0700), named arenhold.log (0600). Lines that cannot be
+  // written (a full disk, a folder that went away) are counted, never thrown: the first failure is one
+  // warning line on the other sinks, and CloseFile gives the total.
   static void OpenFile(const std::filesystem::path& folder);
   static void CloseFile();
+  // Lines the open log file could not take so far.
+  static size_t FileFailures();
 
   // Values that must never appear in a log line (API key, signing secret, tokens). Each occurrence is
   // replaced with "***". Empty values are ignored.

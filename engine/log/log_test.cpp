@@ -1,6 +1,12 @@
 #include "engine/log/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "engine/log/log_file_sink.h"
+#include "engine/store/testing/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -28,6 +34,45 @@ TEST(Log, SecretsAreMaskedInEveryOccurrence) {
   Log::Info("key=s3cr3t-key again s3cr3t-key");
   Log::ClearSecrets();
   EXPECT_EQ(capture.Lines().at(0).text, "key=*** again ***");
+}
+
+// The log and its folder are the player's own; rotation keeps it so.
+TEST(Log, TheFileAndItsFolderArePrivateAndStaySoWhenRotated) {
+  TempFolder temp;
+  const std::filesystem::path folder = temp / "logs";
+  Log::SetConsole(false);
+  Log::OpenFile(folder);
+  const std::string filler(200, 'x');
+  for (size_t i = 0; i < 2 * LogFileSink::kMaxBytes / filler.size(); ++i) Log::Info("[TEST] {}", filler);
+  Log::CloseFile();
+  const auto mode = [](const std::filesystem::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+  };
+  EXPECT_EQ(mode(folder), 0700u);
+  EXPECT_EQ(mode(folder / "arenhold.log"), 0600u);
+  ASSERT_TRUE(std::filesystem::exists(folder / "arenhold.log.1"));
+  EXPECT_EQ(mode(folder / "arenhold.log.1"), 0600u);
+  EXPECT_LE(std::filesystem::file_size(folder / "arenhold.log.1"), LogFileSink::kMaxBytes);
+}
+
+// A full disk: every line fails, the game goes on, one line says so and closing gives the count.
+TEST(Log, AFullDiskIsReportedOnceAndNeverThrown) {
+  TempFolder temp;
+  const std::filesystem::path folder = temp / "logs";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink("/dev/full", folder / "arenhold.log");
+  LogCapture capture;
+  Log::SetConsole(false);
+  Log::OpenFile(folder);
+  for (int i = 0; i < 50; ++i) Log::Warning("[TEST] line {}", i);  // warnings also flush
+  EXPECT_GE(Log::FileFailures(), 50u);
+  EXPECT_EQ(capture.Count("[LOG] Writing the log file"), 1u);
+  EXPECT_TRUE(capture.Contains("No space left on device"));
+  EXPECT_NO_THROW(Log::CloseFile());
+  EXPECT_EQ(capture.Count("log lines could not be written to"), 1u);
+  EXPECT_EQ(Log::FileFailures(), 0u);
 }
 
 }  // namespace

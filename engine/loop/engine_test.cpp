@@ -235,6 +235,7 @@ struct CountingStore : PrefStore {
   float GetFloat(std::string_view, float d) const override { return d; }
   std::string GetString(std::string_view, std::string_view d) const override { return std::string(d); }
   std::optional<std::string_view> PeekString(std::string_view) const override { return std::nullopt; }
+  const PrefValue* Peek(std::string_view) const override { return nullptr; }
   void SetInt(std::string_view, int) override {}
   void SetFloat(std::string_view, float) override {}
   void SetString(std::string_view, std::string_view) override {}

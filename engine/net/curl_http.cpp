@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/net/header_lines.h"
 
 namespace engine {
 namespace {
@@ -80,14 +81,6 @@ bool IsToken(std::string_view text) {
 
 bool IsHeaderValue(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() &&
-         (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-    text.remove_suffix(1);
-  return text;
 }
 
 void RemoveHeaders(std::vector<HttpHeader>& headers, std::initializer_list<std::string_view> names) {
@@ -169,23 +162,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const size_t bytes = size * count;
-  std::string_view line(data, bytes);
-  // A status line starts a new set: an interim "100 Continue" or a proxy's answer is not the answer.
-  if (line.starts_with("HTTP/")) {
-    transfer.headers.clear();
-    return bytes;
-  }
-  const bool folded = !line.empty() && (line.front() == ' ' || line.front() == '\t');
-  line = Trim(line);
-  if (line.empty()) return bytes;
-  if (folded) {
-    if (!transfer.headers.empty()) transfer.headers.back().value.append(" ").append(line);
-    return bytes;
-  }
-  const size_t colon = line.find(':');
-  if (colon == std::string_view::npos || colon == 0) return bytes;
-  transfer.headers.push_back(
-      {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
+  AddHeaderLine(std::string_view(data, bytes), transfer.headers);
   return bytes;
 }
 

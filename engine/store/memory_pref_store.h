@@ -15,6 +15,7 @@ class MemoryPrefStore final : public PrefStore {
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
   std::optional<std::string_view> PeekString(std::string_view key) const override;
+  const PrefValue* Peek(std::string_view key) const override { return Find(key); }
   void SetInt(std::string_view key, int value) override;
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;

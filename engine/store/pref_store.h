@@ -63,6 +63,9 @@ class PrefStore {
   // The text of `key` without copying it, or nullopt when the key is absent or holds another type. The
   // view lasts until the key is next written or deleted: for reading a saved number every frame.
   virtual std::optional<std::string_view> PeekString(std::string_view key) const = 0;
+  // The value of `key` whatever its type, or null when absent: one lookup for a reader that checks the
+  // type itself (the saved-value gateway, many times a frame). Valid until the key is next written.
+  virtual const PrefValue* Peek(std::string_view key) const = 0;
 
   // Writing a key replaces its value and, if it differs, its type. Keys and texts are bytes: a store
   // hands back exactly what it was given, NULs and invalid UTF-8 included.
@@ -86,6 +89,9 @@ class PrefStore {
   // Makes everything written so far durable, continuous values included: on focus loss, pause, scene
   // change and quit.
   virtual void Save() {}
+  // Why what is written does not reach the disk now ("database or disk is full"), or empty while saves
+  // work. The window shows it to the player; saving goes on trying.
+  virtual std::string SaveProblem() const { return {}; }
 
   // Every key with its value, sorted by key (byte order of the UTF-8 text).
   virtual std::vector<PrefEntry> Entries() const = 0;

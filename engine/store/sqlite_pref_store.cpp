@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "engine/log/log.h"
+#include "engine/store/pref_row.h"
 #include "engine/store/store_writer.h"
 
 namespace engine {
@@ -36,44 +37,6 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"  // PrefType: 0 int, 1 float, 2 text
     " value"                   // int; float as its 32-bit pattern; text as TEXT or BLOB
     ") WITHOUT ROWID";
-
-std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
-  // Blob first, then the size: asking in this order never converts the value.
-  const void* data = sqlite3_column_blob(statement, column);
-  const int size = sqlite3_column_bytes(statement, column);
-  if (!data || size <= 0) return {};
-  return {static_cast<const char*>(data), static_cast<size_t>(size)};
-}
-
-bool IsTextColumn(sqlite3_stmt* statement, int column) {
-  const int kind = sqlite3_column_type(statement, column);
-  return kind == SQLITE_TEXT || kind == SQLITE_BLOB;
-}
-
-// Reads one row of the table; false for a row no version of the game writes.
-bool ReadRow(sqlite3_stmt* select, std::string_view& key, PrefValue& value) {
-  if (!IsTextColumn(select, 0) || sqlite3_column_type(select, 1) != SQLITE_INTEGER) return false;
-  key = ColumnBytes(select, 0);
-  const sqlite3_int64 type = sqlite3_column_int64(select, 1);
-  const int valueKind = sqlite3_column_type(select, 2);
-  const sqlite3_int64 number = sqlite3_column_int64(select, 2);
-  switch (type) {
-    case static_cast<int>(PrefType::Int):
-      if (valueKind != SQLITE_INTEGER || number < INT_MIN || number > INT_MAX) return false;
-      value = static_cast<int>(number);
-      return true;
-    case static_cast<int>(PrefType::Float):
-      if (valueKind != SQLITE_INTEGER || number < 0 || number > UINT32_MAX) return false;
-      value = std::bit_cast<float>(static_cast<uint32_t>(number));
-      return true;
-    case static_cast<int>(PrefType::String):
-      if (!IsTextColumn(select, 2)) return false;
-      value = std::string(ColumnBytes(select, 2));
-      return true;
-    default:
-      return false;
-  }
-}
 
 std::string TimestampNow() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -132,13 +95,25 @@ void SqlitePrefStore::Start() {
         file_.string(), first.reason, error);
     return;
   }
+  Map salvaged = Salvage(movedTo);
   const Attempt fresh = TryOpen();
   if (fresh.outcome == Outcome::Ready) {
-    Log::Error(
-        "[PREFS] The preferences file {} was unreadable ({}); moved it to {} and started fresh preferences",
-        file_.string(), first.reason, movedTo.string());
+    const size_t carried = CarryOver(std::move(salvaged));
+    if (carried == 0) {
+      Log::Error(
+          "[PREFS] The preferences file {} was unreadable ({}); moved it to {} and started fresh "
+          "preferences",
+          file_.string(), first.reason, movedTo.string());
+    } else {
+      Log::Error(
+          "[PREFS] The preferences file {} was unreadable ({}); moved it to {} and carried the {} values "
+          "that could still be read into fresh preferences",
+          file_.string(), first.reason, movedTo.string(), carried);
+    }
     return;
   }
+  // Not even a fresh file: the salvaged values still serve this session from memory.
+  for (auto& [key, slot] : salvaged) values_.insert_or_assign(key, std::move(slot));
   Log::Error(
       "[PREFS] The preferences file {} was unreadable ({}); moved it to {}, but a fresh file cannot be used "
       "either ({}); this session keeps preferences in memory only",
@@ -151,6 +126,15 @@ SqlitePrefStore::Attempt SqlitePrefStore::TryOpen() {
   if (!folder.empty()) {
     fs::create_directories(folder, ec);
     if (ec) return {Outcome::Unavailable, "cannot create its folder: " + ec.message()};
+  }
+  // A file cut to nothing (a crash of the file system, a copy that failed) would open as a new, empty
+  // store and lose the save without a word; it is damage like any other. Its log may still hold
+  // everything, in which case SQLite reads it.
+  if (fs::exists(file_, ec) && fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0 && !ec) {
+    const fs::path wal = WithSuffix(file_, "-wal");
+    std::error_code walError;
+    if (!fs::exists(wal, walError) || fs::file_size(wal, walError) == 0)
+      return {Outcome::Unusable, "the file is empty"};
   }
   // Created here rather than by SQLite, which would make it readable by everyone; its log and index
   // files take the mode of the main file.
@@ -242,7 +226,7 @@ SqlitePrefStore::Attempt SqlitePrefStore::Load() {
     std::string_view key;
     PrefValue value;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-      if (!ReadRow(select.get(), key, value)) {
+      if (!ReadPrefRow(select.get(), key, value)) {
         ++skipped;
         continue;
       }
@@ -293,6 +277,50 @@ bool SqlitePrefStore::MoveAside(std::filesystem::path& movedTo, std::string& err
     }
   }
   return true;
+}
+
+SqlitePrefStore::Map SqlitePrefStore::Salvage(const std::filesystem::path& damaged) {
+  Map salvaged;
+  sqlite3* db = nullptr;
+  // Read-only and by URI, so that nothing (no log replay written back, no checkpoint) changes the
+  // bytes kept aside for whoever looks into the damage.
+  const std::string uri = "file:" + damaged.string() + "?mode=ro";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return salvaged;
+  }
+  // A WITHOUT ROWID table is ordered by key: walking it both ways reaches the rows on either side of
+  // a damaged page.
+  for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key",
+                          "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      break;
+    }
+    Statement select(raw);
+    std::string_view key;
+    PrefValue value;
+    while (sqlite3_step(select.get()) == SQLITE_ROW) {
+      if (ReadPrefRow(select.get(), key, value))
+        salvaged.try_emplace(std::string(key), Slot{std::move(value)});
+    }
+  }
+  sqlite3_close_v2(db);
+  return salvaged;
+}
+
+size_t SqlitePrefStore::CarryOver(Map salvaged) {
+  if (salvaged.empty()) return 0;
+  for (auto& [key, slot] : salvaged) {
+    auto [it, inserted] = values_.insert_or_assign(key, std::move(slot));
+    it->second.dirty = false;
+    MarkDirty(*it);
+  }
+  const size_t carried = salvaged.size();
+  Save();  // the carried keys reach the fresh file before play starts
+  return carried;
 }
 
 void SqlitePrefStore::Close() {
@@ -482,6 +510,12 @@ std::vector<PrefEntry> SqlitePrefStore::Entries() const {
   std::sort(entries.begin(), entries.end(),
             [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
   return entries;
+}
+
+std::string SqlitePrefStore::SaveProblem() const {
+  if (!db_) return "the save file cannot be used; this session's progress lives in memory only";
+  if (!reportedFailures_.empty()) return sqlite3_errstr(reportedFailures_.back());
+  return {};
 }
 
 void SqlitePrefStore::ReportFailure(int code, std::string_view during) {

@@ -39,6 +39,10 @@ class SqlitePrefStore final : public PrefStore {
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
   std::optional<std::string_view> PeekString(std::string_view key) const override;
+  const PrefValue* Peek(std::string_view key) const override {
+    const Slot* slot = Find(key);
+    return slot != nullptr ? &slot->value : nullptr;
+  }
   void SetInt(std::string_view key, int value) override;
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;
@@ -60,6 +64,7 @@ class SqlitePrefStore final : public PrefStore {
   // Waits until what earlier frames handed over is in the file; for tests and tools that read it.
   void WaitForWriter();
   std::vector<PrefEntry> Entries() const override;
+  std::string SaveProblem() const override;
 
   // False when the file could not be used and this session's values live in memory only.
   bool IsPersistent() const { return db_ != nullptr; }
@@ -95,6 +100,11 @@ class SqlitePrefStore final : public PrefStore {
   Attempt TryOpen();
   Attempt Load();
   bool MoveAside(std::filesystem::path& movedTo, std::string& error) const;
+  // The values of a damaged file that can still be read, row by row: from the start of the table up
+  // to the first damaged page, then from its end back to the last one. The file is only read.
+  static Map Salvage(const std::filesystem::path& damaged);
+  // Puts salvaged values into the fresh file in one commit.
+  size_t CarryOver(Map salvaged);
   void Close();
 
   const Slot* Find(std::string_view key) const;

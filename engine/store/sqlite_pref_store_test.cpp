@@ -227,6 +227,7 @@ TEST(SqlitePrefStore, DeleteAllReachesTheFileAtOnceAndSurvivesACrash) {
 struct Damage {
   const char* name;
   void (*make)(const fs::path& file);
+  size_t salvageable = 0;  // values that can still be read row by row, at least
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) {
@@ -278,7 +279,18 @@ TEST_P(SqlitePrefStoreDamage, FileIsMovedAsideWithOneErrorLineAndAFreshStoreWork
   EXPECT_EQ(ReadBytes(moved[0]), damagedBytes) << "moved aside untouched";
 
   EXPECT_TRUE(store->IsPersistent());
-  EXPECT_TRUE(store->Entries().empty());
+  // What can still be read comes along, each value as it was written; the rest is gone.
+  const std::vector<PrefEntry> carried = store->Entries();
+  EXPECT_GE(carried.size(), GetParam().salvageable) << lines[0].text;
+  for (const PrefEntry& entry : carried) EXPECT_EQ(entry.stringValue, std::string(200, 'v')) << entry.key;
+  if (GetParam().salvageable > 0) {
+    EXPECT_NE(lines[0].text.find("carried the " + std::to_string(carried.size()) + " values"),
+              std::string::npos)
+        << lines[0].text;
+  }
+  store.reset();
+  store = SqlitePrefStore::Open(file);
+  EXPECT_EQ(store->Entries().size(), carried.size()) << "carried values are on disk at once";
   store->SetInt("fresh", 1);
   store.reset();
   store = SqlitePrefStore::Open(file);
@@ -286,11 +298,13 @@ TEST_P(SqlitePrefStoreDamage, FileIsMovedAsideWithOneErrorLineAndAFreshStoreWork
   EXPECT_TRUE(capture.Take().empty()) << "the fresh file opens quietly";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefStoreDamage,
-                         ::testing::Values(Damage{"Garbage", MakeGarbage},
-                                           Damage{"ForeignLayout", MakeForeignLayout},
-                                           Damage{"DamagedPage", MakeDamagedPage}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SqlitePrefStoreDamage,
+    ::testing::Values(Damage{"Garbage", MakeGarbage}, Damage{"ForeignLayout", MakeForeignLayout},
+                      Damage{"Empty", [](const fs::path& file) { WriteBytes(file, ""); }},
+                      // 400 rows of which one page (some 17) is destroyed
+                      Damage{"DamagedPage", MakeDamagedPage, 300}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SqlitePrefStore, SecondDamagedFileInTheSameSecondGetsItsOwnName) {
   TempFolder folder;
@@ -324,6 +338,7 @@ TEST(SqlitePrefStore, UnusableLocationKeepsTheSessionInMemoryWithOneErrorLine) {
     LogCapture capture;
     auto store = SqlitePrefStore::Open(location);
     EXPECT_FALSE(store->IsPersistent());
+    EXPECT_NE(store->SaveProblem(), "");
     const std::vector<LogLine> lines = capture.Take();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Error);
@@ -363,9 +378,11 @@ TEST(SqlitePrefStore, FailedSaveKeepsValuesPendingAndALaterSaveCommitsThem) {
   ASSERT_EQ(lines.size(), 1u) << "one line for a failure that repeats every frame";
   EXPECT_EQ(lines[0].level, LogLevel::Error);
   EXPECT_EQ(store->GetInt("gold"), 2);
+  EXPECT_EQ(store->SaveProblem(), "database is locked") << "what the window tells the player";
   ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
 
   store->Save();
+  EXPECT_EQ(store->SaveProblem(), "");
   EXPECT_EQ(other.Number("SELECT value FROM prefs WHERE key = 'gold'"), 2);
   EXPECT_EQ(other.Number("SELECT count(*) FROM prefs WHERE key = 'name' AND value = 'newer'"), 1);
   EXPECT_EQ(capture.Count("works again"), 1u);

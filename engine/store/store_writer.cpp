@@ -8,6 +8,8 @@
 #include <utility>
 #include <variant>
 
+#include "engine/text/utf8.h"
+
 namespace engine {
 namespace {
 
@@ -27,39 +29,7 @@ constexpr size_t kTextWorkingSize = 64;
 // True for valid UTF-8 without NUL: such bytes are stored as SQLite TEXT, readable with any tool.
 // Everything else is stored as a BLOB so that it still reads back byte for byte.
 bool IsPlainText(std::string_view bytes) {
-  static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead == 0) return false;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length = 0;
-    uint32_t point = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      point = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      point = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      point = lead & 0x07u;
-    } else {
-      return false;
-    }
-    if (bytes.size() - i < length) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      point = (point << 6) | (next & 0x3Fu);
-    }
-    if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
+  return bytes.find('\0') == std::string_view::npos && IsValidUtf8(bytes);
 }
 
 // Binds without copying: the bytes belong to the batch and outlive the statement's step.

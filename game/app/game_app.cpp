@@ -5,6 +5,7 @@
 #include "engine/store/memory_pref_store.h"
 #include "engine/store/sqlite_pref_store.h"
 #include "game/core/data_ctrl.h"
+#include "game/core/saved_value.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scene_ids.h"
 #include "game/scenes/title_scene.h"
@@ -18,6 +19,7 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
                                          std::string& error) {
   std::unique_ptr<GameApp> app(new GameApp());
   app->options_ = options;
+  ResetSavedValueWarnings();  // each run of the game reports a bad saved value once
   app->content_ = GameContent::Load(error);
   if (!app->content_) return nullptr;
 

@@ -27,7 +27,7 @@ namespace game {
 namespace {
 
 constexpr int kMaxChallengeRank = 3;
-constexpr int kMaxSafeCount = INT_MAX - 1;  // a counter the game adds one to must not overflow
+constexpr int kMaxSafeCount = static_cast<int>(kMaxSavedCount);  // what the save itself keeps of a count
 
 constexpr std::string_view kLanguageNames[] = {"Korean",  "English", "Japanese",  "Chinese",    "Russian",
                                                "Spanish", "French",  "Ukrainian", "Vietnamese", "Portuguese"};
@@ -150,6 +150,11 @@ void LoadList(std::string_view key, std::string_view text, int count, int min, i
         "outside {}..{} (clamped)",
         key, parts.size(), count, bad, clamped, min, max);
   }
+}
+
+// The rungs and training partners the current layout lets the player reach, as the save reads them.
+int ReachableRungs() {
+  return static_cast<int>(DataCtrl::ReachableOpponents());
 }
 
 }  // namespace
@@ -476,7 +481,7 @@ void AccountLinkingManager::LoadDailyReward() {
 void AccountLinkingManager::LoadAchievements() {
   const CheckedReader cloud(_account->Data());
   cloud.Load("achieveLevel", DataCtrl::AchieveLv, 1, kMaxSafeCount);
-  cloud.Load("challenge", DataCtrl::ChallengeLv, 1, std::max(RosterSize(), 1));
+  cloud.Load("challenge", DataCtrl::ChallengeLv, 1, std::max(ReachableRungs(), 1));
   cloud.Load("achieveChallenge", DataCtrl::AchieveChallengeLv, 1, kMaxSafeCount);
   cloud.Load("refineRelic", DataCtrl::RefineSum, 0, kMaxSafeCount);
   cloud.Load("achieveRefineRelic", DataCtrl::AchieveRefineSum, 1, kMaxSafeCount);
@@ -557,7 +562,7 @@ void AccountLinkingManager::LoadItems() {
       items->SetCurrentCostume(items->GetCostumeSettingByID(*costume));
     }
   }
-  cloud.Load("currentOpponent", DataCtrl::CurrentOpponent, 0, std::max(RosterSize() - 1, 0));
+  cloud.Load("currentOpponent", DataCtrl::CurrentOpponent, 0, std::max(ReachableRungs() - 1, 0));
   cloud.Load("gachaWeaponLvl", DataCtrl::WeaponGachaLv, 1, kMaxSafeCount);
   cloud.Load("gachaWeaponSum", DataCtrl::WeaponGachaSum, 0, kMaxSafeCount);
   cloud.Load("gachaCostumeLvl", DataCtrl::CostumeGachaLv, 1, kMaxSafeCount);

@@ -214,13 +214,13 @@ TEST_F(AccountLinkingTest, EveryMemberIsCheckedAndClamped) {
   EXPECT_EQ(DataCtrl::DayCheck, 31);
   EXPECT_EQ(DataCtrl::PlayerCriticalProbability, 1000);
   EXPECT_EQ(DataCtrl::PlayerMaxHp, 1.0);
-  EXPECT_EQ(DataCtrl::CurrentOpponent, AccountLinkingManager::RosterSize() - 1);
+  EXPECT_EQ(DataCtrl::CurrentOpponent, static_cast<int>(DataCtrl::ReachableOpponents()) - 1);
   EXPECT_EQ(ItemManager::Instance->CurrentWeapon().ID(), 0);
   EXPECT_EQ(ItemManager::Instance->GetRelicSettingByID(0).Level(), 5);
   EXPECT_EQ(ItemManager::Instance->GetRelicSettingByID(2).Level(), 1000);
   const int weapons = ItemManager::Instance->WeaponMaxId() + 1;
   EXPECT_EQ(ItemManager::Instance->GetWeaponSettingByID(weapons - 1).Sum(), weapons);  // cut to the catalogue
-  EXPECT_EQ(DataCtrl::PlayTime, INT_MAX - 1);
+  EXPECT_EQ(DataCtrl::PlayTime, static_cast<int>(kMaxSavedCount));
   EXPECT_TRUE(game->log.Contains("\"playerLevel\" 99999 is outside"));
 }
 

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_directory.h"
+#include "engine/content/json_syntax.h"
 #include "engine/log/log.h"
 
 namespace game {
@@ -120,6 +122,44 @@ bool ReadFloat(const Json& value, float& out) {
   return true;
 }
 
+// Beyond this no tuning number makes sense: a multiplier of 2^63 overflows the roster at its second
+// entry.
+constexpr double kSensibleMax = 1e9;
+
+// Numbers that divide, scale a whole table or set a speed: 0 would freeze a fighter, empty the roster's
+// hit points (an opponent that never dies) or divide by zero. Every other number may be 0.
+bool MustBePositive(std::string_view name) {
+  static constexpr std::string_view kPositive[] = {
+      "upgradeCostMultiplier",
+      "upgradeProbabilityCostMultiplier",
+      "upgradePowerStepSize",
+      "upgradeCritPowerStepSize",
+      "upgradeCritProbaStepSize",
+      "upgradeMaxHpStepSize",
+      "upgradeMaxStaminaStepSize",
+      "upgradeSuperCritPowerStepSize",
+      "upgradeSuperCritProbaStepSize",
+      "playerAttackSpeedSumBaseFeverOn",
+      "playerAttackSpeedSumBaseFeverOff",
+      "playerAnimSpeedFeverOn",
+      "playerAnimSpeedFeverOff",
+      "firstOpponentMaxHp",
+      "opponentPowerMultiplierBase",
+      "opponentMaxHpMultiplier",
+      "opponentGoldRewardMultiplier",
+      "opponentExpRewardMultiplier",
+  };
+  return std::find(std::begin(kPositive), std::end(kPositive), name) != std::end(kPositive);
+}
+
+// The problem with a number read for `name`, or empty when it is sensible.
+std::string OutOfRange(std::string_view path, std::string_view name, double number) {
+  const bool positive = MustBePositive(name);
+  if ((positive ? number > 0 : number >= 0) && number <= kSensibleMax) return {};
+  return fmt::format("\"{}\" is {}, but must be {} and at most {}", path, number,
+                     positive ? "above 0" : "0 or more", kSensibleMax);
+}
+
 bool ReadInt(const Json& value, int& out) {
   if (value.is_number_unsigned()) {
     const auto number = value.get<uint64_t>();
@@ -148,11 +188,15 @@ std::string ReadRecord(const Json& object, const std::string& where,
       if (!ReadFloat(value, record.*field.member)) {
         return fmt::format("\"{}\" must be a number within single precision", path);
       }
+      if (std::string problem = OutOfRange(path, name, record.*field.member); !problem.empty())
+        return problem;
     }
     for (const auto& field : ints) {
       if (name != field.name) continue;
       known = true;
       if (!ReadInt(value, record.*field.member)) return fmt::format("\"{}\" must be a whole number", path);
+      if (std::string problem = OutOfRange(path, name, record.*field.member); !problem.empty())
+        return problem;
     }
     if (!known) return fmt::format("\"{}\" is not a balancing field", path);
   }
@@ -220,7 +264,8 @@ std::optional<BalancingConfig> BalancingTool::ParseConfig(std::string_view text,
                                                           std::string& error) {
   const Json json = Json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
-    error = fmt::format("content file {} is not a JSON object", fileName);
+    error = json.is_discarded() ? fmt::format("content file {}: {}", fileName, engine::JsonSyntaxError(text))
+                                : fmt::format("content file {} is not a JSON object", fileName);
     return std::nullopt;
   }
   BalancingConfig config;

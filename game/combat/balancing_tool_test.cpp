@@ -47,7 +47,15 @@ TEST(BalancingConfigFile, RejectsWhatItCannotReadNamingTheFile) {
     const char* text;
     const char* problem;
   } cases[] = {
-      {"not json", "is not a JSON object"},
+      {"not json", "balancing.json: syntax error at line 1, column 2: syntax error while parsing value"},
+      {"{\n  \"costumeBuffBase\": 4.5,\n  oops\n}", "syntax error at line 3, column 3"},
+      {R"({"opponentMaxHpMultiplier": 0})", "\"opponentMaxHpMultiplier\" is 0, but must be above 0"},
+      {R"({"upgradePowerStepSize": 0})", "\"upgradePowerStepSize\" is 0, but must be above 0"},
+      {R"({"hpRegenMultiplier": -0.5})", "\"hpRegenMultiplier\" is -0.5, but must be 0 or more"},
+      {R"({"opponentGoldRewardMultiplier": 9223372036854775808})",
+       "\"opponentGoldRewardMultiplier\" is 9.223372036854776e+18, but must be above 0 and at most "
+       "1000000000"},
+      {R"({"opponentDatas": [{"attackWeight": -1}]})", "\"opponentDatas[0].attackWeight\" is -1"},
       {"[1, 2]", "is not a JSON object"},
       {R"({"opponentGoldRewardMultipler": 4})", "\"opponentGoldRewardMultipler\" is not a balancing field"},
       {R"({"opponentGoldRewardMultiplier": "4.2"})", "\"opponentGoldRewardMultiplier\" must be a number"},

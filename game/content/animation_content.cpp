@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/content/content_directory.h"
+#include "engine/content/json_syntax.h"
 
 namespace game {
 namespace {
@@ -213,7 +214,8 @@ std::optional<AnimationContent> AnimationContent::Parse(std::string_view text, s
                                                         std::string& error) {
   const Json json = Json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
-    error = fmt::format("content file {} is not a JSON object", path);
+    error = json.is_discarded() ? fmt::format("content file {}: {}", path, engine::JsonSyntaxError(text))
+                                : fmt::format("content file {} is not a JSON object", path);
     return std::nullopt;
   }
   try {

@@ -378,7 +378,9 @@ TEST(AnimationContent, AMalformedFileIsRefusedNamingTheFileAndTheFault) {
     EXPECT_THAT(error, HasSubstr(c.message));
   }
   EXPECT_FALSE(AnimationContent::Parse("{\"joints\": [", "anim.json", error));
-  EXPECT_EQ(error, "content file anim.json is not a JSON object");
+  EXPECT_EQ(error,
+            "content file anim.json: syntax error at line 1, column 13: syntax error while parsing value - "
+            "unexpected end of input; expected '[', '{', or a literal");
 }
 
 TEST(AnimationContent, StartUpStopsNamingTheFileWhenItIsMissing) {

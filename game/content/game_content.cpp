@@ -1,5 +1,6 @@
 #include "game/content/game_content.h"
 
+#include "engine/log/log.h"
 #include "game/combat/balancing_tool.h"
 
 namespace game {
@@ -12,9 +13,17 @@ std::optional<GameContent> GameContent::Load(std::string& error) {
     into = std::move(*loaded);
     return true;
   };
+  // The balancing numbers have built-in values (the configuration's own defaults): a bad file is one
+  // error line and the game plays on them. The other files have no such values and stop the start.
+  if (auto balancing = BalancingTool::LoadConfig(error)) {
+    content.balancing = std::move(*balancing);
+  } else {
+    engine::Log::Error("[CONTENT] {}; the built-in balancing values are used", error);
+    error.clear();
+  }
   if (!load(SceneDefaults::Load(error), content.sceneDefaults) ||
       !load(LanguageTableData::Load(error), content.languageTable) ||
-      !load(FontRoles::Load(error), content.fontRoles) || !load(BalancingTool::LoadConfig(error), content.balancing) ||
+      !load(FontRoles::Load(error), content.fontRoles) ||
       !load(ItemManager::Catalogue::Load(error), content.items) ||
       !load(AnimationContent::Load(error), content.animations)) {
     return std::nullopt;

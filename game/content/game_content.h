@@ -1,6 +1,7 @@
 #pragma once
 // The shipped data the scenes are built from, read once when the game starts. A file that is missing
-// or malformed stops the start with a message naming it.
+// or malformed stops the start with a message naming it, except the balancing numbers, which fall back
+// to their built-in values with an error line.
 
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/content_directory.h"
+#include "engine/content/json_syntax.h"
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
 
@@ -90,16 +91,23 @@ std::optional<SceneDefaults> SceneDefaults::Load(std::string& error) {
     error = file.error;
     return std::nullopt;
   }
+  return Parse(*file.text, file.path.string(), error);
+}
+
+std::optional<SceneDefaults> SceneDefaults::Parse(std::string_view text, std::string_view path,
+                                                  std::string& error) {
   SceneDefaults defaults;
-  defaults.json_ = nlohmann::ordered_json::parse(*file.text, nullptr, false);
+  defaults.json_ = nlohmann::ordered_json::parse(text, nullptr, false);
   if (defaults.json_.is_discarded() || !defaults.json_.is_object()) {
-    error = fmt::format("content file {} is not a JSON object", file.path.string());
+    error = defaults.json_.is_discarded()
+                ? fmt::format("content file {}: {}", path, engine::JsonSyntaxError(text))
+                : fmt::format("content file {} is not a JSON object", path);
     return std::nullopt;
   }
   std::string problem = Check(defaults.json_, "GameConfig", ConfigFields());
   if (problem.empty()) problem = Check(defaults.json_, "GameManager", ManagerFields());
   if (!problem.empty()) {
-    error = fmt::format("content file {}: {}", file.path.string(), problem);
+    error = fmt::format("content file {}: {}", path, problem);
     return std::nullopt;
   }
   return defaults;

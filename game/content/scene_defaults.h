@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -16,6 +17,8 @@ class SceneDefaults {
  public:
   // Null and `error` set when the file is missing, not JSON, or holds a value of the wrong kind.
   static std::optional<SceneDefaults> Load(std::string& error);
+  // The same from the file's text; `path` names it in the error.
+  static std::optional<SceneDefaults> Parse(std::string_view text, std::string_view path, std::string& error);
 
   void Apply(GameConfig& config) const;
   void Apply(GameManager& manager) const;

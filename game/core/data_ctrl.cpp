@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/store/pref_store.h"
+#include "game/combat/opponent_data.h"
 
 namespace game {
 namespace {
@@ -31,6 +32,14 @@ void DataCtrl::DeclareDurability(engine::PrefStore& store) {
     store.SetDurability(key, engine::PrefDurability::Continuous);
 }
 
+double DataCtrl::ReachableOpponents() {
+  // The larger layout's, whichever is in force: the layout follows a remote switch that arrives after
+  // the first reads of a start, and a save of the larger layout must not read as the smaller one's last
+  // opponent meanwhile. Every index below it exists in the rosters of both layouts.
+  static_assert(OpponentData::kNewAvailableOpponentLimit <= OpponentData::kClassicOpponentLimit);
+  return OpponentData::kNewAvailableOpponentLimit;
+}
+
 int DataCtrl::UserCode() {
   if (userCode_ == 0) {
     engine::Engine* engine = engine::Engine::Current();
@@ -46,7 +55,11 @@ void DataCtrl::SetUserCode(int code) {
 
 int DataCtrl::EnemyChallengeRankLevel(int opponentId) {
   const engine::PrefStore* store = SavedValueStore();
-  return store != nullptr ? store->GetInt(RankKey(opponentId).view(), 0) : 0;
+  if (store == nullptr) return 0;
+  const RankKey key(opponentId);
+  const int rank = IntCodec::Read(*store, key.view(), 0);
+  if (rank >= 0 && rank <= kMaxChallengeRank) return rank;
+  return static_cast<int>(CheckSavedNumber(key.view(), rank, 0, SavedRange{0, kMaxChallengeRank}));
 }
 
 void DataCtrl::SetEnemyChallengeRankLevel(int opponentId, int rank) {

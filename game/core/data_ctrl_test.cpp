@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/store/pref_store.h"
+#include "game/combat/opponent_manager.h"
 #include "game/testing/scenario.h"
 
 namespace game {
@@ -150,6 +154,122 @@ TEST_F(DataCtrlTest, UserCodeIsDrawnOnceAndKept) {
   EXPECT_LE(code, 999999);
   EXPECT_EQ(DataCtrl::UserCode(), code);
   EXPECT_EQ(store.GetInt("userCode"), code);
+}
+
+// A saved value the game cannot use reads as the nearest valid one (or the default), is reported once
+// per key, and stays in the store as it was until the game writes that key.
+TEST_F(DataCtrlTest, BadSavedValuesReadAsTheNearestValidValueWithOneWarningEach) {
+  enum Kind { Int, Float, Text };
+  const struct {
+    const char* key;
+    Kind kind;
+    double number;     // Int and Float
+    const char* text;  // Text
+    double expected;
+    double (*read)();
+  } cases[] = {
+      {"gold", Text, 0, "NaN", 0, [] { return DataCtrl::Gold.Get(); }},
+      {"gold", Text, 0, "1E+309", 0, [] { return DataCtrl::Gold.Get(); }},
+      {"gold", Text, 0, "-Infinity", 0, [] { return DataCtrl::Gold.Get(); }},
+      {"gold", Text, 0, "-12", 0, [] { return DataCtrl::Gold.Get(); }},
+      {"gold", Text, 0, "lots", 0, [] { return DataCtrl::Gold.Get(); }},
+      {"gold", Int, 500, nullptr, 0, [] { return DataCtrl::Gold.Get(); }},
+      {"gem", Int, -7, nullptr, 0, [] { return double(DataCtrl::Gem.Get()); }},
+      {"gem", Text, 0, "12", 0, [] { return double(DataCtrl::Gem.Get()); }},
+      {"playerLv", Int, 2147483647, nullptr, 1000, [] { return double(DataCtrl::PlayerLvl.Get()); }},
+      {"playerLv", Int, 0, nullptr, 1, [] { return double(DataCtrl::PlayerLvl.Get()); }},
+      {"currentOpponent", Int, -1, nullptr, 0, [] { return double(DataCtrl::CurrentOpponent.Get()); }},
+      {"currentOpponent", Int, 9999, nullptr, 59, [] { return double(DataCtrl::CurrentOpponent.Get()); }},
+      {"challengeLv", Int, 0, nullptr, 1, [] { return double(DataCtrl::ChallengeLv.Get()); }},
+      {"playerMaxHp", Text, 0, "0", 1, [] { return DataCtrl::PlayerMaxHp.Get(); }},
+      {"playerCurrentStamina", Text, 0, "nan", 10, [] { return DataCtrl::PlayerCurrentStamina.Get(); }},
+      {"playTime", Int, 2147483647, nullptr, 2e9, [] { return double(DataCtrl::PlayTime.Get()); }},
+      {"playerCriticalProbability", Int, 5000, nullptr, 1000,
+       [] { return double(DataCtrl::PlayerCriticalProbability.Get()); }},
+      {"BGMVolume", Float, 7, nullptr, 1, [] { return double(DataCtrl::BGMVolume.Get()); }},
+      {"EfxVolume", Float, -0.5, nullptr, 0, [] { return double(DataCtrl::EfxVolume.Get()); }},
+      {"EfxVolume", Float, std::numeric_limits<double>::infinity(), nullptr, 1,
+       [] { return double(DataCtrl::EfxVolume.Get()); }},
+      {"Language", Int, 42, nullptr, -1, [] { return double(DataCtrl::LanguageId.Get()); }},
+      {"Language", Float, 2, nullptr, -1, [] { return double(DataCtrl::LanguageId.Get()); }},
+      {"feverCount", Float, std::nan(""), nullptr, 0, [] { return double(DataCtrl::FeverCount.Get()); }},
+      {"EnemyRankLevel_4", Int, 9, nullptr, 3, [] { return double(DataCtrl::EnemyChallengeRankLevel(4)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + (c.text ? c.text : std::to_string(c.number)));
+    ResetSavedValueWarnings();
+    game.log.Clear();
+    if (c.kind == Int) store.SetInt(c.key, static_cast<int>(c.number));
+    if (c.kind == Float) store.SetFloat(c.key, static_cast<float>(c.number));
+    if (c.kind == Text) store.SetString(c.key, c.text);
+    // Compared as text: a NaN float equals nothing, itself included.
+    const auto snapshot = [&] {
+      std::string all;
+      for (const auto& e : store.Entries())
+        all += e.key + ":" + std::to_string(e.intValue) + ":" + std::to_string(e.floatValue) + ":" +
+               e.stringValue + ";";
+      return all;
+    };
+    const std::string before = snapshot();
+    EXPECT_EQ(c.read(), c.expected);
+    EXPECT_EQ(c.read(), c.expected);
+    EXPECT_EQ(game.log.Count(std::string("[DATA] Saved value \"") + c.key + "\""), 1u);
+    EXPECT_EQ(snapshot(), before);  // reading repairs nothing behind the player's back
+    store.DeleteKey(c.key);
+  }
+}
+
+// The values that locked the fight or reached undefined behaviour: the game plays on with them.
+TEST_F(DataCtrlTest, AGameOnABadSavePlaysOn) {
+  store.SetInt("currentOpponent", 9999);
+  store.SetInt("playerLv", 2147483647);
+  store.SetInt("playTime", 2147483647);
+  store.SetString("playerMaxHp", "0");
+  store.SetString("playerMaxStamina", "-3");
+  store.SetString("playerCurrentStamina", "NaN");
+  store.SetString("playerCurrentHp", "1E+309");
+  store.SetInt("gem", -50);
+  game.StartInGame();
+  game.Frames(150);
+  const OpponentManager& opponent = *OpponentManager::instance;
+  EXPECT_GT(opponent.opponentHp, 0);
+  EXPECT_TRUE(std::isfinite(opponent.opponentHp));
+  EXPECT_GE(store.GetInt("playTime"), 2000000000);
+  EXPECT_TRUE(std::isfinite(DataCtrl::PlayerCurrentStamina.Get()));
+}
+
+TEST_F(DataCtrlTest, GoodValuesReadAsStoredWithoutAWord) {
+  store.SetInt("currentOpponent", 39);
+  store.SetInt("playerLv", 1000);
+  store.SetFloat("BGMVolume", 0.0f);
+  store.SetString("gold", "1.5E+300");
+  EXPECT_EQ(DataCtrl::CurrentOpponent, 39);
+  EXPECT_EQ(DataCtrl::PlayerLvl, 1000);
+  EXPECT_EQ(DataCtrl::BGMVolume, 0.0f);
+  EXPECT_EQ(DataCtrl::Gold, 1.5e300);
+  EXPECT_FALSE(game.log.Contains("[DATA]"));
+}
+
+TEST_F(DataCtrlTest, TextsThatAreNotUtf8ReadAsTheirDefault) {
+  store.SetString("dailyMissionData", "{\"a\":\"\xff\xfe\"}");
+  store.SetString("LastPlayedDate", "13/45/2024 99:00:00");
+  EXPECT_EQ(DataCtrl::DailyMissionData.Get(), "");
+  EXPECT_EQ(DataCtrl::LastPlayedDate.Get(), DateTime::MinValue());
+  EXPECT_EQ(game.log.Count("[DATA] Saved value \"dailyMissionData\""), 1u);
+  EXPECT_EQ(game.log.Count("[DATA] Saved value \"LastPlayedDate\""), 1u);
+  EXPECT_EQ(store.GetString("dailyMissionData"), "{\"a\":\"\xff\xfe\"}");
+}
+
+TEST_F(DataCtrlTest, NonFiniteNumbersAreNeverWritten) {
+  DataCtrl::Gold = 25.0;
+  DataCtrl::BGMVolume = 0.5f;
+  DataCtrl::Gold = std::numeric_limits<double>::infinity();
+  DataCtrl::Gold = std::nan("");
+  DataCtrl::BGMVolume = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(store.GetString("gold"), "25");
+  EXPECT_EQ(store.GetFloat("BGMVolume"), 0.5f);
+  EXPECT_EQ(game.log.Count("[DATA] Saved value \"gold\" was not written"), 1u);
+  EXPECT_TRUE(game.log.Contains("[DATA] Saved value \"BGMVolume\" was not written"));
 }
 
 }  // namespace

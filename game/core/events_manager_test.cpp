@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/store/pref_store.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_config.h"
 #include "game/rewards/daily_mission_manager.h"
@@ -32,6 +33,7 @@ struct ProgressionEvent {
 // The game scene with every report of the analytics module and every currency event recorded.
 struct EventsManagerTest : ::testing::Test {
   testing::Scenario game;
+  engine::PrefStore& store = game.prefs();
   std::vector<DesignEvent> design;
   std::vector<ProgressionEvent> progression;
   int goldRaised = 0, gemRaised = 0;
@@ -128,7 +130,9 @@ TEST_F(EventsManagerTest, GemChangesCountGainsAndSpendingsAndNeverClampAtZero) {
   DataCtrl::Gem = 10;
   EventsManager::GemValueChanged(25, "daily_mission");
   EventsManager::GemValueChanged(-40, "gacha_panel");
-  EXPECT_EQ(DataCtrl::Gem, -5);
+  // The change itself is not clamped; a negative balance reads as 0, which the game can use.
+  EXPECT_EQ(store.GetInt("gem"), -5);
+  EXPECT_EQ(DataCtrl::Gem, 0);
   EXPECT_EQ(gemRaised, 2);
   EXPECT_EQ(goldRaised, 0);
   EXPECT_EQ(Reported(), nlohmann::ordered_json({{"D_Gain_Gems", 25.0}, {"D_Spend_Gems", 40.0}}));
@@ -136,8 +140,7 @@ TEST_F(EventsManagerTest, GemChangesCountGainsAndSpendingsAndNeverClampAtZero) {
   EXPECT_EQ(design[1].fields.at("TransactionType"), Text("Sink"));
   EXPECT_EQ(design[1].fields.at("ResourceName"), Text("Gem"));
   EXPECT_EQ(design[1].fields.at("Amount"), Text("-4.000"));
-  EXPECT_EQ(design[1].fields.at("RemainingBalance"), Text("-5.000"));
-  EXPECT_EQ(design[1].fields.at("RemainingBalanceMagnitude"), HXValue(0.0));
+  EXPECT_EQ(design[1].fields.at("RemainingBalance"), Text("0.000"));
 }
 
 TEST_F(EventsManagerTest, AGemChangeOfZeroIsASourceThatSpendsNothing) {
@@ -173,7 +176,8 @@ TEST_F(EventsManagerTest, AmountsAreShownAsMantissaAndExponent) {
     ASSERT_EQ(design.size(), 1u);
     EXPECT_EQ(design[0].fields.at("Amount"), Text(c.mantissa));
     EXPECT_EQ(design[0].fields.at("AmountMagnitude"), HXValue(c.magnitude));
-    EXPECT_EQ(design[0].fields.at("RemainingBalance"), Text(c.mantissa));
+    // A negative balance reads as 0 gold.
+    EXPECT_EQ(design[0].fields.at("RemainingBalance"), Text(c.amount < 0 ? "0.000" : c.mantissa));
     EXPECT_EQ(design[0].fields.at("TransactionType"), Text(c.amount < 0 ? "Sink" : "Source"));
   }
 }
@@ -192,16 +196,16 @@ TEST_F(EventsManagerTest, WithResourceEventsOffNothingIsSentButEverythingElseHap
   EXPECT_EQ(Reported(), nlohmann::ordered_json({{"D_Gain_Coins", 2.0}, {"D_Gain_Gems", 3.0}}));
 }
 
-TEST_F(EventsManagerTest, AnUnformattableEventIsDroppedWithItsWarningAfterTheChange) {
-  // A finite amount that overflows the balance: the balance has no exponent to report.
+TEST_F(EventsManagerTest, AGainThatWouldOverflowTheBalanceKeepsItAndReportsTheKeptBalance) {
+  // A finite amount that overflows the balance: the infinity is not saved, the balance stays, and the
+  // resource event reports the balance the save kept.
   DataCtrl::Gold = std::numeric_limits<double>::max();
   EventsManager::GoldValueChanged(std::numeric_limits<double>::max(), "opponent_defeat");
-  EXPECT_TRUE(std::isinf(DataCtrl::Gold.Get()));
-  EXPECT_TRUE(game.log.Contains("==Error when treating currency change balance"));
+  EXPECT_EQ(DataCtrl::Gold.Get(), 1.79769313486231E+308);
+  EXPECT_TRUE(game.log.Contains("[DATA] Saved value \"gold\" was not written"));
   EXPECT_EQ(Reported()["D_Gain_Coins"].get<double>(), std::numeric_limits<double>::max());
   EXPECT_EQ(goldRaised, 1);
-
-  EXPECT_TRUE(design.empty());
+  EXPECT_EQ(design.size(), 1u);
 }
 
 TEST_F(EventsManagerTest, ANonFiniteGoldAmountIsRefusedAndChangesNothing) {
@@ -226,9 +230,10 @@ TEST_F(EventsManagerTest, GemsStopAtTheLimitOfTheirCounter) {
   EventsManager::GemValueChanged(10, "premium_daily_gems");
   EXPECT_EQ(DataCtrl::Gem, std::numeric_limits<int>::max());
   EXPECT_TRUE(game.log.Contains("[CURRENCY] Gems stop at"));
-  DataCtrl::Gem = std::numeric_limits<int>::min() + 1;
+  DataCtrl::Gem = 1;
   EventsManager::GemValueChanged(std::numeric_limits<int>::min(), "gacha_panel");
-  EXPECT_EQ(DataCtrl::Gem, std::numeric_limits<int>::min());
+  EXPECT_EQ(store.GetInt("gem"), std::numeric_limits<int>::min() + 1);
+  EXPECT_EQ(DataCtrl::Gem, 0);
   EXPECT_EQ(Reported()["D_Spend_Gems"].get<double>(), 2147483648.0);
 }
 
@@ -250,7 +255,7 @@ TEST_F(EventsManagerTest, ProgressionTextsFollowTheRungRankAndName) {
   const struct {
     int rank;
     const char* text;
-  } ranks[] = {{0, "1_Bronze"}, {1, "2_Silver"}, {2, "3_Gold"}, {3, "Unknown"}, {-1, "Unknown"}};
+  } ranks[] = {{0, "1_Bronze"}, {1, "2_Silver"}, {2, "3_Gold"}, {3, "Unknown"}, {-1, "1_Bronze"}};
   for (const auto& r : ranks) {
     DataCtrl::SetEnemyChallengeRankLevel(7, r.rank);
     EXPECT_EQ(EventsManager::RankText(7), r.text) << r.rank;

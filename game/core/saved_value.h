@@ -5,8 +5,11 @@
 //
 //   DataCtrl::Gold = DataCtrl::Gold + reward;
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/text/date_time.h"
 
@@ -22,8 +25,36 @@ namespace game {
 engine::PrefStore* SavedValueStore();
 const engine::Culture& SavedValueCulture();
 
+// The values of a saved number the game can use, bounds included. A save edited by hand, written by a
+// damaged build or restored from a bad cloud copy may hold anything; the rules downstream (indexes into
+// tables, divisions, `+ 1` on an int) only hold inside these bounds.
+struct SavedRange {
+  static constexpr double kNone = std::numeric_limits<double>::infinity();
+  double min = -kNone;
+  double max = kNone;
+  // A bound that depends on the running game (the roster of the current layout); replaces `max`.
+  double (*upper)() = nullptr;
+  // Values that name something (a language): outside reads as the default, not the nearest bound.
+  bool enumeration = false;
+};
+
+// Counts the game adds to one at a time stay this far below INT_MAX, so `count + n` never overflows.
+inline constexpr double kMaxSavedCount = 2'000'000'000;
+inline constexpr SavedRange kCountRange{0, kMaxSavedCount};
+inline constexpr SavedRange kNonNegative{0, SavedRange::kNone};
+
+// One warning line per key per run: a bad value is read many times a frame.
+void WarnSavedValueOnce(std::string_view key, std::string_view message);
+// Forgets which keys were reported (tests).
+void ResetSavedValueWarnings();
+
+// The value the game uses for `value` read under `key`: itself when finite and inside `range`, else the
+// nearest bound, else `fallback` (NaN, an infinity without a finite bound on its side, an enumeration).
+double CheckSavedNumber(std::string_view key, double value, double fallback, const SavedRange& range);
+
 // How a value of type T sits in the store. Each codec reads with the default when the key is absent or
-// holds something it cannot read.
+// holds something it cannot read; a present value it cannot read (another type, a text that is no
+// number, broken UTF-8) is reported once and left in the store untouched.
 struct IntCodec {
   using Type = int;
   static int Read(const engine::PrefStore& store, std::string_view key, int fallback);
@@ -65,15 +96,25 @@ class SavedValue {
  public:
   using Type = typename Codec::Type;
 
-  constexpr SavedValue(std::string_view key, Type defaultValue = Type{})
-      : key_(key), default_(std::move(defaultValue)) {}
+  constexpr SavedValue(std::string_view key, Type defaultValue = Type{}, SavedRange range = {})
+      : key_(key), default_(std::move(defaultValue)), range_(range) {}
   // Copying a saved value would copy its key, never its value: `A = B` must read B, so spell it B.Get().
   SavedValue(const SavedValue&) = delete;
   SavedValue& operator=(const SavedValue&) = delete;
 
   Type Get() const {
     const engine::PrefStore* store = SavedValueStore();
-    return store != nullptr ? Codec::Read(*store, key_, default_) : default_;
+    if (store == nullptr) return default_;
+    Type value = Codec::Read(*store, key_, default_);
+    if constexpr (kChecked) {
+      const double wide = static_cast<double>(value);
+      const double upper = range_.upper != nullptr ? range_.upper() : range_.max;
+      // The common case costs two comparisons; only a bad value goes the long way.
+      if (!(wide >= range_.min && wide <= upper) || !std::isfinite(wide)) {
+        return static_cast<Type>(CheckSavedNumber(key_, wide, static_cast<double>(default_), range_));
+      }
+    }
+    return value;
   }
   void Set(const Type& value) {
     if (engine::PrefStore* store = SavedValueStore()) Codec::Write(*store, key_, value);
@@ -87,10 +128,14 @@ class SavedValue {
 
   std::string_view key() const { return key_; }
   const Type& defaultValue() const { return default_; }
+  const SavedRange& range() const { return range_; }
 
  private:
+  static constexpr bool kChecked = std::is_arithmetic_v<Type> && !std::is_same_v<Type, bool>;
+
   std::string_view key_;
   Type default_;
+  SavedRange range_;
 };
 
 using IntPref = SavedValue<IntCodec>;

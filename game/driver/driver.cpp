@@ -259,6 +259,8 @@ std::unique_ptr<Driver> Driver::Create(DriverOptions options, std::string& error
   } else {
     game.dataDir = o.dataDir;
   }
+  driver->folder_ = engine::DataFolder::Claim(game.dataDir, error);
+  if (!driver->folder_) return nullptr;
   engine::Log::OpenFile(game.dataDir / "logs");
   if (!driver->StartApp(error)) return nullptr;
   return driver;
@@ -484,6 +486,10 @@ bool Driver::Execute(std::string_view line, std::ostream& out) {
     } else if (type == "float") {
       const auto value = args == 3 ? Number(words[3]) : std::nullopt;
       if (!value) return usage("pref-set KEY float X");
+      // A double beyond a float's range would be stored as an infinity.
+      if (!std::isfinite(static_cast<float>(*value))) {
+        return Fail(out, fmt::format("pref-set: {} is beyond the range of a float", words[3]));
+      }
       store.SetFloat(key, static_cast<float>(*value));
     } else if (type == "text") {
       store.SetString(key, Rest(line, words[2]));

@@ -22,6 +22,7 @@
 #include "engine/net/http.h"
 #include "engine/net/switched_http.h"
 #include "engine/settings/settings.h"
+#include "engine/store/data_folder.h"
 #include "game/ads/scripted_rewarded_video.h"
 #include "game/app/game_app.h"
 
@@ -101,6 +102,7 @@ class Driver {
   bool networkOn_ = true;
   engine::TestDevice device_;
   std::filesystem::path tempDir_;
+  std::unique_ptr<engine::DataFolder> folder_;  // held for the driver's life, restarts included
   engine::LogCapture log_;
   std::unique_ptr<GameApp> app_;
   std::function<void()> frameHook_;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/store/pref_store.h"
 
 namespace game {
 namespace {
@@ -204,6 +207,30 @@ TEST(Driver, WrongOptionsAreRefusedWithAReason) {
   options.deviceLanguage = "Klingon";
   EXPECT_EQ(Driver::Create(options, error), nullptr);
   EXPECT_NE(error.find("--device-language"), std::string::npos);
+}
+
+// One game per save: a second driver on the same folder stops at once, naming it; a pref-set beyond a
+// float's range is refused rather than stored as an infinity.
+TEST(Driver, ASecondDriverOnTheSameSaveIsRefusedAndNonFiniteFloatsAreNotStored) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "arenhold-driver-lock-test";
+  std::filesystem::remove_all(dir);
+  DriverOptions options = InGame();
+  options.dataDir = dir;
+  std::string error;
+  auto first = Driver::Create(options, error);
+  ASSERT_NE(first, nullptr) << error;
+  EXPECT_EQ(Driver::Create(options, error), nullptr);
+  EXPECT_NE(error.find("the data folder " + dir.string() + " is in use by another Arenhold process"),
+            std::string::npos)
+      << error;
+
+  std::ostringstream out;
+  EXPECT_FALSE(first->Execute("pref-set BGMVolume float 1e39", out));
+  EXPECT_NE(out.str().find("beyond the range of a float"), std::string::npos) << out.str();
+  EXPECT_FALSE(first->app().prefs().HasKey("BGMVolume"));
+  first.reset();
+  EXPECT_NE(Driver::Create(options, error), nullptr) << "free again once the first one ended: " << error;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,8 +10,14 @@ namespace game {
 namespace {
 
 TEST(BgManager, TheGroundFollowsTheFoughtStageAndTheEvilStagesAreTinted) {
-  testing::Scenario game;
-  game.StartInGame();
+  // Stage 4 (entries 40 to 49) can be fought in the new layout only.
+  GameOptions options;
+  options.remoteOverrides = {{"NewProgressionLoop", "1"}};
+  testing::Scenario game(options);
+  game.StartInTitle();
+  game.Frames(3);  // the remote values arrive before the roster is built
+  game.app().LoadGameScene();
+  game.Frames(1);
   BgManager& bg = *BgManager::instance;
   EXPECT_EQ(bg.BGSprite->spriteId, "bg/training/0");
   EXPECT_EQ(bg.BGSprite->color, engine::Color::White());

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_directory.h"
+#include "engine/content/json_syntax.h"
 
 namespace game {
 
@@ -14,16 +15,24 @@ std::optional<FontRoles> FontRoles::Load(std::string& error) {
     error = file.error;
     return std::nullopt;
   }
-  const auto json = nlohmann::json::parse(*file.text, nullptr, false);
+  return Parse(*file.text, file.path.string(), error);
+}
+
+std::optional<FontRoles> FontRoles::Parse(std::string_view text, std::string_view path, std::string& error) {
+  const auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) {
+    error = fmt::format("content file {}: {}", path, engine::JsonSyntaxError(text));
+    return std::nullopt;
+  }
   if (!json.is_object() || !json.contains("fonts") || !json["fonts"].is_object()) {
-    error = fmt::format("content file {}: needs a \"fonts\" object", file.path.string());
+    error = fmt::format("content file {}: needs a \"fonts\" object", path);
     return std::nullopt;
   }
   FontRoles roles;
   for (std::string_view role : kRoles) {
     const auto it = json["fonts"].find(std::string(role));
     if (it == json["fonts"].end() || !it->is_string() || it->get<std::string>().empty()) {
-      error = fmt::format("content file {}: no family for the font role \"{}\"", file.path.string(), role);
+      error = fmt::format("content file {}: no family for the font role \"{}\"", path, role);
       return std::nullopt;
     }
     roles.roles_.emplace(std::string(role), it->get<std::string>());

@@ -13,6 +13,8 @@ class FontRoles {
  public:
   // Null with `error` naming the file when it is missing, malformed, or lacks one of the ten roles.
   static std::optional<FontRoles> Load(std::string& error);
+  // The same from the file's text; `path` names it in the error.
+  static std::optional<FontRoles> Parse(std::string_view text, std::string_view path, std::string& error);
 
   // The family of `role`; empty for a role the game does not have.
   const std::string& Family(std::string_view role) const;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_directory.h"
+#include "engine/content/json_syntax.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/text/upper_case.h"
@@ -34,36 +35,62 @@ std::optional<LanguageTableData> LanguageTableData::Load(std::string& error) {
     error = file.error;
     return std::nullopt;
   }
-  const auto json = nlohmann::json::parse(*file.text, nullptr, false);
+  return Parse(*file.text, file.path.string(), error);
+}
+
+std::optional<LanguageTableData> LanguageTableData::Parse(std::string_view text, std::string_view path,
+                                                          std::string& error) {
+  const auto json = nlohmann::json::parse(text, nullptr, false);
   auto fail = [&](std::string_view what) -> std::optional<LanguageTableData> {
-    error = fmt::format("content file {}: {}", file.path.string(), what);
+    error = fmt::format("content file {}: {}", path, what);
     return std::nullopt;
   };
-  if (!json.is_object() || !json.contains("languages") || !json["languages"].is_array() ||
-      json["languages"].size() != std::size(kColumns) || !json.contains("rows") || !json["rows"].is_array()) {
-    return fail("needs \"languages\" (ten columns) and \"rows\"");
+  if (json.is_discarded()) return fail(engine::JsonSyntaxError(text));
+  if (!json.is_object()) return fail("the file must be an object with \"languages\" and \"rows\"");
+  const auto languages = json.find("languages");
+  if (languages == json.end() || !languages->is_array() || languages->size() != std::size(kColumns)) {
+    return fail("\"languages\" must be an array of ten columns");
   }
+  const auto rowList = json.find("rows");
+  if (rowList == json.end() || !rowList->is_array()) return fail("\"rows\" must be an array");
+  // Rows are addressed by index; a table far larger than its rows is a typing error, not a table.
+  const size_t maxRows = std::max<size_t>(rowList->size() * 4, 1024);
   size_t rows = 0;
-  for (const auto& row : json["rows"]) {
-    if (!row.is_object() || !row.contains("index") || !row["index"].is_number_unsigned()) {
-      return fail("every row needs an \"index\"");
+  for (size_t r = 0; r < rowList->size(); ++r) {
+    const auto& row = (*rowList)[r];
+    if (!row.is_object()) return fail(fmt::format("rows[{}] must be an object", r));
+    const auto index = row.find("index");
+    if (index == row.end() || !index->is_number_unsigned() || index->get<uint64_t>() >= maxRows) {
+      return fail(fmt::format("rows[{}].index must be a whole number from 0 to {}", r, maxRows - 1));
     }
-    rows = std::max(rows, row["index"].get<size_t>() + 1);
+    for (const char* column : kColumns) {
+      const auto cell = row.find(column);
+      if (cell != row.end() && !cell->is_string())
+        return fail(fmt::format("rows[{}].{} must be a text", r, column));
+    }
+    rows = std::max(rows, static_cast<size_t>(index->get<uint64_t>()) + 1);
   }
   LanguageTableData data;
   std::vector<Lang>& Langs = data.Langs;
   Langs.assign(std::size(kColumns), Lang{});
   for (size_t c = 0; c < Langs.size(); ++c) {
-    const auto& language = json["languages"][c];
+    const auto& language = (*languages)[c];
+    if (!language.is_object()) return fail(fmt::format("languages[{}] must be an object", c));
+    for (const char* member : {"lang", "langLocalize"}) {
+      const auto found = language.find(member);
+      if (found != language.end() && !found->is_string()) {
+        return fail(fmt::format("languages[{}].{} must be a text", c, member));
+      }
+    }
     Langs[c].lang = language.value("lang", kColumns[c]);
     Langs[c].langLocalize = language.value("langLocalize", "");
     Langs[c].value.assign(rows, std::string());
   }
-  for (const auto& row : json["rows"]) {
-    const size_t index = row["index"].get<size_t>();
+  for (const auto& row : *rowList) {
+    const auto index = static_cast<size_t>(row["index"].get<uint64_t>());
     for (size_t c = 0; c < Langs.size(); ++c) {
       const auto cell = row.find(kColumns[c]);
-      if (cell != row.end() && cell->is_string()) Langs[c].value[index] = cell->get<std::string>();
+      if (cell != row.end()) Langs[c].value[index] = cell->get<std::string>();
     }
   }
   data.OriginalStr = Langs[0].value;

@@ -23,6 +23,9 @@ struct LanguageTableData {
   std::vector<std::string> OriginalStr;
   // Null with `error` naming the file when it is missing or malformed.
   static std::optional<LanguageTableData> Load(std::string& error);
+  // The same from the file's text; `path` names it in the error.
+  static std::optional<LanguageTableData> Parse(std::string_view text, std::string_view path,
+                                                std::string& error);
 };
 
 class LanguageManager : public engine::Behaviour {

@@ -1,5 +1,7 @@
 #include "game/presentation/localization_manager.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 #include "engine/content/content_directory.h"
@@ -101,17 +103,36 @@ void LocalizationManager::BuildTable() {
   Collect(*holder, labels_);
   table_.clear();
   const engine::ContentFile file = engine::ReadContentFile(kResource);
+  std::string problem;
   if (file.text) {
     Parse(*file.text, table_);
+    if (table_.empty()) {
+      const std::string_view text = *file.text;
+      if (text.empty()) {
+        problem = fmt::format("{} is empty", file.path.string());
+      } else if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
+        problem =
+            fmt::format("{} has no line feeds (its lines end in carriage returns only)", file.path.string());
+      } else {
+        problem = fmt::format("{} has no rows after its header", file.path.string());
+      }
+    }
   } else {
-    engine::Log::Error("==Failed to parse Localization.csv:\n{}", file.error);
+    problem = file.error;
   }
+  tableUnusable_ = !problem.empty();
+  if (tableUnusable_) engine::Log::Error("==Failed to parse Localization.csv:\n{}", problem);
   initialized_ = true;
 }
 
 const std::string& LocalizationManager::GetLocalizedText(std::string_view id) {
   if (!initialized_) BuildTable();
   auto it = table_.find(id);
+  if (it == table_.end() && tableUnusable_ && !id.empty()) {
+    TextData keyShown;
+    keyShown.texts.fill(std::string(id));
+    it = table_.emplace(std::string(id), std::move(keyShown)).first;
+  }
   return it != table_.end() ? it->second.Column(currentLanguage_) : kEmpty;
 }
 

@@ -80,6 +80,9 @@ class LocalizationManager : public engine::Behaviour {
   GameLanguage currentLanguage_ = GameLanguage::English;
   std::vector<LocalizedTextView*> labels_;
   bool initialized_ = false;
+  // The text table could not be read at all (missing, empty, header only, no line feeds): every key
+  // then shows as itself, so the screens stay usable and say what is missing.
+  bool tableUnusable_ = false;
 };
 
 }  // namespace game

@@ -133,11 +133,12 @@ TEST_F(LocalizationScene, GermanDevicesStartInEnglish) {
   EXPECT_EQ(title->text, "VICTORY");
 }
 
-TEST_F(LocalizationScene, MissingResourceIsLoggedAndLeavesAnEmptyTable) {
+// Without any table the keys stand in for the texts, so no screen goes blank (upper case as asked).
+TEST_F(LocalizationScene, MissingResourceIsLoggedAndTheKeysShow) {
   std::filesystem::remove(dir / "Localization.csv");
   Start(engine::SystemLanguage::English);
   EXPECT_TRUE(log.Contains("==Failed to parse Localization.csv:"));
-  EXPECT_EQ(title->text, "?");
+  EXPECT_EQ(title->text, "VICTORY");
   EXPECT_TRUE(LocalizationManager::Instance->initialized());
 }
 

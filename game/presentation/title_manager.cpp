@@ -66,7 +66,10 @@ void TitleManager::UpdateText() {
 
 void TitleManager::ScreenClick() {
   const std::string loading = LocalizationManager::Text(LoadingID);
-  if (TouchText != nullptr && TouchText->text == loading) return;
+  // The state, not only the text, says a start is under way: a table without these two texts would
+  // show both as empty and ignore every tap.
+  if (loading_ || (TouchText != nullptr && !loading.empty() && TouchText->text == loading)) return;
+  loading_ = true;
   PlayEfx(StartEfx);
   if (AudioMusic != nullptr) AudioMusic->Stop();
   if (TouchText != nullptr) TouchText->text = loading;

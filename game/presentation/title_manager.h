@@ -51,6 +51,9 @@ class TitleManager : public engine::Behaviour {
   void PlayMusic(const std::string& clip);
   void PlayEfx(const std::string& clip);
   void Inspect(engine::Inspector& inspector) const override;
+
+ private:
+  bool loading_ = false;  // the first tap was taken; the game scene follows
 };
 
 }  // namespace game

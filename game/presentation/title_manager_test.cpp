@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/audio/audio_source.h"
+#include "engine/content/content_directory.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -65,6 +69,44 @@ TEST_F(TitleTest, TheFirstTapLoadsTheGameOneSecondLaterAndASecondTapChangesNothi
   EXPECT_NE(GameManager::instance, nullptr);
   game.Seconds(2);
   EXPECT_EQ(game.engine().activeScene()->name(), "Game");
+}
+
+// A text table that cannot be read must not lock the title: the keys show, the tap starts the game and
+// the log says what is wrong with the file.
+TEST(TitleWithoutTexts, AnUnreadableTableShowsTheKeysAndTheTapStillStartsTheGame) {
+  const std::filesystem::path shipped = engine::ContentDirectory();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "arenhold-title-texts-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(shipped, dir, std::filesystem::copy_options::recursive);
+  const struct {
+    const char* bytes;
+    const char* problem;
+  } cases[] = {
+      {"", "is empty"},
+      {"KEY;KO;EN;JP;CN;RU;ES;FR;UA;VN;PT\n", "has no rows after its header"},
+      {"KEY;KO;EN\rtouch_the_screen;a;b\rnow_loading;c;d\r", "has no line feeds"},
+  };
+  engine::SetContentDirectory(dir);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    std::ofstream(dir / "Localization.csv", std::ios::binary | std::ios::trunc) << c.bytes;
+    testing::Scenario game;
+    game.StartInTitle();
+    auto text = [&](const char* name) {
+      return game.engine().Find(name)->GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(text("TouchText"), "touch_the_screen");
+    engine::Button* button = game.engine().Find("ScreenButton")->GetComponent<engine::Button>();
+    game.engine().QueueInput([button] { button->Tap(); });
+    game.Frames(1);
+    EXPECT_EQ(text("TouchText"), "now_loading");
+    game.Seconds(1.1);
+    EXPECT_EQ(game.engine().activeScene()->name(), "Game");
+    EXPECT_TRUE(game.log.Contains("==Failed to parse Localization.csv:\n"));
+    EXPECT_TRUE(game.log.Contains(c.problem));
+  }
+  engine::SetContentDirectory(shipped);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_directory.h"
+#include "engine/content/json_syntax.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
@@ -242,7 +243,8 @@ std::optional<ItemManager::Catalogue> ItemManager::Catalogue::Parse(std::string_
                                                                     std::string& error) {
   const Json json = Json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
-    error = fmt::format("{} is not a JSON object", source);
+    error = json.is_discarded() ? fmt::format("{}: {}", source, engine::JsonSyntaxError(text))
+                                : fmt::format("{} is not a JSON object", source);
     return std::nullopt;
   }
   Catalogue catalogue;

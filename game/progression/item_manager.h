@@ -160,8 +160,10 @@ class ItemManager : public engine::Behaviour {
   static int RefineChance(int level);
 
  private:
-  static inline IntPref currentWeapon_{"currentWeapon", 0};
-  static inline IntPref currentCostume_{"currentCostume", 0};
+  // Ranks 0 to 29 (GG); a catalogue with fewer frames clamps further when it is indexed.
+  static constexpr SavedRange kRankRange{0, 29};
+  static inline IntPref currentWeapon_{"currentWeapon", 0, kRankRange};
+  static inline IntPref currentCostume_{"currentCostume", 0, kRankRange};
 
   std::vector<WeaponSetting> weapons_;
   std::vector<CostumeSetting> costumes_;

@@ -71,6 +71,20 @@ TEST_F(ItemManagerTest, AFreshSaveOwnsAndWearsOneRankEOfEachKindAndNoRelic) {
   EXPECT_FALSE(game.log.Contains("[ItemManager]"));
 }
 
+// An edited equipped rank outside E..GG reads as the nearest rank the game has, with one warning.
+TEST_F(ItemManagerTest, AnEquippedRankOutOfRangeReadsAsTheNearestRank) {
+  const struct {
+    int stored;
+    int weapon;
+  } cases[] = {{-4, 0}, {99, std::min(29, items().WeaponMaxId())}, {3, 3}};
+  for (const auto& c : cases) {
+    store.SetInt("currentWeapon", c.stored);
+    EXPECT_EQ(items().CurrentWeapon().ID(), c.weapon) << c.stored;
+  }
+  EXPECT_EQ(game.log.Count("[DATA] Saved value \"currentWeapon\""), 1u);
+  EXPECT_EQ(store.GetInt("currentWeapon"), 3);
+}
+
 TEST_F(ItemManagerTest, EquippingStoresTheRankAndReportsIt) {
   items().EquipWeapon(7);
   EXPECT_EQ(store.GetInt("currentWeapon", -1), 7);
@@ -350,7 +364,7 @@ TEST(ItemCatalogueTest, EveryBrokenRuleIsRefusedWithTheSourceAndTheProblem) {
   };
   const Case cases[] = {
       {"[1, 2]", "is not a JSON object"},
-      {"{\"weapons\": ", "is not a JSON object"},
+      {"{\"weapons\": ", "syntax error at line 1, column 13"},
       {CatalogueText(R"([{"rank": "E", "icon": "w0"}, {"rank": "C", "icon": "w2"}])", kRelics, kColors),
        "weapons[1] is rank C where rank D belongs"},
       {CatalogueText(R"([{"rank": "D", "icon": "w1"}])", kRelics, kColors), "weapons[0] is rank D"},

@@ -78,7 +78,10 @@ int ItemSetting::ReadSum(std::string_view prefix, ItemRank itemRank) {
   const engine::PrefStore* store = SavedValueStore();
   if (name.empty() || store == nullptr) return 0;
   const int fallback = itemRank == ItemRank::E ? 1 : 0;
-  return std::max(store->GetInt(SumKey(prefix, name).view(), fallback), 0);
+  const SumKey key(prefix, name);
+  const int sum = IntCodec::Read(*store, key.view(), fallback);
+  if (sum >= 0 && sum <= kMaxSavedCount) return sum;
+  return static_cast<int>(CheckSavedNumber(key.view(), sum, fallback, kCountRange));
 }
 
 void ItemSetting::WriteSum(std::string_view prefix, ItemRank itemRank, int value) {

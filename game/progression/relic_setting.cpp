@@ -35,9 +35,14 @@ class RelicKey {
   size_t size_;
 };
 
-int ReadInt(std::string_view prefix, int id) {
+// A count or level inside `range`; anything else is reported once and read as the nearest bound.
+int ReadInt(std::string_view prefix, int id, const SavedRange& range) {
   const engine::PrefStore* store = SavedValueStore();
-  return store != nullptr ? store->GetInt(RelicKey(prefix, id).view(), 0) : 0;
+  if (store == nullptr) return 0;
+  const RelicKey key(prefix, id);
+  const int value = IntCodec::Read(*store, key.view(), 0);
+  if (value >= range.min && value <= range.max) return value;
+  return static_cast<int>(CheckSavedNumber(key.view(), value, 0, range));
 }
 
 void WriteInt(std::string_view prefix, int id, int value) {
@@ -51,7 +56,7 @@ std::string_view Row(std::span<const std::string> upgradeName, size_t row) {
 }  // namespace
 
 int RelicSetting::Sum() const {
-  return std::max(ReadInt("relicSum", ID), 0);
+  return ReadInt("relicSum", ID, kCountRange);
 }
 
 void RelicSetting::SetSum(int value) {
@@ -59,7 +64,7 @@ void RelicSetting::SetSum(int value) {
 }
 
 int RelicSetting::Level() const {
-  return std::clamp(ReadInt("relicLv", ID), 0, kMaxLevel);
+  return ReadInt("relicLv", ID, SavedRange{0, kMaxLevel});
 }
 
 void RelicSetting::SetLevel(int value) {

@@ -48,6 +48,10 @@ TEST_F(RelicSettingTest, EditedCountsAndLevelsAreClampedIntoRange) {
   EXPECT_EQ(store.GetInt("relicLv04"), 1000);
   store.SetInt("relicSum04", -9);
   EXPECT_EQ(relic.Sum(), 0);
+  store.SetString("relicSum04", "many");  // another type reads as the default
+  EXPECT_EQ(relic.Sum(), 0);
+  EXPECT_EQ(game.log.Count("[DATA] Saved value \"relicLv04\""), 1u) << "one warning per key";
+  EXPECT_EQ(game.log.Count("[DATA] Saved value \"relicSum04\""), 1u);
   relic.SetSum(-3);
   EXPECT_EQ(store.GetInt("relicSum04", -1), 0);
 }

@@ -105,13 +105,17 @@ TEST_F(ShopAndInfoTest, AFreshSaveShowsTheFighterAtTheFirstTier) {
 }
 
 TEST_F(ShopAndInfoTest, CriticalLinesFollowTheTierEvenPastTheLastOne) {
-  Start([](engine::PrefStore& prefs) {
-    prefs.SetInt("playerCriticalProbability", 1000);
-    prefs.SetInt("playerSuperCriticalProbability", 1000);
-    prefs.SetInt("playerUltraCriticalProbability", 10);  // no tier is defined here
-    prefs.SetInt("relicLv09", 2);
-    prefs.SetInt("currentOpponent", 65);
-  });
+  GameOptions newerLayout;
+  newerLayout.remoteOverrides = {{"NewProgressionLoop", "1"}};
+  Start(
+      [](engine::PrefStore& prefs) {
+        prefs.SetInt("playerCriticalProbability", 1000);
+        prefs.SetInt("playerSuperCriticalProbability", 1000);
+        prefs.SetInt("playerUltraCriticalProbability", 10);  // no tier is defined here
+        prefs.SetInt("relicLv09", 2);
+        prefs.SetInt("currentOpponent", 65);
+      },
+      newerLayout);
   OpenInfo();
   const MyInfoManager& info = *MyInfoManager::Instance;
   EXPECT_EQ(info.critProbaLv->text, Row(6) + ": 100.0%");

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <mutex>
+#include <type_traits>
 
 #include "engine/content/content_directory.h"
+#include "engine/content/json_syntax.h"
 #include "engine/log/log.h"
 
 namespace halvex {
@@ -39,55 +41,75 @@ uint32_t ParseColor(const std::string& text, uint32_t fallback) {
 }
 
 template <typename T>
-T Member(const nlohmann::ordered_json& object, const char* name, T fallback) {
+constexpr const char* Expected() {
+  if constexpr (std::is_same_v<T, bool>) return "true or false";
+  if constexpr (std::is_same_v<T, std::string>) return "a text";
+  return "an array of texts";
+}
+
+// A member of the wrong type keeps its built-in value, with one error line naming the file, the member
+// and what belongs there.
+template <typename T>
+T Member(const nlohmann::ordered_json& object, const char* name, T fallback, std::string_view path) {
   auto it = object.find(name);
   if (it == object.end()) return fallback;
   try {
     return it->get<T>();
   } catch (const nlohmann::json::exception&) {
+    engine::Log::Error("[HX] settings file {}: \"{}\" must be {}; the built-in value is used", path, name,
+                       Expected<T>());
     return fallback;
   }
 }
 
-std::shared_ptr<const HXModuleSettings> Parse(std::string_view name) {
+std::shared_ptr<const HXModuleSettings> ReadAsset(std::string_view name) {
   const std::string relative = "halvex/" + std::string(name) + ".json";
   engine::ContentFile file = engine::ReadContentFile(relative);
   if (!file.text) {
     engine::Log::Error("[HX] {}", file.error);
     return nullptr;
   }
-  auto json = nlohmann::ordered_json::parse(*file.text, nullptr, false);
+  return HXModuleSettings::Parse(*file.text, file.path.string());
+}
+
+}  // namespace
+
+std::shared_ptr<const HXModuleSettings> HXModuleSettings::Parse(std::string_view text,
+                                                                std::string_view path) {
+  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
-    engine::Log::Error("[HX] settings file {} is not a JSON object", file.path.string());
+    if (json.is_discarded()) {
+      engine::Log::Error("[HX] settings file {}: {}", path, engine::JsonSyntaxError(text));
+    } else {
+      engine::Log::Error("[HX] settings file {} is not a JSON object", path);
+    }
     return nullptr;
   }
   auto settings = std::make_shared<HXModuleSettings>();
   if (auto info = json.find("moduleInfo"); info != json.end() && info->is_object()) {
     HXModuleInfo& m = settings->moduleInfo;
-    m.Id = Member<std::string>(*info, "Id", "");
-    m.Name = Member<std::string>(*info, "Name", "");
-    m.Version = Member<std::string>(*info, "Version", "");
-    m.LogColor = Member<std::string>(*info, "LogColor", "");
-    m.PackageUrl = Member<std::string>(*info, "PackageUrl", "");
-    m.HasIssue = Member<bool>(*info, "HasIssue", false);
-    m.IsDeprecated = Member<bool>(*info, "IsDeprecated", false);
-    m.IsBeta = Member<bool>(*info, "IsBeta", false);
-    m.Plugins = Member<std::vector<std::string>>(*info, "Plugins", {});
-    m.Dependencies = Member<std::vector<std::string>>(*info, "Dependencies", {});
+    m.Id = Member<std::string>(*info, "Id", "", path);
+    m.Name = Member<std::string>(*info, "Name", "", path);
+    m.Version = Member<std::string>(*info, "Version", "", path);
+    m.LogColor = Member<std::string>(*info, "LogColor", "", path);
+    m.PackageUrl = Member<std::string>(*info, "PackageUrl", "", path);
+    m.HasIssue = Member<bool>(*info, "HasIssue", false, path);
+    m.IsDeprecated = Member<bool>(*info, "IsDeprecated", false, path);
+    m.IsBeta = Member<bool>(*info, "IsBeta", false, path);
+    m.Plugins = Member<std::vector<std::string>>(*info, "Plugins", {}, path);
+    m.Dependencies = Member<std::vector<std::string>>(*info, "Dependencies", {}, path);
   }
-  settings->logColor = ParseColor(Member<std::string>(json, "LogColor", ""), 0xFFFFFF);
-  settings->logEnabled = Member<bool>(json, "logEnabled", true);
+  settings->logColor = ParseColor(Member<std::string>(json, "LogColor", "", path), 0xFFFFFF);
+  settings->logEnabled = Member<bool>(json, "logEnabled", true, path);
   settings->json = std::move(json);
   return settings;
 }
-
-}  // namespace
 
 std::shared_ptr<const HXModuleSettings> HXModuleSettings::Load(std::string_view name) {
   std::lock_guard lock(CacheMutex());
   auto& cache = Cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second;
-  auto settings = Parse(name);
+  auto settings = ReadAsset(name);
   // A missing asset is cached too: its error line is written once, not on every call.
   cache.emplace(std::string(name), settings);
   return settings;
@@ -102,8 +124,10 @@ const HXMainSettings& HXMainSettings::Get() {
   static const HXMainSettings settings = [] {
     HXMainSettings main;
     if (auto asset = HXModuleSettings::Load("HXMainSettings")) {
-      main.logLevel = Member<std::string>(asset->json, "LogLevel", "Verbose") == "None" ? LogLevel::None
-                                                                                        : LogLevel::Verbose;
+      main.logLevel =
+          Member<std::string>(asset->json, "LogLevel", "Verbose", "halvex/HXMainSettings.json") == "None"
+              ? LogLevel::None
+              : LogLevel::Verbose;
     }
     return main;
   }();

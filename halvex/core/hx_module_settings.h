@@ -26,6 +26,8 @@ struct HXModuleSettings {
   // The asset `name` ("HXRemoteConfigSettings"), loaded on first use under a lock; null (and one error
   // line naming the file) when the file is missing or is not a JSON object.
   static std::shared_ptr<const HXModuleSettings> Load(std::string_view name);
+  // The same from a file's text, uncached; `path` names it in the error line.
+  static std::shared_ptr<const HXModuleSettings> Parse(std::string_view text, std::string_view path);
   // Forgets every loaded asset, so a test that changes the content folder reads the files again.
   static void ClearCache();
 };
