@@ -11,6 +11,8 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/app/shell.h"
 #include "engine/device/system_device.h"
@@ -65,7 +67,16 @@ int main(int argc, char** argv) {
   cli.add_option("--culture", culture, "Number culture, such as de-DE (default: the system locale)");
   cli.add_option("--device-language", language,
                  "Device language, such as Korean or ko (default: the locale's)");
+  std::vector<std::string> overrides;
+  cli.add_option("--rc", overrides, "Override a remote-configuration default, KEY=VALUE (repeatable)");
   CLI11_PARSE(cli, argc, argv);
+  std::vector<std::pair<std::string, std::string>> remoteOverrides;
+  for (const std::string& entry : overrides) {
+    const size_t equals = entry.find('=');
+    if (equals == std::string::npos || equals == 0)
+      return Fail("--rc needs KEY=VALUE, not \"" + entry + "\"");
+    remoteOverrides.emplace_back(entry.substr(0, equals), entry.substr(equals + 1));
+  }
 
   desktop::ShellOptions shellOptions;
   shellOptions.fullscreen = fullscreen;
@@ -98,6 +109,7 @@ int main(int argc, char** argv) {
     if (!culture.empty()) options.culture = culture;
     if (!language.empty()) options.deviceLanguage = language;
     options.startInGame = start == "game";
+    options.remoteOverrides = remoteOverrides;
     auto driver = game::Driver::Create(options, error);
     if (!driver) return Fail(error);
     return shell->RunScript(*driver, script == "-" ? std::cin : scriptFile, std::cout);
@@ -117,6 +129,7 @@ int main(int argc, char** argv) {
   game::GameOptions options;
   options.dataDir = data;
   options.headless = false;  // a sign-in asks in the window
+  options.remoteOverrides = remoteOverrides;
   if (seed) options.seed = *seed;
   options.culture =
       culture.empty() ? engine::Culture::FromSystemLocale() : engine::Culture::FromName(culture);

@@ -131,7 +131,9 @@ namespace game {
 namespace {
 
 TEST(Driver, AScriptPlaysTheRewardedVideoOfAFreeDraw) {
-  const ScriptRun run = RunScript(InGame(),
+  DriverOptions options = InGame();
+  options.remoteOverrides = {{"InputTutorial", "0"}};  // the gacha's button shows past the tutorial
+  const ScriptRun run = RunScript(options,
                                   "frames 2\n"
                                   "tap BottomBtn4\n"
                                   "rv complete\n"  // nothing plays yet: an error line

@@ -54,6 +54,7 @@
 #include "game/scenes/my_info_panel.h"
 #include "game/scenes/rate_us_panel.h"
 #include "game/scenes/shop_panel.h"
+#include "game/scenes/tutorial_scene.h"
 
 namespace game {
 namespace {
@@ -685,6 +686,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   GachaManager& gacha = BuildGachaPanel(root, canvas);
   BuildShopPanel(root, canvas, gacha);
   BuildPanels(root, canvas);
+  AttachMenuButtons(canvas);
   BuildChallengePanels(root, canvas);  // over the bottom menu
   BuildRateUsPanel(root, canvas);
   AttachItemIndicators(items, canvas);
@@ -733,6 +735,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   shake.unitSize = kArenaUnit;
   // Last, so its pop-up covers everything of the canvas.
   BuildAccountLinking(root, canvas);
+  // After every other start-up: the panel manager's closes all panels, which would wake the opponent.
+  BuildTutorial(root, canvas, attackButton, parryButton, *opponent.flags);
 }
 
 }  // namespace game
