@@ -174,8 +174,8 @@ TEST_F(TutorialTest, NoTutorialForAReturningPlayerOrWhenSwitchedOff) {
     double exp;
     bool tutorialDone;
   };
-  for (const Case c : {Case{"ten EXP", "1", 10, false}, Case{"switched off", "0", 0, false},
-                       Case{"done", "1", 0, true}}) {
+  for (const Case c :
+       {Case{"ten EXP", "1", 10, false}, Case{"switched off", "0", 0, false}, Case{"done", "1", 0, true}}) {
     // A crash in an earlier tutorial left its flags and step behind.
     Start(WithTutorial(c.inputTutorial), [c] {
       DataCtrl::CurrentExp = c.exp;

@@ -54,6 +54,7 @@
 #include "game/scenes/my_info_panel.h"
 #include "game/scenes/rate_us_panel.h"
 #include "game/scenes/shop_panel.h"
+#include "game/scenes/signal_cues_scene.h"
 #include "game/scenes/tutorial_scene.h"
 
 namespace game {
@@ -692,6 +693,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   AttachItemIndicators(items, canvas);
   BuildGachaResultPanel(gacha, canvas);    // over every panel: the shop buys through it too
   BuildEffects(root, arena, canvas, hud);  // the gacha bursts over the results
+  BuildSignalCues(root, canvas);           // on the menu buttons and in the panels they open
 
   // Last of the fight: its start-up reloads both fighters.
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();
