@@ -43,10 +43,10 @@ engine::Node& Marker(engine::Node& parent, const std::string& name, float x, flo
 // A speech bubble above a button, with one line of advice; hidden until its cue switches it on.
 StrongSignalDialogueBox& Bubble(engine::Node& parent, const std::string& name, float x, float y,
                                 const char* key) {
-  engine::Image& card = Picture(parent, name, x, y, "hud/dialog", 420, 120);
+  engine::Image& card = Picture(parent, name, x, y, "hud/dialog", 480, 72);
   auto& box = card.node().AddComponent<StrongSignalDialogueBox>();
-  box.dialogueText = &KeyLabel(card.node(), "dialogueText", 0, 6, 22, key, scene_parts::kCardInk);
-  box.dialogueText->maxWidth = 380;
+  box.dialogueText = &KeyLabel(card.node(), "dialogueText", 0, 0, 26, key, scene_parts::kCardInk);
+  box.dialogueText->maxWidth = 450;
   card.node().SetActive(false);
   return box;
 }
@@ -86,7 +86,7 @@ void BuildSignalCues(engine::Node& root, engine::Node& canvas) {
                               true);
     auto& cue = node.AddComponent<StrongSignalCue>();
     cue.receiver = &receiver;
-    cue.dialogueBox = &Bubble(node, "ChallengeSignalBubble", 0, -110, "signal_challenge");
+    cue.dialogueBox = &Bubble(node, "ChallengeSignalBubble", 0, -68, "signal_challenge");
     ClickUses(challengeBtn, cue);
   }
 
@@ -97,7 +97,7 @@ void BuildSignalCues(engine::Node& root, engine::Node& canvas) {
     auto& receiver = Receiver(node, {{EventTriggers::OnFirstChallengeWin, false, TestOperation::NONE}}, true);
     auto& cue = node.AddComponent<StrongSignalCue>();
     cue.receiver = &receiver;
-    cue.dialogueBox = &Bubble(node, "OpponentSignalBubble", 60, 120, "signal_new_opponent");
+    cue.dialogueBox = &Bubble(node, "OpponentSignalBubble", 0, 270, "signal_new_opponent");
     ClickUses(opponentBtn, cue);
 
     engine::Node& rows = opponentBtn->AddChild("OpponentUnlockSignal");

@@ -21,7 +21,8 @@ void AttachMenuButtons(engine::Node& canvas) {
   if (GachaManager::Instance != nullptr) GachaManager::Instance->menuButton = bottom(4);
   if (UIManager::instance != nullptr) {
     // The options keep their panel with their manager from the title on; this scene only has the button.
-    for (engine::Node* button : {bottom(8), canvas.Find("GemShopBtn"), canvas.Find("OptionBtn")}) {
+    for (engine::Node* button :
+         {bottom(8), canvas.Find("GemShopBtn"), canvas.Find("OptionBtn"), canvas.Find("ChallengeBtnText")}) {
       if (button != nullptr) UIManager::instance->tutorialHiddenButtons.push_back(button);
     }
   }
@@ -34,9 +35,10 @@ void BuildTutorial(engine::Node& root, engine::Node& canvas, AttackButton& attac
   tutorial.parryBtn = &parryBtn;
   tutorial.opponentAnimEvent = &opponentFlags;
   // Over the arena, under the top bar: the banner of the first victory.
-  engine::Image& banner = scene_parts::Picture(canvas, "winText", 0, 160, "hud/toast", 560, 120);
+  engine::Image& banner = scene_parts::Picture(canvas, "winText", 0, 160, "hud/toast", 660, 110);
   engine::Node& win = banner.node();
-  scene_parts::KeyLabel(win, "winTextLabel", 0, 0, 52, "tutorial_win", engine::Color::Bytes(255, 222, 62));
+  scene_parts::KeyLabel(win, "winTextLabel", 0, 0, 40, "tutorial_win", engine::Color::Bytes(255, 222, 62))
+      .maxWidth = 620;
   win.localScale = {0, 0, 1};
   win.SetActive(false);
   tutorial.winText = &win;
