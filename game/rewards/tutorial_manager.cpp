@@ -251,6 +251,11 @@ void TutorialManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("running", running_);
   inspector.Field("step", static_cast<int>(Step()));
   inspector.Field("hintTimer", IsRunning(hintTimer_));
+  // The freeze: the opponent's animator speed factor, 0 while it waits for the player.
+  const OpponentManager* opponent = OpponentManager::instance;
+  inspector.Field("opponentSpeed", opponent != nullptr && opponent->OpponentAnim != nullptr
+                                       ? opponent->OpponentAnim->GetFloat(kAnimSpeedMultiplier)
+                                       : 1.0f);
 }
 
 }  // namespace game
