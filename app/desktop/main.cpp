@@ -11,6 +11,8 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/app/error_box.h"
 #include "desktop/app/shell.h"
@@ -76,7 +78,16 @@ int main(int argc, char** argv) {
       ->check(CLI::Validator([](std::string& v) { return game::CultureProblem(v); }, "CULTURE"));
   cli.add_option("--device-language", language,
                  "Device language, such as Korean or ko (default: the locale's)");
+  std::vector<std::string> overrides;
+  cli.add_option("--rc", overrides, "Override a remote-configuration default, KEY=VALUE (repeatable)");
   CLI11_PARSE(cli, argc, argv);
+  std::vector<std::pair<std::string, std::string>> remoteOverrides;
+  for (const std::string& entry : overrides) {
+    const size_t equals = entry.find('=');
+    if (equals == std::string::npos || equals == 0)
+      return Fail("--rc needs KEY=VALUE, not \"" + entry + "\"");
+    remoteOverrides.emplace_back(entry.substr(0, equals), entry.substr(equals + 1));
+  }
 
   // The settings file's choices apply where the command line leaves them open.
   engine::Settings settings =
@@ -139,6 +150,7 @@ int main(int argc, char** argv) {
     options.startInGame = start == "game";
     options.settings = settings;
     if (!api.empty()) options.api = api;
+    options.remoteOverrides = remoteOverrides;
     auto driver = game::Driver::Create(options, error);
     if (!driver) return Fail(error);
     return shell->RunScript(*driver, script == "-" ? std::cin : scriptFile, std::cout);
@@ -163,6 +175,7 @@ int main(int argc, char** argv) {
   options.headless = false;  // a sign-in asks in the window
   options.settings = settings;
   options.http = &http;
+  options.remoteOverrides = remoteOverrides;
   if (!seed.empty()) options.seed = *game::ParseSeed(seed);
   options.culture =
       culture.empty() ? engine::Culture::FromSystemLocale() : engine::Culture::FromName(culture);

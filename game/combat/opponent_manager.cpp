@@ -32,6 +32,7 @@
 #include "game/presentation/ui_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/rewards/tutorial_manager.h"
 #include "halvex/analytics/hx_analytics.h"
 
 namespace game {
@@ -188,7 +189,8 @@ engine::Routine OpponentManager::LaunchAttackWithWindUp() {
   if (blockBtnBackground != nullptr) blockBtnBackground->color = blockBtnWindUpColor;
   const float windUp = GameConfig::Instance != nullptr ? GameConfig::Instance->windUpDuration : 0.5f;
   co_await engine::WaitForSeconds(windUp);
-  if (!DataCtrl::TutorialDone) _attackKind = 1;
+  // The tutorial teaches the parry on one swing; everybody else meets all three.
+  if (TutorialManager::TutorialRunning()) _attackKind = 1;
   if (OpponentAnim != nullptr) OpponentAnim->SetTrigger(triggers::Attack[_attackKind]);
   co_await engine::WaitForSeconds(kWindUpHoldSeconds);
   if (exclamationMark != nullptr) exclamationMark->SetActive(false);
@@ -455,8 +457,8 @@ void OpponentManager::ActivateNextOpponent(int number) {
 
 void OpponentManager::MenuButtonOnOff() {
   if (menuButton == nullptr) return;
-  const bool tutorialInput = GameConfig::Instance != nullptr && GameConfig::Instance->inputTutorial;
-  menuButton->SetActive(!(tutorialInput && !DataCtrl::TutorialDone));
+  // Hidden only while the tutorial runs (see UpgradeManager::MenuButtonOnOff).
+  menuButton->SetActive(!TutorialManager::TutorialRunning());
 }
 
 void OpponentManager::OpponentBloodEffect() {

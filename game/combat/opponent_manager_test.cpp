@@ -17,6 +17,7 @@
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/localization_manager.h"
+#include "game/rewards/tutorial_manager.h"
 #include "game/testing/scenario.h"
 #include "halvex/analytics/hx_analytics.h"
 
@@ -315,19 +316,19 @@ TEST_F(OpponentManagerTest, BloodShowsOnlyInAChallengeAndGrowsAsHitPointsFall) {
   EXPECT_EQ(ShownBlood(), 0);
 }
 
-TEST_F(OpponentManagerTest, TheMenuButtonHidesOnlyDuringTheInputTutorial) {
+TEST_F(OpponentManagerTest, TheMenuButtonHidesOnlyWhileTheTutorialRuns) {
   StartIn(false);
   engine::Node& menu = game->engine().CreateNode("opponentMenuBtn");
   opponent().menuButton = &menu;
-  struct Case {
-    bool inputTutorial, tutorialDone, shown;
-  };
-  for (const Case c : {Case{true, false, false}, Case{true, true, true}, Case{false, false, true}}) {
-    GameConfig::Instance->inputTutorial = c.inputTutorial;
-    DataCtrl::TutorialDone = c.tutorialDone;
-    opponent().MenuButtonOnOff();
-    EXPECT_EQ(menu.activeSelf(), c.shown) << c.inputTutorial << c.tutorialDone;
-  }
+  // A player the tutorial skipped (EXP 10 or more) is not marked done, yet keeps the button.
+  GameConfig::Instance->inputTutorial = true;
+  DataCtrl::TutorialDone = false;
+  opponent().MenuButtonOnOff();
+  EXPECT_TRUE(menu.activeSelf());
+  TutorialManager::instance->StartTutorial();
+  EXPECT_FALSE(menu.activeSelf());
+  TutorialManager::instance->EndTutorial();
+  EXPECT_TRUE(menu.activeSelf());
 }
 
 TEST_F(OpponentManagerTest, PanelsKeepTheOpponentIdle) {

@@ -27,6 +27,7 @@
 #include "game/presentation/message_manager.h"
 #include "game/presentation/ui_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/rewards/tutorial_manager.h"
 
 namespace game {
 namespace {
@@ -96,7 +97,8 @@ void PlayerController::InitActionButtons() {
 
 void PlayerController::Update(float dt) {
   if (_clickPow > 0) _clickPow -= dt;
-  if (autoTouchEnabled) DoAction(ActionType::Attack);
+  // The tutorial waits for the player's own taps; auto-touch would play its steps by itself.
+  if (autoTouchEnabled && !TutorialManager::TutorialRunning()) DoAction(ActionType::Attack);
 }
 
 void PlayerController::PayStamina(double cost) {
@@ -350,6 +352,10 @@ void PlayerController::DoAttack() {
       if (counter) {
         if (other != nullptr) other->isStun = false;
         damage = power * criticalPow * (stats->counterDamagePow + counterAttackBuff);
+        // The tutorial's counter-attack always ends the fight, however strong the player is.
+        if (DataCtrl::CurrentTutorialStep == static_cast<int>(TutorialStep::CounterAttack)) {
+          damage = opponent->opponentHp;
+        }
       }
       if (audio != nullptr) {
         audio->PlayOpponentHitEfx(counter                              ? "HitEfx03"

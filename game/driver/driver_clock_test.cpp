@@ -15,6 +15,7 @@ namespace {
 std::vector<nlohmann::json> RunScript(DriverOptions options, const std::string& script) {
   options.now = "2024-03-07T12:00:00Z";
   options.tzOffsetMinutes = 0;
+  options.remoteOverrides.emplace_back("InputTutorial", "0");  // the menus of a player past the tutorial
   std::string error;
   auto driver = Driver::Create(std::move(options), error);
   EXPECT_NE(driver, nullptr) << error;

@@ -44,6 +44,8 @@ DriverOptions InGame() {
   options.now = "2024-03-07T12:00:00Z";
   options.tzOffsetMinutes = 0;
   options.culture = "en-US";
+  options.remoteOverrides = {
+      {"InputTutorial", "0"}};  // a returning player's menus; the tutorial has its own tests
   return options;
 }
 
@@ -240,7 +242,9 @@ namespace game {
 namespace {
 
 TEST(Driver, AScriptPlaysTheRewardedVideoOfAFreeDraw) {
-  const ScriptRun run = RunScript(InGame(),
+  DriverOptions options = InGame();
+  options.remoteOverrides = {{"InputTutorial", "0"}};  // the gacha's button shows past the tutorial
+  const ScriptRun run = RunScript(options,
                                   "frames 2\n"
                                   "tap BottomBtn4\n"
                                   "rv complete\n"  // nothing plays yet: an error line

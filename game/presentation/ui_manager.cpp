@@ -10,6 +10,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/ads/shop_manager.h"
+#include "game/combat/challenge_manager.h"
 #include "game/combat/gold_mode_manager.h"
 #include "game/combat/opponent_data.h"
 #include "game/combat/opponent_manager.h"
@@ -23,6 +24,7 @@
 #include "game/presentation/option_manager.h"
 #include "game/progression/gacha_manager.h"
 #include "game/progression/item_manager.h"
+#include "game/progression/my_info_manager.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/rewards/daily_reward_manager.h"
 #include "game/rewards/premium_mode_manager.h"
@@ -151,10 +153,17 @@ void UIManager::UpdateStaticUI() {
 
 void UIManager::TutorialUISetupOnOff(bool show) {
   const bool menus = !show;
+  if (ChallengeManager::instance != nullptr) ChallengeManager::instance->MenuButtonOnOff(menus);
   if (GoldModeManager::instance != nullptr) GoldModeManager::instance->MenuButtonOnOff(menus);
   if (OptionManager::Instance != nullptr) OptionManager::Instance->MenuButtonOnOff(menus);
   if (DailyRewardManager::instance != nullptr) DailyRewardManager::instance->MenuButtonOnOff(menus);
   if (PremiumModeManager::instance != nullptr) PremiumModeManager::instance->MenuButtonOnOff(menus);
+  // Every other way into a panel closes too: closing any panel lets the opponent act again, which would
+  // undo the tutorial's idle opponent.
+  if (MyInfoManager::Instance != nullptr) MyInfoManager::Instance->MenuButtonOnOff(menus);
+  for (engine::Node* button : tutorialHiddenButtons) {
+    if (button != nullptr) button->SetActive(menus);
+  }
   UpdateTopUI();
   UpdateBottomUI();
 }

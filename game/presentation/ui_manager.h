@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/math/vector.h"
 #include "engine/scene/behaviour.h"
@@ -51,6 +52,9 @@ class UIManager : public engine::Behaviour {
   // The rewarded-ad buff badges, each with its fill, shown while its buff runs.
   engine::Node *AdsBuffx2Btn = nullptr, *AdsGoldExpBtn = nullptr;
   engine::Image *AdsBuffx2BtnSlider = nullptr, *AdsGoldExpBtnSlider = nullptr;
+  // Buttons into panels that no manager owns (the boosters, the gem shop, the options) and the challenge
+  // button's label: hidden with the menus while the tutorial runs.
+  std::vector<engine::Node*> tutorialHiddenButtons;
   // The fight buttons that auto-touch takes over.
   engine::Node *DefenseBtnObj = nullptr, *AvoidBtnObj = nullptr;
   // Button images other screens share.

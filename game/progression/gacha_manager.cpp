@@ -29,6 +29,7 @@
 #include "game/progression/item_manager.h"
 #include "game/progression/item_rank.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/rewards/tutorial_manager.h"
 #include "halvex/analytics/hx_analytics.h"
 #include "halvex/mmp/hx_mmp.h"
 
@@ -451,9 +452,9 @@ void GachaManager::LvSliderOnOff() {
 
 void GachaManager::MenuButtonOnOff() {
   if (menuButton == nullptr) return;
-  const bool tutorialPending =
-      GameConfig::Instance != nullptr && GameConfig::Instance->inputTutorial && !DataCtrl::TutorialDone;
-  menuButton->SetActive(!tutorialPending);
+  // Hidden only while the tutorial runs: a player who never gets one (EXP already 10 or more) keeps
+  // the button, although the tutorial is not marked done yet.
+  menuButton->SetActive(!TutorialManager::TutorialRunning());
 }
 
 engine::Routine GachaManager::CoolTimeRoutine() {

@@ -25,6 +25,7 @@
 #include "game/progression/upgrade_manager.h"
 #include "game/progression/weapon_frame.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/rewards/tutorial_manager.h"
 #include "halvex/analytics/hx_analytics.h"
 
 namespace game {
@@ -407,9 +408,9 @@ void ItemManager::ItemCallIconCheck() {
 
 void ItemManager::MenuButtonOnOff() {
   if (menuButton == nullptr) return;
-  const bool tutorialPending =
-      GameConfig::Instance != nullptr && GameConfig::Instance->inputTutorial && !DataCtrl::TutorialDone;
-  menuButton->SetActive(!tutorialPending);
+  // Hidden only while the tutorial runs: a player who never gets one (EXP already 10 or more) keeps
+  // the button, although the tutorial is not marked done yet.
+  menuButton->SetActive(!TutorialManager::TutorialRunning());
 }
 
 WeaponSetting& ItemManager::CurrentWeapon() {

@@ -20,6 +20,7 @@
 #include "game/progression/item_manager.h"
 #include "game/progression/upgrade_frame.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/rewards/tutorial_manager.h"
 
 namespace game {
 namespace {
@@ -357,9 +358,9 @@ void UpgradeManager::UpdateUpgradePanelText() {
 
 void UpgradeManager::MenuButtonOnOff() {
   if (menuButton == nullptr) return;
-  const bool tutorialPending =
-      GameConfig::Instance != nullptr && GameConfig::Instance->inputTutorial && !DataCtrl::TutorialDone;
-  menuButton->SetActive(!tutorialPending);
+  // Hidden only while the tutorial runs: a player who never gets one (EXP already 10 or more) keeps
+  // the button, although the tutorial is not marked done yet.
+  menuButton->SetActive(!TutorialManager::TutorialRunning());
 }
 
 void UpgradeManager::Inspect(engine::Inspector& inspector) const {

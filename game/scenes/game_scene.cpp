@@ -58,6 +58,8 @@
 #include "game/scenes/question_dialog.h"
 #include "game/scenes/rate_us_panel.h"
 #include "game/scenes/shop_panel.h"
+#include "game/scenes/signal_cues_scene.h"
+#include "game/scenes/tutorial_scene.h"
 
 namespace game {
 namespace {
@@ -711,6 +713,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   GachaManager& gacha = BuildGachaPanel(root, canvas);
   BuildShopPanel(root, canvas, gacha);
   BuildPanels(root, canvas);
+  AttachMenuButtons(canvas);
   BuildChallengePanels(root, canvas);  // over the bottom menu
   BuildRateUsPanel(root, canvas);
   BuildDailyRewardPanel(root, canvas);
@@ -718,6 +721,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   AttachItemIndicators(items, canvas);
   BuildGachaResultPanel(gacha, canvas);    // over every panel: the shop buys through it too
   BuildEffects(root, arena, canvas, hud);  // the gacha bursts over the results
+  BuildSignalCues(root, canvas);           // on the menu buttons and in the panels they open
 
   // Last of the fight: its start-up reloads both fighters.
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();
@@ -763,6 +767,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   shake.unitSize = kArenaUnit;
   // Last, so its pop-up covers everything of the canvas.
   BuildAccountLinking(root, canvas);
+  // After every other start-up: the panel manager's closes all panels, which would wake the opponent.
+  BuildTutorial(root, canvas, attackButton, parryButton, *opponent.flags);
 }
 
 }  // namespace game

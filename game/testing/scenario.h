@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,12 @@ namespace game::testing {
 class Scenario {
  public:
   explicit Scenario(GameOptions options = {}) {
+    // A fresh save meets the first-fight tutorial, which holds the opponent and hides the menus: a
+    // scenario plays past it unless it sets "InputTutorial" itself.
+    const bool choosesTutorial =
+        std::any_of(options.remoteOverrides.begin(), options.remoteOverrides.end(),
+                    [](const auto& entry) { return entry.first == "InputTutorial"; });
+    if (!choosesTutorial) options.remoteOverrides.emplace_back("InputTutorial", "0");
     std::string error;
     app_ = GameApp::Create(options, device, error);
     if (!app_) ADD_FAILURE() << error;
