@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   options.dataDir = data;
   options.settings = settings;
   options.http = &http;
+  options.headless = false;  // a sign-in asks in the window
   if (seed) options.seed = *seed;
   options.culture =
       culture.empty() ? engine::Culture::FromSystemLocale() : engine::Culture::FromName(culture);

@@ -224,6 +224,16 @@ void Art::PaintSprites() {
   paint("hud/bottom_button", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0x6a5a78)); });
   paint("hud/bottom_button_selected", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
   paint("hud/lock", 64, 64, [](Canvas& c) { PaintLock(c, 32, 32, 56); });
+  // The dimming behind a question that must be answered first (the tint comes from the image's colour).
+  paint("hud/shade", 16, 16, [](Canvas& c) { c.RoundRect(0, 0, 16, 16, 0, Paint::Solid(Color::White())); });
+  // The game-services account: a cloud.
+  paint("icon/store", 64, 64, [](Canvas& c) {
+    const Paint cloud = Paint::Solid(Color::White()).Outlined(kInk, 2);
+    c.Circle(22, 38, 12, cloud);
+    c.Circle(36, 28, 16, cloud);
+    c.Circle(46, 40, 11, cloud);
+    c.RoundRect(14, 36, 54, 50, 7, Paint::Solid(Color::White()));
+  });
   paint("hud/bar_track", 128, 32, [](Canvas& c) {
     c.RoundRect(1, 1, 127, 31, 10, Paint::Solid(Alpha(Hex(0x201828), 0.7f)).Outlined(kInk, 2));
   });
@@ -274,6 +284,15 @@ void Art::PaintSprites() {
     c.RoundRect(26, 14, 34, 36, 3, Paint::Solid(Color::White()));
     c.Circle(30, 44, 4.5f, Paint::Solid(Color::White()));
   });
+  // The challenge's difficulty medals: bronze, silver, gold, each on its ribbon.
+  const std::array<uint32_t, 3> medals = {0xc8803a, 0xc8d0d8, 0xf5c030};
+  for (size_t rank = 0; rank < medals.size(); ++rank) {
+    paint("challenge/rank/" + std::to_string(rank), 64, 64, [color = Hex(medals[rank])](Canvas& c) {
+      c.RoundRect(22, 2, 42, 26, 3, Lit(Hex(0xd04040), 2));
+      c.Circle(32, 38, 22, Lit(color, 3));
+      c.Circle(32, 38, 13, Paint::Solid(Alpha(Color::White(), 0.35f)));
+    });
+  }
   for (int entry = 0; entry < game::OpponentData::kClassicOpponentLimit; ++entry) {
     // Painted when first shown, by which time the roster (and its skin colours) is loaded.
     paint(

@@ -17,7 +17,9 @@ constexpr const char* kGameClips[] = {
     "SelectEfx",       "PanelOnEfx",      "CheckBox",       "StartEfx",
     "UpgradeEfx",      "Message",         "PurchaseItem",   "BuffApply",
     "LevelUp",         "RefineSuccess",   "RefineFail",     "CoinsEfx",
-    "Coin01Efx",       "ExpEfx",          "GemRattlingEfx",
+    "Coin01Efx",       "ExpEfx",          "GemRattlingEfx", "ChallengeSuccess",
+    "ChallengeFail",   "GiveUp",          "PurchaseGold",   "GachaRoll",
+    "GachaResult",     "TurnOff",
 };
 
 TEST(SoundBankTest, TheShippedFileDefinesEveryClipTheGamePlaysWithoutMistakes) {

@@ -1,6 +1,7 @@
 #include "game/app/game_app.h"
 
 #include "engine/device/device.h"
+#include "engine/log/log.h"
 #include "engine/store/memory_pref_store.h"
 #include "engine/store/sqlite_pref_store.h"
 #include "game/scenes/game_scene.h"
@@ -8,6 +9,7 @@
 #include "game/scenes/title_scene.h"
 #include "halvex/remote_config/hx_remote_config.h"
 #include "platform/platform.h"
+#include "platform/game_services/local_game_services.h"
 
 namespace game {
 
@@ -27,12 +29,23 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
   app->engine_ = std::make_unique<engine::Engine>(options.seed);
   engine::Engine& engine = *app->engine_;
   // What the services were told during a frame reaches events.jsonl at its end.
-  platform::Platform* services = app->platform_.get();
-  app->endFrame_ = engine.OnLateWork().Subscribe([services](float) { services->EndFrame(); });
+  platform::Platform* journal = app->platform_.get();
+  app->endFrame_ = engine.OnLateWork().Subscribe([journal](float) { journal->EndFrame(); });
   engine.SetPrefStore(app->prefs_.get());
   engine.SetDevice(&device);
   engine.SetHttp(options.http);
   engine.SetCulture(options.culture);
+
+  std::optional<platform::GameServicesSettings> services = options.gameServices;
+  if (!services && !options.dataDir.empty()) {
+    std::string warning;
+    services = platform::ReadGameServicesSettings(options.dataDir, options.headless, warning);
+    if (!warning.empty()) engine::Log::Warning("[GAME SERVICES] {}", warning);
+  }
+  if (services) {
+    app->gameServices_ = std::make_unique<platform::LocalGameServices>(engine, *services);
+    platform::GameServices::SetCurrent(app->gameServices_.get());
+  }
 
   const GameContent& content = *app->content_;
   engine.RegisterScene(kTitleScene, "Title",
@@ -47,6 +60,8 @@ GameApp::~GameApp() {
   endFrame_ = {};
   engine_.reset();
   platform_.reset();
+  if (platform::GameServices::Current() == gameServices_.get()) platform::GameServices::SetCurrent(nullptr);
+  gameServices_.reset();
   prefs_.reset();
 }
 

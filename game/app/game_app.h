@@ -14,6 +14,7 @@
 #include "engine/settings/settings.h"
 #include "engine/text/culture.h"
 #include "game/content/game_content.h"
+#include "platform/game_services/game_services_settings.h"
 
 namespace engine {
 class Device;
@@ -23,6 +24,7 @@ class PrefStore;
 
 namespace platform {
 class Platform;
+class LocalGameServices;
 }
 
 namespace game {
@@ -38,6 +40,11 @@ struct GameOptions {
   engine::Settings settings;
   // The web client (owned by the caller, outliving the game); null: no requests at all.
   engine::Http* http = nullptr;
+  // Nobody sees a window: a sign-in that would ask the player takes its outcome from the settings.
+  bool headless = true;
+  // The game services' folders and sign-in outcome; unset reads them from the settings for the data
+  // folder (none without a data folder, so in-memory tests run without game services).
+  std::optional<platform::GameServicesSettings> gameServices;
 };
 
 class GameApp {
@@ -57,6 +64,8 @@ class GameApp {
   engine::Engine& engine() { return *engine_; }
   engine::PrefStore& prefs() { return *prefs_; }
   platform::Platform& platform() { return *platform_; }
+  // Null when this run has no game services.
+  platform::LocalGameServices* gameServices() { return gameServices_.get(); }
 
  private:
   GameApp() = default;
@@ -67,6 +76,7 @@ class GameApp {
   engine::Subscription overrides_;
   bool overridesApplied_ = false;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<platform::LocalGameServices> gameServices_;
   std::optional<GameContent> content_;
   GameOptions options_;
 };

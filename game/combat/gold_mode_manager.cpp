@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "game/combat/arena_unit.h"
 #include "game/combat/fever_manager.h"
 #include "game/combat/opponent_data.h"
@@ -38,6 +39,7 @@ GoldModeManager::~GoldModeManager() {
 void GoldModeManager::Start() {
   goldModMaxCount = 300;
   isGoldMode = false;
+  if (GoldModeTimeSlider != nullptr) GoldModeTimeSlider->maxValue = static_cast<float>(goldModMaxCount);
   if (PlayerObj != nullptr) {
     PlayerOriginalPos = PlayerObj->localPosition;
     PlayerGoldModePos = {-0.5f * kArenaUnit, PlayerOriginalPos.y, 0};
@@ -138,12 +140,14 @@ void GoldModeManager::Update(float /*dt*/) {
   }
   Show(GoldModeTimeSliderObj, isGoldMode);
   Show(GoldModeHpSliderObj, isGoldMode);
+  if (GoldModeTimeSlider != nullptr) GoldModeTimeSlider->SetValueWithoutNotify(DataCtrl::GoldModeCount);
 }
 
 void GoldModeManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("isGoldMode", isGoldMode);
   inspector.Field("goldModeCount", DataCtrl::GoldModeCount.Get());
   inspector.Field("goldenCarriageHp", goldenCarriageHp);
+  if (GoldModeTimeSlider != nullptr) inspector.Field("timeBar", GoldModeTimeSlider->value());
 }
 
 }  // namespace game

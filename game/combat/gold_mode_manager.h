@@ -10,6 +10,7 @@
 namespace engine {
 class Image;
 class Node;
+class Slider;
 }  // namespace engine
 
 namespace game {
@@ -32,6 +33,7 @@ class GoldModeManager : public engine::Behaviour {
   engine::Image* GoldModeBtnImage = nullptr;
   engine::Node* GoldModeTimeSliderObj = nullptr;
   engine::Node* GoldModeHpSliderObj = nullptr;
+  engine::Slider* GoldModeTimeSlider = nullptr;  // the gauge draining while gold mode runs
 
   engine::Vec3 PlayerOriginalPos{}, OpponentOriginalPos{}, PlayerGoldModePos{}, OpponentGoldModePos{};
   double goldenCarriageMaxHp = 0, goldenCarriageHp = 0;

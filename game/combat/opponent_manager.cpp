@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/combat/anim_event_manager.h"
 #include "game/combat/balancing_tool.h"
+#include "game/combat/challenge_manager.h"
 #include "game/combat/fight_triggers.h"
 #include "game/combat/gold_mode_manager.h"
 #include "game/combat/opponent_data.h"
@@ -57,9 +58,28 @@ const T* At(const std::vector<T>& values, int index) {
                                                                   : nullptr;
 }
 
-// The share of the opponent's damage that reaches the player: half in training (a challenge is full).
+// The share of the opponent's damage that reaches the player, as the challenge ladder sets it: half in
+// training, full in a duel. Scenes built without the ladder keep the same shares.
 double DamagePow() {
+  if (ChallengeManager::instance != nullptr) return ChallengeManager::instance->damagePow;
   return GameManager::InChallenge() ? 1.0 : 0.5;
+}
+
+// A duel's blows count only in its fighting phase, and none while the ladder's panel is open.
+bool ChallengeBlocksBlows() {
+  if (ChallengeManager::PanelOpen()) return true;
+  const ChallengeManager* ladder = ChallengeManager::instance;
+  return GameManager::InChallenge() && ladder != nullptr && (ladder->isGiveUp || ladder->isChallengeFinish);
+}
+
+void AskForResult() {
+  if (GameManager::InChallenge() && ChallengeManager::instance != nullptr)
+    ChallengeManager::instance->ResultCheckInvoke();
+}
+
+void MarkChallengeFailed() {
+  if (GameManager::InChallenge() && ChallengeManager::instance != nullptr)
+    ChallengeManager::instance->isFail = true;
 }
 
 }  // namespace
@@ -73,6 +93,8 @@ OpponentManager::~OpponentManager() {
 }
 
 int OpponentManager::FoughtEntry() const {
+  if (GameManager::InChallenge() && ChallengeManager::instance != nullptr)
+    return ChallengeManager::instance->currentChallengeOpponent;
   return DataCtrl::CurrentOpponent;
 }
 
@@ -125,7 +147,8 @@ engine::Routine OpponentManager::ActionRoutine() {
     const AnimEventManager* player = PlayerAnimEventManager;
     if (self == nullptr || player == nullptr) continue;
     const bool goldMode = GoldModeManager::instance != nullptr && GoldModeManager::instance->isGoldMode;
-    const bool canAct = !goldMode && isActionPossible && !self->isWin && !player->isWin && opponentHp > 0 &&
+    const bool canAct = !ChallengeManager::PanelOpen() && !ChallengeManager::Finished() && !goldMode &&
+                        isActionPossible && !self->isWin && !player->isWin && opponentHp > 0 &&
                         !player->isExhausted;
     if (!canAct) continue;
     if (!self->isCounterAttack && player->isStun) {
@@ -193,6 +216,7 @@ void OpponentManager::AttackFun() {
   PlayerData* stats = PlayerData::Instance;
   PlayerController* controller = PlayerController::Instance;
   if (player == nullptr || stats == nullptr) return;
+  if (ChallengeBlocksBlows()) return;
   if (GoldModeManager::instance != nullptr && GoldModeManager::instance->isGoldMode) return;
   AudioManager* audio = AudioManager::instance;
   CameraShake* shake = CameraShake::instance;
@@ -214,6 +238,7 @@ void OpponentManager::AttackFun() {
   };
   if (opponentHp <= 0) {
     if (OpponentAnim != nullptr) OpponentAnim->SetTrigger(triggers::Lose);
+    AskForResult();
   } else if (player->isAvoid) {
     sound(engine().random().Range(0, 2) == 0 ? "SwingSwordEfx01" : "SwingSwordEfx02");
     if (controller != nullptr) controller->hitCount = 0;
@@ -235,6 +260,7 @@ void OpponentManager::AttackFun() {
     DataCtrl::PlayerCurrentHp = DataCtrl::PlayerCurrentHp - _damage;
     show(ObjectPoolingManager::kKindBlocked);
     if (DataCtrl::PlayerCurrentHp <= 0) {
+      MarkChallengeFailed();
       shakeBy(&CameraShake::defeatAttackShaking);
       WinFun();
     } else {
@@ -264,6 +290,7 @@ void OpponentManager::AttackFun() {
       shakeBy(counter ? &CameraShake::counterAttackShaking : &CameraShake::attackShaking);
     } else {
       shakeBy(&CameraShake::defeatAttackShaking);
+      MarkChallengeFailed();
       WinFun();
     }
   }
@@ -275,6 +302,7 @@ void OpponentManager::WinFun() {
   if (GameManager::InChallenge()) {
     if (PlayerAnim != nullptr) PlayerAnim->SetTrigger(triggers::Lose);
     if (OpponentAnim != nullptr) OpponentAnim->SetTrigger(triggers::Win);
+    AskForResult();
     return;
   }
   if (PlayerAnimEventManager != nullptr) PlayerAnimEventManager->isExhausted = true;

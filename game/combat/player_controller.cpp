@@ -10,6 +10,7 @@
 #include "engine/text/number_format.h"
 #include "engine/ui/button.h"
 #include "game/combat/attack_button.h"
+#include "game/combat/challenge_manager.h"
 #include "game/combat/fever_manager.h"
 #include "game/combat/fight_triggers.h"
 #include "game/combat/gold_mode_manager.h"
@@ -35,6 +36,24 @@ bool SteelGuard(int entry) {
   if (!GameManager::InChallenge()) return false;
   static constexpr int kWooden[] = {0, 2, 3, 6, 8, 9, 20, 21, 23, 29};
   return std::find(std::begin(kWooden), std::end(kWooden), entry) == std::end(kWooden);
+}
+
+// The share of the player's blows that reaches a guarding opponent, as the challenge ladder sets it:
+// all of it in training, half in a duel. Scenes built without the ladder keep the same shares.
+double DefensePow() {
+  if (ChallengeManager::instance != nullptr) return ChallengeManager::instance->defensePow;
+  return GameManager::InChallenge() ? 0.5 : 1.0;
+}
+
+// A duel's blows count only in its fighting phase, and none while the ladder's panel is open.
+bool ChallengeBlocksBlows() {
+  if (ChallengeManager::PanelOpen()) return true;
+  const ChallengeManager* ladder = ChallengeManager::instance;
+  return GameManager::InChallenge() && ladder != nullptr && (ladder->isGiveUp || ladder->isChallengeFinish);
+}
+
+void AskForResult() {
+  if (ChallengeManager::instance != nullptr) ChallengeManager::instance->ResultCheckInvoke();
 }
 
 bool Busy(const AnimEventManager& f) {
@@ -91,6 +110,7 @@ void PlayerController::DoAction(ActionType kind) {
   if (opponent == nullptr || stats == nullptr || self == nullptr) return;
   const AnimEventManager* other = opponent->OpponentAnimEventManager;
   if ((other != nullptr && other->isWin) || self->isWin || self->isExhausted) return;
+  if ((GameManager::InChallenge() && ChallengeManager::Finished()) || ChallengeManager::PanelOpen()) return;
   if (_clickPow > 0 || !isActionPossible) return;
   _clickPow = kInputCoolDown;
 
@@ -246,10 +266,16 @@ void PlayerController::DoAttack() {
   AnimEventManager* self = playerAnimEventManager;
   if (opponent == nullptr || stats == nullptr || self == nullptr) return;
   AnimEventManager* other = opponent->OpponentAnimEventManager;
+  if (ChallengeBlocksBlows()) return;
 
   if (DataCtrl::PlayerCurrentHp <= 0) {
-    self->isExhausted = true;
-    if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::Exhausted);
+    if (GameManager::InChallenge()) {
+      if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::Lose);
+      AskForResult();
+    } else {
+      self->isExhausted = true;
+      if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::Exhausted);
+    }
   } else {
     const int roll = engine().random().Range(1, 1001);
     const bool critical = probability >= roll;
@@ -287,7 +313,7 @@ void PlayerController::DoAttack() {
       opponent->OpponentCounterAttack();
     } else if (other != nullptr && other->isDefense) {
       opponent->hitCount = 0;
-      const double damage = power * criticalPow * stats->defenseDamagePow * 1.0;
+      const double damage = power * criticalPow * stats->defenseDamagePow * DefensePow();
       opponent->opponentHp -= damage;
       show(damage, ObjectPoolingManager::kWhoOpponent, ObjectPoolingManager::kKindBlocked);
       if (audio != nullptr)
@@ -352,10 +378,16 @@ void PlayerController::DoAttack() {
 void PlayerController::WinFun() {
   if (OpponentManager::instance != nullptr) OpponentManager::instance->OnOpponentDie();
   DataCtrl::DestroyedOpponentSum = DataCtrl::DestroyedOpponentSum + 1;
-  if (const PlayerData* stats = PlayerData::Instance) {
-    EventsManager::GoldValueChanged(stats->goldRewardSum, "opponent_defeat");
+  if (GameManager::InChallenge()) {
+    // A duel pays through its result, not through the training's victory gold and pick-ups.
+    if (playerAnim != nullptr) playerAnim->SetTrigger(triggers::Win);
+    AskForResult();
+  } else {
+    if (const PlayerData* stats = PlayerData::Instance) {
+      EventsManager::GoldValueChanged(stats->goldRewardSum, "opponent_defeat");
+    }
+    if (ObjectPoolingManager::instance != nullptr) ObjectPoolingManager::instance->GetObjectReward();
   }
-  if (ObjectPoolingManager::instance != nullptr) ObjectPoolingManager::instance->GetObjectReward();
   DailyMissionManager::Report("D_Kill_Opponent", 1);
   DailyMissionManager::Report("D_Destroy_Enemies", 1);
 }

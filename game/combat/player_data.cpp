@@ -252,10 +252,11 @@ void PlayerData::Update(float dt) {
   const double stamina = DataCtrl::PlayerCurrentStamina;
   const double hp = DataCtrl::PlayerCurrentHp;
 
-  // 1. Sweat.
+  // 1. Sweat. A blow may overdraw the stamina far below zero before step 6 clamps it (its cost grows
+  // with the power), so the share is held to the bar's range before it becomes a whole number.
   sweatFrame = fever || playerMaxStaminaSum <= 0
                    ? 0
-                   : (100 - static_cast<int>(stamina / playerMaxStaminaSum * 100)) / 10;
+                   : (100 - static_cast<int>(std::clamp(stamina / playerMaxStaminaSum, 0.0, 1.0) * 100)) / 10;
 
   // 2. EXP and at most one level-up.
   ExpIncrease();

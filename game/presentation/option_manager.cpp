@@ -17,6 +17,7 @@
 #include "game/presentation/message_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
 #include "game/presentation/title_manager.h"
+#include "game/rewards/rate_us_manager.h"
 #include "halvex/analytics/hx_analytics.h"
 
 namespace game {
@@ -135,9 +136,9 @@ void OptionManager::OnExitBtnClick() {
   if (engine::Device* device = engine().device()) device->Quit();
 }
 
-// The rating prompt it toggles comes with the call icon.
 void OptionManager::OnReviewBtnClick() {
   PanelSound();
+  if (RateUsManager::Instance != nullptr) RateUsManager::Instance->RateUsPanelOnOff();
 }
 
 void OptionManager::StartTutorialBtn() {

@@ -5,6 +5,7 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
+#include "game/combat/challenge_manager.h"
 #include "game/combat/opponent_manager.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/audio_manager.h"
@@ -91,6 +92,8 @@ void PanelOnOffManager::AllPanelOff() {
   for (engine::Node* panel : ItemPanel) {
     if (panel != nullptr) panel->SetActive(false);
   }
+  // The challenge ladder's panel is one of the full-screen windows too.
+  if (ChallengeManager::instance != nullptr) ChallengeManager::instance->ClosePanel();
   for (engine::Image* button : BottomBtn) {
     if (button != nullptr) button->spriteId = bottomBtnSprite;
   }
@@ -108,7 +111,7 @@ bool PanelOnOffManager::IsAnyPanelOpen() const {
   for (const engine::Node* panel : ItemPanel) {
     if (Shown(panel)) return true;
   }
-  return false;
+  return ChallengeManager::PanelOpen();
 }
 
 void PanelOnOffManager::QuitGame() {

@@ -46,6 +46,9 @@
 #include "game/progression/upgrade_frame.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/scenes/account_linking_scene.h"
+#include "game/scenes/challenge_panels.h"
+#include "game/scenes/rate_us_panel.h"
 
 namespace game {
 namespace {
@@ -125,7 +128,18 @@ void BuildFeverAndGoldMode(engine::Node& root, engine::Node& canvas, engine::Nod
   carriage.height = 216;
   gold.PlayerObj = &playerBody;
   gold.OpponentObj = &opponentBody;
-  gold.GoldModeTimeSliderObj = &canvas.AddChild("GoldModeTimeSlider");
+  // The time bar drains with the gauge while gold mode runs.
+  engine::Node& timeBar = canvas.AddChild("GoldModeTimeSlider");
+  timeBar.localPosition = {0, 395, 0};
+  auto& timeTrack = timeBar.AddChild("GoldModeTimeTrack").AddComponent<engine::Image>("hud/bar_track");
+  timeTrack.width = 408;
+  timeTrack.height = 32;
+  auto& timeFill = timeBar.AddChild("GoldModeTimeFill").AddComponent<engine::Image>("hud/gold_fill");
+  timeFill.width = 400;
+  timeFill.height = 24;
+  timeFill.fillMethod = engine::FillMethod::Horizontal;
+  gold.GoldModeTimeSlider = &timeFill.node().AddComponent<engine::Slider>();
+  gold.GoldModeTimeSliderObj = &timeBar;
   gold.GoldModeHpSliderObj = &canvas.AddChild("GoldModeHpSlider");
 }
 
@@ -651,6 +665,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   BuildUpgradePanel(root, canvas);
   BuildOpponentPanel(opponentManager, canvas);  // after the HUD, so the open panel covers it
   BuildPanels(root, canvas);
+  BuildChallengePanels(root, canvas);  // over the bottom menu
+  BuildRateUsPanel(root, canvas);
   BuildEffects(root, arena, canvas, hud);
 
   // Last of the fight: its start-up reloads both fighters.
@@ -693,6 +709,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto& shake = root.AddChild("CameraShake").AddComponent<CameraShake>();
   shake.camera = &root.AddChild("MainCamera");
   shake.unitSize = kArenaUnit;
+  // Last, so its pop-up covers everything of the canvas.
+  BuildAccountLinking(root, canvas);
 }
 
 }  // namespace game

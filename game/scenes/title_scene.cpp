@@ -24,6 +24,7 @@
 #include "halvex/authentication/hx_authentication_manager.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
+#include "game/scenes/account_linking_scene.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 
 namespace game {
@@ -143,6 +144,7 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   Glyph(exit, "exitIcon", 0, 50, "option/exit", 90);
   Glyph(*exit.Find("exitConfirmBtn"), "icon", 0, 0, "option/yes", 56);
   Glyph(*exit.Find("exitCancelBtn"), "icon", 0, 0, "option/no", 56);
+  BuildLinkAccountButton(panel);
 }
 
 }  // namespace
