@@ -10,6 +10,8 @@
 #include "engine/routine/routine.h"
 #include "engine/text/culture.h"
 #include "engine/text/number_format.h"
+#include "halvex/remote_config/hx_remote_config_answer.h"
+#include "halvex/remote_config/hx_remote_value_check.h"
 
 namespace halvex {
 namespace {
@@ -100,6 +102,7 @@ void HXRemoteConfigManager::AddDefaultValue(std::string_view key, HXValue value)
     log_.LogWarning(fmt::format("Default value already added to the dictionary: {}", key));
     return;
   }
+  defaults_.emplace(std::string(key), value);
   values_.emplace(std::string(key), std::move(value));
 }
 
@@ -113,12 +116,34 @@ void HXRemoteConfigManager::OverrideDefaultValue(std::string_view key, HXValue v
     log_.LogWarning(fmt::format("Can't override default because {} doesn't exists in the dictionary.", key));
     return;
   }
+  defaults_.insert_or_assign(std::string(key), value);
   it->second = std::move(value);
 }
 
 void HXRemoteConfigManager::AddDefaultIfAbsent(std::string_view key, HXValue value) {
   if (key.empty() || values_.contains(key)) return;
+  defaults_.emplace(std::string(key), value);
   values_.emplace(std::string(key), std::move(value));
+}
+
+void HXRemoteConfigManager::ApplyRemoteValues(const std::vector<std::pair<std::string, HXValue>>& values) {
+  for (auto& [key, value] : values_) {
+    if (auto it = defaults_.find(key); it != defaults_.end()) value = it->second;
+  }
+  for (const auto& [key, value] : values) {
+    auto it = values_.find(key);
+    if (it == values_.end()) continue;  // no default: not a key of this game
+    std::string reason;
+    const auto defaultValue = defaults_.find(key);
+    if (defaultValue != defaults_.end() &&
+        !HXRemoteValueCheck::Accepts(defaultValue->second, value, reason)) {
+      log_.LogWarning(fmt::format("Remote value refused: {} = {} ({})", key,
+                                  Printable(ToText(value, engine::Culture::Invariant())), reason));
+      continue;
+    }
+    it->second = value;
+    log_.Log(fmt::format("{} = {}", key, Printable(ToText(value, engine::Culture::Invariant()))));
+  }
 }
 
 void HXRemoteConfigManager::AddDefaultValues(const ValueTable& values) {
