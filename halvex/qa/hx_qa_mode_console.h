@@ -1,22 +1,89 @@
 #pragma once
-// The QA console's side that the rest of the SDK asks about: whether the console is to start on this
-// machine (the maker's QA companion app is installed, or the main settings ask for it), whether the
-// run uses the tester's chosen variables, and those variables as the answer the remote configuration
-// takes instead of a request.
+// The QA console, a hidden tool for the maker's testers: before the SDK starts it asks for the
+// tester's API token, fetches every remote variable of the app with it, lets the tester enable the
+// variables the run shall use (or the live configuration), and then starts the SDK; a floating menu
+// stays on screen to come back to the choice and to share the log. The remote configuration then takes
+// the enabled variables as its answer. It starts only where the QA companion app is installed.
 
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "engine/scene/behaviour.h"
+#include "halvex/qa/hx_qa_manual_config_controller.h"
+#include "halvex/qa/hx_qa_mode_web_client.h"
+
+namespace engine {
+class Node;
+class Text;
+class Button;
+class InputField;
+class Toggle;
+}  // namespace engine
 
 namespace halvex {
 
-class HXQAModeConsole {
+class HXQAModeConsole : public engine::Behaviour {
  public:
   static constexpr const char* kCompanionApp = "com.halvex.qa";
+  static constexpr float kMenuMargin = 40;
+  static inline HXQAModeConsole* instance = nullptr;
 
   static bool ShouldStartQAMode();
   // ShouldStartQAMode and a mode was chosen.
   static bool IsInQAMode();
-  // The enabled-variables file ("[]" when absent).
+  // The enabled-variables file ("[]" when absent): the answer the remote configuration takes.
   static std::string GetRCVariablesSetting();
+  // One axis of the floating menu's anchored position, put back inside its parent with the margin:
+  // between margin - parent + menu and -margin. A menu too large for its parent sits at -margin rather
+  // than on an inverted range.
+  static float ClampAxis(float position, float parentSize, float menuSize, float margin = kMenuMargin);
+
+  ~HXQAModeConsole() override;
+  void Awake() override;
+  void Start() override;
+  void Inspect(engine::Inspector& inspector) const override;
+
+  // The passkey screen.
+  void VerifyToken();
+  // The choice screen.
+  void OpenChoiceScreen();
+  void Submit();
+  void ReturnToHomeScreen();
+  // Writes the log window's content to hx_logs.txt (0600) and says where.
+  std::string ShareLogs();
+
+  const HXQAManualConfigController& controller() const { return controller_; }
+
+ private:
+  void BuildView();
+  void ShowScreen(engine::Node* screen);
+  void ShowLoading(bool visible, const std::string& message = {});
+  void OnPasskeyVerifySucceeded();
+  void OnModeConfigCompleted();
+  void OnModeConfigCancelled();
+  void RefreshChoice();
+  void UpdateSubmitButton();
+
+  HXQAModeWebClient webClient_;
+  HXQAManualConfigController controller_;
+  engine::LogCapture logWindow_;
+  engine::Node* passkeyScreen_ = nullptr;
+  engine::Node* manualConfigScreen_ = nullptr;
+  engine::Node* loadingPopup_ = nullptr;
+  engine::Node* floatingMenu_ = nullptr;
+  engine::Node* restartNotice_ = nullptr;
+  engine::Node* variablesList_ = nullptr;
+  engine::Node* cancelButton_ = nullptr;
+  engine::InputField* tokenField_ = nullptr;
+  engine::Text* tokenShown_ = nullptr;
+  engine::Text* errorText_ = nullptr;
+  engine::Text* loadingText_ = nullptr;
+  engine::Text* countText_ = nullptr;
+  engine::Button* submitTokenButton_ = nullptr;
+  std::vector<engine::Subscription> rowSubscriptions_;
+  bool sdkStarted_ = false;
 };
 
 }  // namespace halvex
