@@ -275,6 +275,10 @@ void HXRemoteConfigManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("values", values_.size());
   inspector.Field("initialized", IsInitialized());
   inspector.Field("abTest", currentABTest_ ? currentABTest_->Name : std::string());
+  // Every current value as the string getter reads it, so a script sees what a fetch changed.
+  nlohmann::ordered_json table = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : values_) table[key] = ToText(value, engine::Culture::Invariant());
+  inspector.Field("table", table);
 }
 
 }  // namespace halvex
