@@ -48,7 +48,14 @@ void HXQAModeWebClient::FetchRemoteVariables(const std::string& token, Done onCo
         engine->http()->Send(std::move(request), [this, onComplete](const engine::HttpResponse& response) {
           requestId_ = 0;
           if (response.result != engine::HttpResult::Success) {
-            std::string message = Printable(response.body.empty() ? response.error : response.body);
+            // The service says why in {"error": "..."}; otherwise its body or the transfer's reason.
+            std::string reason = response.body.empty() ? response.error : response.body;
+            std::string ignored;
+            if (const auto json = HXRemoteConfigAnswer::ParseCapped(response.body, ignored);
+                json && json->is_object() && json->contains("error") && (*json)["error"].is_string()) {
+              reason = (*json)["error"].get<std::string>();
+            }
+            std::string message = Printable(reason);
             if (message.empty()) message = std::string(engine::ToString(response.result));
             engine::Log::Warning("[HX QA] The variables could not be fetched: {}", message);
             onComplete(false, message);
