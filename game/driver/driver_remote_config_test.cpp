@@ -11,6 +11,7 @@
 
 #include "game/core/game_manager.h"
 #include "game/driver/driver.h"
+#include "halvex/qa/hx_qa_mode_console.h"
 #include "halvex/qa/hx_qa_mode_persistence_client.h"
 
 namespace game {
@@ -85,6 +86,25 @@ TEST_F(DriverRemoteConfig, ATokenTypedIntoTheConsoleStaysInItsOwnFile) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   // The second start verifies the kept token and runs on the chosen variables.
   EXPECT_NE(out.str().find("QA mode: the chosen variables are the answer"), std::string::npos);
+
+  // The floating menu: expanded in 0.2 s, its log shared as a private file, and dragged it stays inside.
+  std::istringstream menu("tap qaExpandBtn\nwait 0.25\nactive qaShareLogsBtn\ntap qaShareLogsBtn\nlog\n");
+  std::ostringstream menuOut;
+  EXPECT_EQ(driver->Run(menu, menuOut), 0) << menuOut.str();
+  EXPECT_NE(menuOut.str().find("qaShareLogsBtn\",\"active\":true"), std::string::npos) << menuOut.str();
+  EXPECT_NE(menuOut.str().find("Log shared as " + (folder / "data" / "hx_logs.txt").string()),
+            std::string::npos);
+  ASSERT_EQ(::stat((folder / "data" / "hx_logs.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  halvex::HXQAModeConsole& console = *halvex::HXQAModeConsole::instance;
+  EXPECT_FLOAT_EQ(console.MenuHeight(), halvex::HXQAModeConsole::ExpandedHeight());
+  console.DragMenu(-5000, -5000);
+  EXPECT_FLOAT_EQ(console.MenuAnchoredX(), 40 - 720 + 240);
+  EXPECT_FLOAT_EQ(console.MenuAnchoredY(), 40 - 1280 + console.MenuHeight());
+  console.DragMenu(9000, 9000);
+  EXPECT_FLOAT_EQ(console.MenuAnchoredX(), -40);
+  EXPECT_FLOAT_EQ(console.MenuAnchoredY(), -40);
+
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data")) {
     if (!entry.is_regular_file()) continue;
     EXPECT_EQ(ReadFile(entry.path()).find(token), std::string::npos) << entry.path();

@@ -129,13 +129,28 @@ void HXQAModeConsole::BuildView() {
   loadingPopup_->SetActive(false);
 
   floatingMenu_ = &root.AddChild("qaFloatingMenu");
-  floatingMenu_->localPosition = {-kMenuMargin, -kMenuMargin, 0};
-  Listen(ButtonNode(*floatingMenu_, "qaHomeBtn", 0, 0, "QA").OnClick().Subscribe([this] {
-    ReturnToHomeScreen();
+  floatingMenu_->AddComponent<engine::Image>("hud/panel").width = kMenuWidth;
+  menuImage_ = floatingMenu_->GetComponent<engine::Image>();
+  Listen(ButtonNode(*floatingMenu_, "qaExpandBtn", 0, 0, "QA").OnClick().Subscribe([this] {
+    expanded_ = !expanded_;
   }));
-  Listen(ButtonNode(*floatingMenu_, "qaShareLogsBtn", 0, -80, "Logs").OnClick().Subscribe([this] {
-    ShareLogs();
-  }));
+  const char* const handles[] = {"qaLogsBtn", "qaShareLogsBtn", "qaHomeBtn"};
+  const char* const captions[] = {"Logs", "Share", "Home"};
+  for (int i = 0; i < 3; ++i) {
+    engine::Button& handle = ButtonNode(*floatingMenu_, handles[i], 0, 0, captions[i]);
+    menuHandles_.push_back(&handle.node());
+    handle.node().SetActive(false);
+  }
+  Listen(menuHandles_[0]->GetComponent<engine::Button>()->OnClick().Subscribe([this] { ToggleLogWindow(); }));
+  Listen(menuHandles_[1]->GetComponent<engine::Button>()->OnClick().Subscribe([this] { ShareLogs(); }));
+  Listen(
+      menuHandles_[2]->GetComponent<engine::Button>()->OnClick().Subscribe([this] { ReturnToHomeScreen(); }));
+  logWindowNode_ = &root.AddChild("qaLogWindow");
+  logWindowNode_->AddComponent<engine::Image>("hud/panel").width = 680;
+  logWindowText_ = &Label(*logWindowNode_, "qaLogText", 0, 18);
+  logWindowNode_->SetActive(false);
+  menuHeight_ = CollapsedHeight();
+  PlaceMenu();
   floatingMenu_->SetActive(false);
 
   ShowScreen(passkeyScreen_);
@@ -147,6 +162,60 @@ void HXQAModeConsole::BuildView() {
 void HXQAModeConsole::Start() {
   // A token kept from an earlier run is verified at once.
   if (!tokenField_->text().empty()) VerifyToken();
+}
+
+float HXQAModeConsole::CollapsedHeight() {
+  return kHandleHeight + 2 * kMenuPadding;
+}
+float HXQAModeConsole::ExpandedHeight() {
+  return 5 * kHandleHeight + 4 * kHandleSpacing + 2 * kMenuPadding;
+}
+
+void HXQAModeConsole::Update(float dt) {
+  if (!floatingMenu_->activeSelf()) return;
+  // The height follows the expand handle linearly over kMenuAnimationSeconds.
+  const float target = expanded_ ? ExpandedHeight() : CollapsedHeight();
+  const float step = (ExpandedHeight() - CollapsedHeight()) * dt / kMenuAnimationSeconds;
+  if (menuHeight_ == target) return;
+  menuHeight_ =
+      menuHeight_ < target ? std::min(target, menuHeight_ + step) : std::max(target, menuHeight_ - step);
+  PlaceMenu();
+}
+
+// The menu hangs from the canvas's top-right corner; its anchored position is that corner's offset,
+// kept inside the canvas with the margin whatever the menu's current size.
+void HXQAModeConsole::PlaceMenu() {
+  menuAnchored_.x = ClampAxis(menuAnchored_.x, kCanvasWidth, kMenuWidth);
+  menuAnchored_.y = ClampAxis(menuAnchored_.y, kCanvasHeight, menuHeight_);
+  floatingMenu_->localPosition = {kCanvasWidth / 2 + menuAnchored_.x - kMenuWidth / 2,
+                                  kCanvasHeight / 2 + menuAnchored_.y - menuHeight_ / 2, 0};
+  menuImage_->height = menuHeight_;
+  const float top = menuHeight_ / 2 - kMenuPadding - kHandleHeight / 2;
+  floatingMenu_->Find("qaExpandBtn")->localPosition = {0, top, 0};
+  for (size_t i = 0; i < menuHandles_.size(); ++i) {
+    const float y = top - static_cast<float>(i + 1) * (kHandleHeight + kHandleSpacing);
+    menuHandles_[i]->localPosition = {0, y, 0};
+    // A handle shows once the menu has grown past it.
+    menuHandles_[i]->SetActive(y - kHandleHeight / 2 >= -menuHeight_ / 2 + kMenuPadding - 1e-3f);
+  }
+}
+
+void HXQAModeConsole::DragMenu(float dx, float dy) {
+  menuAnchored_.x += dx;
+  menuAnchored_.y += dy;
+  PlaceMenu();
+}
+
+void HXQAModeConsole::ToggleLogWindow() {
+  const bool show = !logWindowNode_->activeSelf();
+  logWindowNode_->SetActive(show);
+  if (!show) return;
+  const auto lines = logWindow_.Lines();
+  std::string text;
+  for (size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i) {
+    text += Printable(lines[i].text, 120) + "\n";
+  }
+  logWindowText_->text = text;
 }
 
 void HXQAModeConsole::UpdateSubmitButton() {

@@ -20,6 +20,7 @@ class Text;
 class Button;
 class InputField;
 class Toggle;
+class Image;
 }  // namespace engine
 
 namespace halvex {
@@ -28,6 +29,9 @@ class HXQAModeConsole : public engine::Behaviour {
  public:
   static constexpr const char* kCompanionApp = "com.halvex.qa";
   static constexpr float kMenuMargin = 40;
+  static constexpr float kCanvasWidth = 720, kCanvasHeight = 1280;
+  static constexpr float kMenuWidth = 240, kHandleHeight = 70, kHandleSpacing = 10, kMenuPadding = 10;
+  static constexpr float kMenuAnimationSeconds = 0.2f;
   static inline HXQAModeConsole* instance = nullptr;
 
   static bool ShouldStartQAMode();
@@ -43,7 +47,16 @@ class HXQAModeConsole : public engine::Behaviour {
   ~HXQAModeConsole() override;
   void Awake() override;
   void Start() override;
+  void Update(float dt) override;
   void Inspect(engine::Inspector& inspector) const override;
+
+  // A drag of the floating menu by (dx, dy) design units; it stays inside the canvas.
+  void DragMenu(float dx, float dy);
+  static float CollapsedHeight();
+  static float ExpandedHeight();
+  float MenuHeight() const { return menuHeight_; }
+  float MenuAnchoredX() const { return menuAnchored_.x; }
+  float MenuAnchoredY() const { return menuAnchored_.y; }
 
   // The passkey screen.
   void VerifyToken();
@@ -65,6 +78,8 @@ class HXQAModeConsole : public engine::Behaviour {
   void OnModeConfigCancelled();
   void RefreshChoice();
   void UpdateSubmitButton();
+  void PlaceMenu();
+  void ToggleLogWindow();
 
   HXQAModeWebClient webClient_;
   HXQAManualConfigController controller_;
@@ -84,6 +99,15 @@ class HXQAModeConsole : public engine::Behaviour {
   engine::Button* submitTokenButton_ = nullptr;
   std::vector<engine::Subscription> rowSubscriptions_;
   bool sdkStarted_ = false;
+  struct {
+    float x = -kMenuMargin, y = -kMenuMargin;
+  } menuAnchored_;
+  float menuHeight_ = 0;
+  bool expanded_ = false;
+  engine::Image* menuImage_ = nullptr;
+  std::vector<engine::Node*> menuHandles_;
+  engine::Node* logWindowNode_ = nullptr;
+  engine::Text* logWindowText_ = nullptr;
 };
 
 }  // namespace halvex
