@@ -1,12 +1,21 @@
 #include "desktop/input/input_router.h"
 
+#include <string>
+
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 
 namespace desktop {
 namespace {
+
+// The field the system's text input goes to, while it is on screen.
+engine::InputField* FocusedField() {
+  engine::InputField* field = engine::InputField::Focused();
+  return field != nullptr && field->interactable && field->node().activeInHierarchy() ? field : nullptr;
+}
 
 bool TreeHolds(const engine::Node& node, const engine::Component* wanted) {
   if (node.destroyed()) return false;
@@ -84,7 +93,19 @@ bool InputRouter::Handle(const SDL_Event& event, engine::Engine& engine,
       if (event.type == SDL_FINGERMOTION) Move(pointer, px, py, engine);
       return true;
     }
+    case SDL_TEXTINPUT:
+      if (engine::InputField* field = FocusedField()) {
+        engine.QueueInput([field, typed = std::string(event.text.text)] { field->Append(typed); });
+        return true;
+      }
+      return false;
     case SDL_KEYDOWN: {
+      // While a field has the focus the keys are its own: a 'j' typed into a token is no attack.
+      if (engine::InputField* field = FocusedField();
+          field != nullptr && event.key.keysym.sym != SDLK_ESCAPE) {
+        if (event.key.keysym.sym == SDLK_BACKSPACE) engine.QueueInput([field] { field->Backspace(); });
+        return true;
+      }
       if (event.key.repeat != 0)
         return IsParryKey(event.key.keysym.sym) || event.key.keysym.sym == SDLK_SPACE;
       const SDL_Keycode key = event.key.keysym.sym;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 
 namespace desktop {
 namespace {
@@ -146,6 +148,23 @@ TEST_F(InputRouterTest, APanelOverTheFightButtonsTakesPointerAndKeysAlike) {
   Expect(parryHeard_, 0, 0, 0);
   // Closed again, the keys reach the buttons.
   areas_.pop_back();
+  Send(Key(SDL_KEYDOWN, SDLK_j));
+  Expect(attackHeard_, 1, 1, 1);
+}
+
+// A focused field takes the typed text and the keys: a 'j' in a token attacks nobody.
+TEST_F(InputRouterTest, AFocusedFieldTakesTheTextInputAndTheKeys) {
+  auto& field = engine_.CreateNode("tokenField").AddComponent<engine::InputField>();
+  field.Focus();
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof(text.text.text), "%s", "jk\xC3\xA9");
+  Send(text);
+  Send(Key(SDL_KEYDOWN, SDLK_j));
+  Send(Key(SDL_KEYDOWN, SDLK_BACKSPACE));
+  EXPECT_EQ(field.text(), "jk");
+  Expect(attackHeard_, 0, 0, 0);
+  field.node().SetActive(false);  // off screen, the keys are the game's again
   Send(Key(SDL_KEYDOWN, SDLK_j));
   Expect(attackHeard_, 1, 1, 1);
 }

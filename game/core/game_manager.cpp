@@ -15,6 +15,7 @@
 #include "game/core/data_ctrl.h"
 #include "game/presentation/ui_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "halvex/remote_config/hx_remote_config_fetch.h"
 
 namespace game {
 
@@ -75,6 +76,9 @@ void GameManager::InitSetting() {
 
 void GameManager::ResetGame() {
   if (engine::PrefStore* store = engine().prefs()) store->DeleteAll();
+  // A reset install is new in every respect: without this the next start would apply the old values
+  // and keep the old A/B test as if it had been joined by this player.
+  halvex::HXRemoteConfigFetch::RemoveCache();
   InitSetting();
   if (PlayerController::Instance != nullptr && PlayerController::Instance->playerAnim != nullptr) {
     PlayerController::Instance->playerAnim->SetBool(triggers::ToIdle, true);

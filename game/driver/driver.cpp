@@ -23,6 +23,7 @@
 #include "engine/scene/node.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/pointer_targets.h"
 #include "engine/ui/text.h"
 
@@ -545,6 +546,22 @@ bool Driver::Execute(std::string_view line, std::ostream& out) {
     } else {
       return usage("rv offer|none|complete|close");
     }
+    return true;
+  }
+  if (command == "type") {
+    if (args < 1) return usage("type NAME TEXT");
+    engine::Node* node = engine.Find(words[1]);
+    engine::InputField* field = node != nullptr ? node->GetComponent<engine::InputField>() : nullptr;
+    if (field == nullptr || !node->activeInHierarchy() || !field->interactable) {
+      return Fail(out, fmt::format("no active input field named \"{}\"", words[1]));
+    }
+    // What the window's text input does: the field takes the focus, then the typed text.
+    const std::string typed(Rest(line, words[1]));
+    engine.QueueInput([field, typed] {
+      field->Focus();
+      field->SetText(typed);
+    });
+    RunFrames(1);
     return true;
   }
   if (command == "screenshot") return Fail(out, "screenshot needs the desktop build");

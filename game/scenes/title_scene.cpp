@@ -29,6 +29,8 @@
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
+#include "halvex/remote_config/hx_sv_remote_config.h"
+#include "halvex/remote_config/hx_sv_remote_config_network_attribution.h"
 
 namespace game {
 namespace {
@@ -147,6 +149,13 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   // would register after its parent had raised its start, and never start. The game settings subscribe
   // to the remote configuration's completion when they are created.
   root.AddChild("HXRemoteConfigManager").AddComponent<halvex::HXRemoteConfigManager>();
+  // The fetching sources only where there is a service to fetch from; without one the table reports
+  // its defaults final by itself.
+  if (!halvex::HXRemoteConfigFetch::ServiceAddress().empty()) {
+    root.AddChild("HXSVRemoteConfig").AddComponent<halvex::HXSVRemoteConfig>();
+    root.AddChild("HXSVRemoteConfigNetworkAttribution")
+        .AddComponent<halvex::HXSVRemoteConfigNetworkAttribution>();
+  }
   root.AddChild("HXCore").AddComponent<halvex::HXCore>();
   root.AddChild("HXAuthenticationManager").AddComponent<halvex::HXAuthenticationManager>();
   root.AddChild("HXUserConsentManager").AddComponent<halvex::HXUserConsentManager>();

@@ -11,6 +11,7 @@
 #include "engine/store/pref_store.h"
 #include "halvex/analytics/hx_analytics.h"
 #include "halvex/consent/hx_user_consent_manager.h"
+#include "halvex/qa/hx_qa_mode_console.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 #include "halvex/utils/device_info.h"
 #include "halvex/utils/version_utils.h"
@@ -56,6 +57,12 @@ void HXCore::InitializeCallbacks() {
     Listen(consent->OnComplete.Subscribe([this] { CheckRequiredVersion(); }));
   }
   InitWithoutTimer();
+  if (HXQAModeConsole::ShouldStartQAMode()) {
+    Log("Initializing QA mode...");
+    // The console starts the SDK itself once the tester's choice is made.
+    if (HXQAModeConsole::instance == nullptr)
+      node().AddChild("HXQAModeConsole").AddComponent<HXQAModeConsole>();
+  }
   Listen(callbacks_.OnInitialized.Subscribe([this](bool) { SendLoadReport(); }));
 }
 
@@ -73,7 +80,7 @@ void HXCore::OnStart() {
   probeAddress_ = HealthAddress();
   // The first probe at once, so a game started offline knows it from its first seconds.
   Probe();
-  Initialize();
+  if (!HXQAModeConsole::ShouldStartQAMode()) Initialize();
 }
 
 void HXCore::InitializeModule() {

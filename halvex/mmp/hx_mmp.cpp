@@ -19,7 +19,17 @@ void HXMMP::TrackSimpleEvent(const std::string& eventToken) {
     OnTrackSimpleEvent.Raise(eventToken);
   } catch (const std::exception& e) {
     engine::Log::Critical("[HX MMP] An exception was raised during TrackSimpleEvent :{}", e.what());
+  } catch (...) {
+    engine::Log::Critical(
+        "[HX MMP] An exception was raised during TrackSimpleEvent :(not a standard exception)");
   }
+}
+
+HXMMPCallbacks& HXMMP::Callbacks() {
+  // One set of events for the process: subscribers hold their own subscriptions, so a run that ends
+  // leaves nothing behind in it.
+  static HXMMPCallbacks callbacks;
+  return callbacks;
 }
 
 }  // namespace halvex

@@ -11,6 +11,8 @@
 #include "engine/routine/routine.h"
 #include "engine/text/culture.h"
 #include "engine/text/number_format.h"
+#include "halvex/remote_config/hx_remote_config_answer.h"
+#include "halvex/remote_config/hx_remote_value_check.h"
 
 namespace halvex {
 namespace {
@@ -115,6 +117,7 @@ void HXRemoteConfigManager::AddDefaultValue(std::string_view key, HXValue value)
     log_.LogWarning(fmt::format("Default value already added to the dictionary: {}", key));
     return;
   }
+  defaults_.emplace(std::string(key), value);
   values_.emplace(std::string(key), std::move(value));
 }
 
@@ -128,12 +131,34 @@ void HXRemoteConfigManager::OverrideDefaultValue(std::string_view key, HXValue v
     log_.LogWarning(fmt::format("Can't override default because {} doesn't exists in the dictionary.", key));
     return;
   }
+  defaults_.insert_or_assign(std::string(key), value);
   it->second = std::move(value);
 }
 
 void HXRemoteConfigManager::AddDefaultIfAbsent(std::string_view key, HXValue value) {
   if (key.empty() || values_.contains(key)) return;
+  defaults_.emplace(std::string(key), value);
   values_.emplace(std::string(key), std::move(value));
+}
+
+void HXRemoteConfigManager::ApplyRemoteValues(const std::vector<std::pair<std::string, HXValue>>& values) {
+  for (auto& [key, value] : values_) {
+    if (auto it = defaults_.find(key); it != defaults_.end()) value = it->second;
+  }
+  for (const auto& [key, value] : values) {
+    auto it = values_.find(key);
+    if (it == values_.end()) continue;  // no default: not a key of this game
+    std::string reason;
+    const auto defaultValue = defaults_.find(key);
+    if (defaultValue != defaults_.end() &&
+        !HXRemoteValueCheck::Accepts(defaultValue->second, value, reason)) {
+      log_.LogWarning(fmt::format("Remote value refused: {} = {} ({})", key,
+                                  Printable(ToText(value, engine::Culture::Invariant())), reason));
+      continue;
+    }
+    it->second = value;
+    log_.Log(fmt::format("{} = {}", key, Printable(ToText(value, engine::Culture::Invariant()))));
+  }
 }
 
 void HXRemoteConfigManager::AddDefaultValues(const ValueTable& values) {
@@ -284,6 +309,10 @@ void HXRemoteConfigManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("values", values_.size());
   inspector.Field("initialized", IsInitialized());
   inspector.Field("abTest", currentABTest_ ? currentABTest_->Name : std::string());
+  // Every current value as the string getter reads it, so a script sees what a fetch changed.
+  nlohmann::ordered_json table = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : values_) table[key] = ToText(value, engine::Culture::Invariant());
+  inspector.Field("table", table);
 }
 
 }  // namespace halvex

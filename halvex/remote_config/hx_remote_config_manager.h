@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "halvex/core/hx_core.h"
 #include "halvex/core/hx_module_abstract.h"
@@ -48,6 +50,13 @@ class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager> {
   bool GetBooleanValue(std::string_view key) const;
   std::string GetStringValue(std::string_view key) const;
 
+  // The values of one merge of the cache, over the defaults: every key first goes back to its default
+  // (so a value that left the cache, a matured test's, stops applying), then each value whose key has
+  // a default and which fits that default's kind replaces it. Unknown keys are ignored; refused values
+  // are logged.
+  void ApplyRemoteValues(const std::vector<std::pair<std::string, HXValue>>& values);
+  void SetCurrentABTest(std::optional<HXABTest> test) { currentABTest_ = std::move(test); }
+
   // A numeric reading for the SDK's own switches, silent when the key is absent.
   double NumberOr(std::string_view key, double fallback) const;
 
@@ -69,6 +78,8 @@ class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager> {
 
   HXModuleLog log_;
   ValueTable values_;
+  // What each key reads before any merge: its registered default (or its override).
+  ValueTable defaults_;
   std::optional<HXABTest> currentABTest_;
 };
 
