@@ -41,6 +41,8 @@ struct ChallengeTest : ::testing::Test {
   std::vector<engine::Subscription> subscriptions;
 
   ChallengeTest() {
+    // Already played today: the premium bonus's gems stay out of the duel's gem counts.
+    game.prefs().SetString("LastPlayedDate", game.device.Now().Date().ToInvariantString());
     game.StartInGame();
     game.Frames(2);
     halvex::HXAnalyticsCallbacks* callbacks = halvex::HXAnalytics::Callbacks();

@@ -141,6 +141,7 @@ struct DataCtrl {
   static inline IntPref LanguageId{"Language", -1};
   static inline IntPref& Language = LanguageId;
   static inline DateTextPref LastConnexion{"LastConnexion"};
+  static inline DateTextPref InstallDate{"InstallDate"};
   static inline DateTextPref LastPlayedDate{"LastPlayedDate"};
   static inline BoolPref HasRequestedAccountLinking{"HasRequestedAccountLinking", false};
 

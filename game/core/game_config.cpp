@@ -39,7 +39,8 @@ void GameConfig::SetupConfigs(bool /*result*/) {
   dailyRewardAmount = HXRemoteConfig::GetStringValue("DailyRewardAmount");
   inputTutorial = HXRemoteConfig::GetBooleanValue("InputTutorial");
   premiumDailyGems = HXRemoteConfig::GetIntValue("PremiumDailyGems");
-  if (premiumDailyGems == 0) premiumDailyGems = 400;
+  // Zero, a negative number or a text that is no number: the default, never a bonus that takes gems.
+  if (premiumDailyGems <= 0) premiumDailyGems = 400;
   resourceEvents = HXRemoteConfig::GetBooleanValue("ResourceEvents");
   signalUpgradeLevel = HXRemoteConfig::GetIntValue("UpgradesLevelThresholdSignal");
   signalHighestCostumeWeapon = HXRemoteConfig::GetIntValue("HighestCostumeWeaponSignal");

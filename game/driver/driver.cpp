@@ -20,7 +20,6 @@
 #include "engine/loop/engine.h"
 #include "engine/net/curl_http.h"
 #include "engine/net/lockstep_http.h"
-#include "engine/net/offline_http.h"
 #include "engine/scene/node.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/button.h"
@@ -256,15 +255,15 @@ Driver::~Driver() {
 
 bool Driver::StartApp(std::string& error) {
   http_.reset();
-  if (options_.offline) {
-    http_ = std::make_unique<engine::OfflineHttp>();
-  } else if (options_.api) {
-    http_ = std::make_unique<engine::LockstepHttp>(std::make_unique<engine::CurlHttp>(), [this] {
+  publisherHttp_.reset();
+  if (options_.api) {
+    publisherHttp_ = std::make_unique<engine::LockstepHttp>(std::make_unique<engine::CurlHttp>(), [this] {
       return app_ != nullptr ? app_->engine().clock().time : 0.0;
     });
   } else {
-    http_ = std::make_unique<devserver::InProcessHttp>(*publisher_);
+    publisherHttp_ = std::make_unique<devserver::InProcessHttp>(*publisher_);
   }
+  http_ = std::make_unique<engine::SwitchedHttp>(*publisherHttp_, networkOn_);
   gameOptions_.http = http_.get();
   app_ = GameApp::Create(gameOptions_, device_, error);
   if (!app_) return false;
@@ -280,6 +279,7 @@ void Driver::StopApp() {
   app_.reset();
   // After the game: its objects may cancel their requests while they are destroyed.
   http_.reset();
+  publisherHttp_.reset();
 }
 
 void Driver::RunFrames(uint64_t frames) {
@@ -347,6 +347,12 @@ bool Driver::Execute(std::string_view line, std::ostream& out) {
   if (command == "focus") {
     if (args != 1 || (words[1] != "on" && words[1] != "off")) return usage("focus on|off");
     engine.SetFocus(words[1] == "on");
+    return true;
+  }
+  if (command == "network") {
+    if (args != 1 || (words[1] != "on" && words[1] != "off")) return usage("network on|off");
+    networkOn_ = words[1] == "on";
+    http_->SetOnline(networkOn_);
     return true;
   }
   if (command == "clock") {

@@ -20,6 +20,7 @@
 #include "engine/device/test_device.h"
 #include "engine/log/log.h"
 #include "engine/net/http.h"
+#include "engine/net/switched_http.h"
 #include "engine/settings/settings.h"
 #include "game/ads/scripted_rewarded_video.h"
 #include "game/app/game_app.h"
@@ -83,7 +84,7 @@ class Driver {
   engine::TestDevice& device() { return device_; }
 
  private:
-  explicit Driver(DriverOptions options) : options_(std::move(options)) {}
+  explicit Driver(DriverOptions options) : options_(std::move(options)), networkOn_(!options_.offline) {}
   bool StartApp(std::string& error);
   void StopApp();
   // Frames at the fixed step; the device clock moves with them, as a wall clock would.
@@ -93,8 +94,11 @@ class Driver {
   DriverOptions options_;
   GameOptions gameOptions_;
   std::unique_ptr<devserver::PublisherApi> publisher_;
-  // Made anew for every start of the game, so no answer of a run reaches the next one.
-  std::unique_ptr<engine::Http> http_;
+  // Made anew for every start of the game, so no answer of a run reaches the next one: the way to the
+  // publisher, and the switch in front of it that `network off|on` (and --offline) cuts.
+  std::unique_ptr<engine::Http> publisherHttp_;
+  std::unique_ptr<engine::SwitchedHttp> http_;
+  bool networkOn_ = true;
   engine::TestDevice device_;
   std::filesystem::path tempDir_;
   engine::LogCapture log_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -49,8 +50,11 @@ TEST(DriverPublisher, TheConnectivityProbeReachesThePublisherEachWay) {
   const std::string lockstep = LogText(remote, "wait 0.1");
   // In lockstep the answer of the first frame's probe is there a frame later, however slow the machine.
   EXPECT_NE(lockstep.find("Internet connection OK !"), std::string::npos);
-  ASSERT_FALSE(api.Requests().empty());
-  EXPECT_EQ(api.Requests().front().path, "/v1/health");
+  // The trusted clock asks for the time in the same first frame; the two may reach the server in
+  // either order.
+  const auto requests = api.Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                          [](const devserver::LoggedRequest& r) { return r.path == "/v1/health"; }));
 }
 
 // Two starts on one data folder: the session count grows, the first start's date stays, the device's

@@ -48,7 +48,7 @@ constexpr Kind kKinds[] = {
 };
 
 // Written into the toast's own text, which keeps its storage: most messages are one table entry.
-void WriteTextOf(const Kind& kind, std::string& out) {
+void WriteTextOf(const Kind& kind, std::string& out, int rewardDay) {
   switch (kind.number) {
     case 4:
       out = LocalizationManager::Text("gem") + " " + LocalizationManager::Text("counter_3") + " " +
@@ -59,7 +59,7 @@ void WriteTextOf(const Kind& kind, std::string& out) {
                         LocalizationManager::Text("achieved"));
       break;
     case 19:
-      out = fmt::format("{}{}", DataCtrl::AttendanceDay.Get(),
+      out = fmt::format("{}{}", rewardDay > 0 ? rewardDay : DataCtrl::AttendanceDay.Get(),
                         LocalizationManager::Text("day_reward_received"));
       break;
     default:
@@ -88,7 +88,7 @@ void MessageManager::MessageOn(int messageKind) {
   for (const Kind& kind : kKinds) {
     if (kind.number != messageKind) continue;
     if (MessageText != nullptr) {
-      WriteTextOf(kind, MessageText->text);
+      WriteTextOf(kind, MessageText->text, rewardDay_);
       MessageText->color = kind.color;
     }
     if (AudioManager* audio = AudioManager::instance; audio != nullptr && kind.sound != nullptr) {
@@ -96,6 +96,7 @@ void MessageManager::MessageOn(int messageKind) {
     }
     break;
   }
+  rewardDay_ = 0;
   // The toast shows again from the start, whatever it showed before.
   if (Message != nullptr) {
     Message->SetActive(true);

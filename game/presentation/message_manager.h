@@ -29,6 +29,13 @@ class MessageManager : public engine::Behaviour {
   static void Show(int kind) {
     if (instance != nullptr) instance->MessageOn(kind);
   }
+  // Message 19 for the attendance day just claimed: the stored day has already moved on (to 0 after
+  // the seventh), so the claim says which day it paid.
+  static void ShowDayReward(int claimedDay) {
+    if (instance == nullptr) return;
+    instance->rewardDay_ = claimedDay;
+    instance->MessageOn(19);
+  }
 
   // The last message asked for in this scene (0: none yet) and how many were.
   int lastMessage() const { return lastMessage_; }
@@ -36,6 +43,7 @@ class MessageManager : public engine::Behaviour {
   void Inspect(engine::Inspector& inspector) const override;
 
  private:
+  int rewardDay_ = 0;  // the day message 19 names; 0: the stored attendance day
   int lastMessage_ = 0;
   int requestCount_ = 0;
 };

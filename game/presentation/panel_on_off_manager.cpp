@@ -15,6 +15,7 @@
 #include "game/progression/gacha_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/progression/upgrade_manager.h"
+#include "game/rewards/daily_reward_manager.h"
 #include "halvex/analytics/hx_analytics.h"
 
 namespace game {
@@ -115,6 +116,7 @@ void PanelOnOffManager::AllPanelOff() {
   }
   // The challenge ladder's panel is one of the full-screen windows too.
   if (ChallengeManager::instance != nullptr) ChallengeManager::instance->ClosePanel();
+  if (DailyRewardManager::instance != nullptr) DailyRewardManager::instance->ClosePanel();
   for (engine::Image* button : BottomBtn) {
     if (button != nullptr) button->spriteId = bottomBtnSprite;
   }
@@ -132,6 +134,7 @@ bool PanelOnOffManager::IsAnyPanelOpen() const {
   for (const engine::Node* panel : ItemPanel) {
     if (Shown(panel)) return true;
   }
+  if (DailyRewardManager::instance != nullptr && DailyRewardManager::instance->PanelOpen()) return true;
   return ChallengeManager::PanelOpen();
 }
 

@@ -24,6 +24,8 @@
 #include "game/progression/gacha_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/progression/upgrade_manager.h"
+#include "game/rewards/daily_reward_manager.h"
+#include "game/rewards/premium_mode_manager.h"
 
 namespace game {
 namespace {
@@ -151,6 +153,8 @@ void UIManager::TutorialUISetupOnOff(bool show) {
   const bool menus = !show;
   if (GoldModeManager::instance != nullptr) GoldModeManager::instance->MenuButtonOnOff(menus);
   if (OptionManager::Instance != nullptr) OptionManager::Instance->MenuButtonOnOff(menus);
+  if (DailyRewardManager::instance != nullptr) DailyRewardManager::instance->MenuButtonOnOff(menus);
+  if (PremiumModeManager::instance != nullptr) PremiumModeManager::instance->MenuButtonOnOff(menus);
   UpdateTopUI();
   UpdateBottomUI();
 }

@@ -47,8 +47,10 @@
 #include "game/progression/upgrade_frame.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/rewards/premium_mode_manager.h"
 #include "game/scenes/account_linking_scene.h"
 #include "game/scenes/challenge_panels.h"
+#include "game/scenes/daily_reward_panel.h"
 #include "game/scenes/gacha_panel.h"
 #include "game/scenes/item_panel.h"
 #include "game/scenes/modal_cover.h"
@@ -711,6 +713,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   BuildPanels(root, canvas);
   BuildChallengePanels(root, canvas);  // over the bottom menu
   BuildRateUsPanel(root, canvas);
+  BuildDailyRewardPanel(root, canvas);
+  root.AddChild("PremiumModeManager").AddComponent<PremiumModeManager>();
   AttachItemIndicators(items, canvas);
   BuildGachaResultPanel(gacha, canvas);    // over every panel: the shop buys through it too
   BuildEffects(root, arena, canvas, hud);  // the gacha bursts over the results

@@ -14,6 +14,7 @@
 #include "engine/ui/toggle.h"
 #include "game/content/game_content.h"
 #include "game/core/game_config.h"
+#include "game/core/timer_manager.h"
 #include "game/presentation/language_manager.h"
 #include "game/presentation/localization_font_modifier.h"
 #include "game/presentation/localization_manager.h"
@@ -153,6 +154,7 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   root.AddChild("HXGameEventsAdapter").AddComponent<halvex::HXGameEventsAdapter>();
   content.sceneDefaults.Apply(root.AddChild("GameConfig").AddComponent<GameConfig>());
   root.AddChild("LocalizationManager").AddComponent<LocalizationManager>();
+  root.AddChild("TimerManager").AddComponent<TimerManager>();
   BuildOptionPanel(root.AddChild("OptionManager").AddComponent<OptionManager>(), content);
 
   // Positions in design units of the 720 x 1280 canvas, from its centre, y up.
