@@ -476,6 +476,8 @@ void DailyMissionManager::LateUpdate(float /*dt*/) {
   if (drawDate_ != UtcToday() && TrustedClock()) {
     engine::Log::Info("[MISSIONS] A new UTC day: a fresh set of daily missions");
     NewDay();
+    // Playing on across midnight is the new day's login.
+    if (DataCtrl::AttendanceDay >= 0) UpdateMissionProgress("D_Player_Login", 1);
   }
   if (dirty_) Save();
 }
