@@ -24,6 +24,7 @@
 #include "game/progression/gacha_manager.h"
 #include "game/progression/item_manager.h"
 #include "game/progression/upgrade_manager.h"
+#include "game/rewards/achieve_manager.h"
 #include "game/rewards/daily_reward_manager.h"
 #include "game/rewards/premium_mode_manager.h"
 
@@ -155,6 +156,7 @@ void UIManager::TutorialUISetupOnOff(bool show) {
   if (OptionManager::Instance != nullptr) OptionManager::Instance->MenuButtonOnOff(menus);
   if (DailyRewardManager::instance != nullptr) DailyRewardManager::instance->MenuButtonOnOff(menus);
   if (PremiumModeManager::instance != nullptr) PremiumModeManager::instance->MenuButtonOnOff(menus);
+  if (AchieveManager::instance != nullptr) AchieveManager::instance->MenuButtonOnOff(menus);
   UpdateTopUI();
   UpdateBottomUI();
 }

@@ -12,15 +12,18 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/combat/opponent_data.h"
+#include "game/combat/opponent_manager.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/events_manager.h"
 #include "game/core/game_config.h"
+#include "game/core/game_manager.h"
 #include "game/effects/object_pooling_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/big_number.h"
 #include "game/presentation/localization_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/presentation/option_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 #include "halvex/analytics/hx_analytics.h"
@@ -87,6 +90,9 @@ AchieveManager::~AchieveManager() {
 
 void AchieveManager::Start() {
   InitRewardButtons();
+  Listen(OptionManager::OnLanguageChanged.Subscribe([this] {
+    if (PanelOpen()) UpdateAchievePanel();
+  }));
   if (AchievePanel != nullptr) AchievePanel->SetActive(false);
 }
 
@@ -127,6 +133,10 @@ bool AchieveManager::AnyClaimable() {
 }
 
 void AchieveManager::UpdateAchievePanelOnOff(bool show) {
+  if (show && GameManager::InChallenge()) {
+    MessageManager::Show(15);  // like every other window, not during a duel
+    return;
+  }
   if (show) {
     halvex::HXAnalytics::NewDesignEvent("OpenPanel:Achievements", 0);
     if (PanelOnOffManager::instance != nullptr) {
@@ -136,6 +146,8 @@ void AchieveManager::UpdateAchievePanelOnOff(bool show) {
     }
     UpdateAchievePanel();
     OpenAchievementsPanel();
+    // The opponent waits while the window covers the fight, as under the other windows.
+    if (OpponentManager::instance != nullptr) OpponentManager::instance->SetIdleOnly(true);
   }
   if (AchievePanel != nullptr) AchievePanel->SetActive(show);
   // Closed through the panel switcher, which shrinks the gem pool back and resets the menu.
