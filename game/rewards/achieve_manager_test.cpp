@@ -96,6 +96,20 @@ TEST_F(AchieveTest, PlayTimeAndDestroyedOpponentsFollowTheirLadders) {
   }
 }
 
+TEST_F(AchieveTest, ClosingTheWindowShrinksTheGemPoolBackAfterABurstOfClaims) {
+  ObjectPoolingManager& pools = *ObjectPoolingManager::instance;
+  const size_t preload = static_cast<size_t>(pools.gemPreLoadAmount);
+  DataCtrl::DestroyedOpponentSum = 1e6;
+  achieve().UpdateAchievePanelOnOff(true);
+  for (int claim = 0; claim < 15; ++claim) ASSERT_EQ(Claim(6), 3);
+  EXPECT_EQ(pools.gemPool.size(), 45u);
+  game.Seconds(5);  // every gem has reached the counter
+  ASSERT_EQ(ActiveGems(), 0);
+  achieve().UpdateAchievePanelOnOff(false);
+  EXPECT_FALSE(achieve().PanelOpen());
+  EXPECT_EQ(pools.gemPool.size(), preload);
+}
+
 TEST_F(AchieveTest, TheHiddenVideoRowIsNeitherClaimableNorCounted) {
   DataCtrl::PlayerLvl = 1;
   DataCtrl::AdsSum = 50;
