@@ -255,7 +255,7 @@ void Art::PaintSprites() {
   paint("hud/badge_fill", 96, 96,
         [](Canvas& c) { c.Circle(48, 48, 44, Paint::Solid(Alpha(Hex(0xffffff), 0.35f))); });
   // The bottom menu's glyphs, one per panel; the options panel's; the yes and no of the quit questions.
-  const std::array<std::pair<const char*, MenuGlyph>, 17> glyphs = {
+  const std::array<std::pair<const char*, MenuGlyph>, 19> glyphs = {
       {{"menu/myInfoPanel", MenuGlyph::Person},
        {"menu/upgradePanel", MenuGlyph::Arrow},
        {"menu/itemPanel", MenuGlyph::Sword},
@@ -263,6 +263,8 @@ void Art::PaintSprites() {
        {"menu/gachaPanel", MenuGlyph::Chest},
        {"menu/shopPanel", MenuGlyph::Gem},
        {"menu/boosterPanel", MenuGlyph::Power},
+       {"menu/achievementPanel", MenuGlyph::Star},
+       {"menu/dailyMissions", MenuGlyph::Check},
        {"option/music", MenuGlyph::Music},
        {"option/sound", MenuGlyph::Speaker},
        {"option/hand", MenuGlyph::Hand},

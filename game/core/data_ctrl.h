@@ -156,6 +156,8 @@ struct DataCtrl {
   static inline IntPref AttendanceDay{"attendanceDay", 0, kCountRange};
   static inline TextPref DailyMissionData{"dailyMissionData", ""};
   static inline DateTextPref LastDailyMissionDate{"lastDailyMissionDate"};
+  // The UTC day the saved missions were drawn for; the save stamp above moves with every save.
+  static inline DateTextPref DailyMissionDrawDate{"dailyMissionDrawDate"};
 
   // Tutorial and opponent behaviour.
   static inline BoolPref TutorialDone{"tutorialDone", false};

@@ -9,6 +9,7 @@
 #include "game/combat/challenge_manager.h"
 #include "game/combat/opponent_manager.h"
 #include "game/core/game_manager.h"
+#include "game/effects/object_pooling_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/message_manager.h"
 #include "game/presentation/option_manager.h"
@@ -123,8 +124,12 @@ void PanelOnOffManager::AllPanelOff() {
   // The very first close-all, at start, is silent.
   if (!isStart && AudioManager::instance != nullptr) AudioManager::instance->PanelEfx("PanelOnEfx");
   isStart = false;
-  // Closing the achievements also shrinks the gem effect pool back, once the effects are in the scene.
-  if (isAchievePanelOn) isAchievePanelOn = false;
+  // Closing the achievements also shrinks the gem effect pool back after the claims' bursts.
+  if (isAchievePanelOn) {
+    isAchievePanelOn = false;
+    if (ObjectPoolingManager* pools = ObjectPoolingManager::instance)
+      pools->ReducePoolToSize(pools->gemPreLoadAmount, pools->gemPool);
+  }
 }
 
 bool PanelOnOffManager::IsAnyPanelOpen() const {

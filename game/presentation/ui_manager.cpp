@@ -26,6 +26,7 @@
 #include "game/progression/item_manager.h"
 #include "game/progression/my_info_manager.h"
 #include "game/progression/upgrade_manager.h"
+#include "game/rewards/achieve_manager.h"
 #include "game/rewards/daily_reward_manager.h"
 #include "game/rewards/premium_mode_manager.h"
 
@@ -164,6 +165,7 @@ void UIManager::TutorialUISetupOnOff(bool show) {
   for (engine::Node* button : tutorialHiddenButtons) {
     if (button != nullptr) button->SetActive(menus);
   }
+  if (AchieveManager::instance != nullptr) AchieveManager::instance->MenuButtonOnOff(menus);
   UpdateTopUI();
   UpdateBottomUI();
 }

@@ -46,9 +46,10 @@
 #include "game/progression/item_manager.h"
 #include "game/progression/upgrade_frame.h"
 #include "game/progression/upgrade_manager.h"
-#include "game/rewards/daily_mission_manager.h"
 #include "game/rewards/premium_mode_manager.h"
 #include "game/scenes/account_linking_scene.h"
+#include "game/scenes/achievement_panel.h"
+#include "game/scenes/call_icons.h"
 #include "game/scenes/challenge_panels.h"
 #include "game/scenes/daily_reward_panel.h"
 #include "game/scenes/gacha_panel.h"
@@ -583,8 +584,6 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   testText.AddComponent<engine::Text>("TEST");
   testText.localPosition = {0, 600, 0};
 
-  root.AddChild("DailyMissionManager").AddComponent<DailyMissionManager>();
-
   // The fighters: each body has its animator and the flags its clips set. Positions in design units of
   // the 720 x 1280 canvas, from its centre, y up.
   engine::Node& arena = root.AddChild("Arena");
@@ -712,8 +711,10 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   BuildItemPanel(items, canvas);
   GachaManager& gacha = BuildGachaPanel(root, canvas);
   BuildShopPanel(root, canvas, gacha);
+  BuildAchievementPanel(root, canvas);
   BuildPanels(root, canvas);
   AttachMenuButtons(canvas);
+  BuildCallIcons(root, canvas);
   BuildChallengePanels(root, canvas);  // over the bottom menu
   BuildRateUsPanel(root, canvas);
   BuildDailyRewardPanel(root, canvas);
