@@ -1,6 +1,6 @@
 #pragma once
 // The outside services of one run of the game, as local stand-ins: the event journal with the analytics
-// and attribution services that write to it, and the settings that say where the web services are.
+// and attribution services that write to it, the consent platform, and the settings that say where the web services are.
 // The SDK reaches it through Current(); the game run that owns it keeps it for its whole life.
 
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include "engine/settings/settings.h"
 #include "platform/analytics/journal_analytics_service.h"
 #include "platform/attribution/journal_attribution_service.h"
+#include "platform/consent/consent_preferences.h"
+#include "platform/consent/local_consent_platform.h"
 #include "platform/events/event_journal.h"
 
 namespace engine {
@@ -31,7 +33,10 @@ class Platform {
   const engine::Settings& settings() const { return settings_; }
   EventJournal& journal() { return journal_; }
   AnalyticsService& gameAnalytics() { return gameAnalytics_; }
+  AnalyticsService& appAnalytics() { return appAnalytics_; }
   AttributionService& attribution() { return attribution_; }
+  ConsentPreferences& consentPreferences() { return consentPreferences_; }
+  LocalConsentPlatform& consent() { return consent_; }
 
   // End of frame: what the services were told this frame reaches the file.
   void EndFrame() { journal_.Flush(); }
@@ -42,7 +47,10 @@ class Platform {
   engine::Settings settings_;
   EventJournal journal_;
   JournalAnalyticsService gameAnalytics_;
+  JournalAnalyticsService appAnalytics_;
   JournalAttributionService attribution_;
+  ConsentPreferences consentPreferences_;
+  LocalConsentPlatform consent_;
 };
 
 }  // namespace platform

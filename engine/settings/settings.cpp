@@ -39,6 +39,10 @@ const std::vector<Settings::Field>& Settings::Fields() {
       {"installed_apps", "ARENHOLD_INSTALLED_APPS", &Settings::installedApps, false},
       {"culture", "ARENHOLD_CULTURE", &Settings::culture, false},
       {"window", "ARENHOLD_WINDOW", &Settings::window, false},
+      {"consent_status", "ARENHOLD_CONSENT_STATUS", &Settings::consentStatus, false},
+      {"consent_purposes", "ARENHOLD_CONSENT_PURPOSES", &Settings::consentPurposes, false},
+      {"consent_error", "ARENHOLD_CONSENT_ERROR", &Settings::consentError, false},
+      {"consent_form", "ARENHOLD_CONSENT_FORM", &Settings::consentForm, false},
   };
   return fields;
 }

@@ -20,11 +20,19 @@
 #include "game/presentation/option_manager.h"
 #include "game/presentation/title_manager.h"
 #include "game/scenes/account_linking_scene.h"
+#include "game/scenes/consent_window.h"
 #include "game/scenes/modal_cover.h"
 #include "game/scenes/question_dialog.h"
 #include "halvex/analytics/hx_analytics_manager.h"
+#include "halvex/analytics/hx_app_events_adapter.h"
 #include "halvex/analytics/hx_game_events_adapter.h"
 #include "halvex/authentication/hx_authentication_manager.h"
+#include "halvex/consent/hx_att_manager.h"
+#include "halvex/consent/hx_att_pre_popup_manager.h"
+#include "halvex/consent/hx_cmp_adapter.h"
+#include "halvex/consent/hx_custom_gdpr.h"
+#include "halvex/consent/hx_gdpr_manager.h"
+#include "halvex/consent/hx_platform_att.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
@@ -149,8 +157,16 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   root.AddChild("HXCore").AddComponent<halvex::HXCore>();
   root.AddChild("HXAuthenticationManager").AddComponent<halvex::HXAuthenticationManager>();
   root.AddChild("HXUserConsentManager").AddComponent<halvex::HXUserConsentManager>();
+  root.AddChild("HXGDPRManager").AddComponent<halvex::HXGDPRManager>();
+  root.AddChild("HXATTPrePopupManager").AddComponent<halvex::HXATTPrePopupManager>();
+  root.AddChild("HXATTManager").AddComponent<halvex::HXATTManager>();
+  root.AddChild("HXPlatformATT").AddComponent<halvex::HXPlatformATT>();
+  // The consent windows are nodes of the custom adapter's own object, built when it must ask.
+  root.AddChild("HXCustomGDPR").AddComponent<halvex::HXCustomGDPR>().gdprWindows = ConsentWindowTemplates();
+  root.AddChild("HXCMPAdapter").AddComponent<halvex::HXCMPAdapter>();
   root.AddChild("HXAnalyticsManager").AddComponent<halvex::HXAnalyticsManager>();
   root.AddChild("HXGameEventsAdapter").AddComponent<halvex::HXGameEventsAdapter>();
+  root.AddChild("HXAppEventsAdapter").AddComponent<halvex::HXAppEventsAdapter>();
   content.sceneDefaults.Apply(root.AddChild("GameConfig").AddComponent<GameConfig>());
   root.AddChild("LocalizationManager").AddComponent<LocalizationManager>();
   BuildOptionPanel(root.AddChild("OptionManager").AddComponent<OptionManager>(), content);
