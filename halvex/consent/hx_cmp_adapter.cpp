@@ -77,9 +77,12 @@ void HXCMPAdapter::HandleStatus() {
   platform::LocalConsentPlatform* consent = Consent();
   switch (consent->Status()) {
     case platform::ConsentStatus::Obtained: {
-      const bool generic = HXCMPReader::HasGenericConsent();
-      // The platform asked about age itself: an obtained answer is an adult's.
-      HXGDPRStatus status{generic, /*analytics=*/true, /*aboveAge=*/true};
+      const std::string purposes = HXCMPReader::GetPurposeConsents();
+      const bool generic = HXCMPReader::HasGenericConsent(purposes);
+      // Analytics needs storage on the device (purpose 1) and measuring how the game is used (purpose
+      // 8). The platform asked about age itself: an obtained answer is an adult's.
+      const bool analytics = purposes.size() >= 8 && purposes[0] == '1' && purposes[7] == '1';
+      HXGDPRStatus status{generic, analytics, /*aboveAge=*/true};
       UpdateConsent(status);
       Finish(true);
       return;
