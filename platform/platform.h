@@ -1,7 +1,7 @@
 #pragma once
 // The outside services of one run of the game, as local stand-ins: the event journal with the analytics
-// and attribution services that write to it, the consent platform, and the settings that say where the web services are.
-// The SDK reaches it through Current(); the game run that owns it keeps it for its whole life.
+// and attribution services that write to it, the consent platform, and the settings that say where the web
+// services are. The SDK reaches it through Current(); the game run that owns it keeps it for its whole life.
 
 #include <filesystem>
 #include <memory>

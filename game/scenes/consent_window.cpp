@@ -56,7 +56,8 @@ halvex::HXGDPRDisplayAbstract& BuildSimpleWindow(engine::Node& parent) {
   Words(card, "gdprTitle", "consent_title", 0, 330, 40, 560);
   Words(card, "gdprBody", "consent_body", 0, 190, 24, 560);
   auto& window = root.AddComponent<halvex::HXGdprDisplaySimple>();
-  window.acceptTargetedAdvertising = &ToggleRow(window, card, "gdprTargetedAdsToggle", "consent_targeted_ads", 40);
+  window.acceptTargetedAdvertising =
+      &ToggleRow(window, card, "gdprTargetedAdsToggle", "consent_targeted_ads", 40);
   window.acceptAnalytics = &ToggleRow(window, card, "gdprAnalyticsToggle", "consent_analytics", -60);
   window.isAboveAgeLimit = &ToggleRow(window, card, "gdprAgeToggle", "consent_age", -160);
   engine::Node& confirm = card.AddChild("gdprConfirmBtn");

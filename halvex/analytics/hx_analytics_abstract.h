@@ -56,7 +56,8 @@ class HXAnalyticsAbstract : public HXModuleAbstract<TModule> {
     } catch (const std::exception& e) {
       this->LogCritical(fmt::format("An exception was raised while sending {} :{}\n", what, e.what()));
     } catch (...) {
-      this->LogCritical(fmt::format("An exception was raised while sending {} :(not a standard exception)\n", what));
+      this->LogCritical(
+          fmt::format("An exception was raised while sending {} :(not a standard exception)\n", what));
     }
   }
 
@@ -66,7 +67,8 @@ class HXAnalyticsAbstract : public HXModuleAbstract<TModule> {
         pending_.pop_front();
         if (!overflowWarned_) {
           overflowWarned_ = true;
-          this->LogWarning(fmt::format("More than {} events before consent: the oldest are dropped", kMaxPending));
+          this->LogWarning(
+              fmt::format("More than {} events before consent: the oldest are dropped", kMaxPending));
         }
       }
       pending_.push_back(std::move(event));
@@ -99,7 +101,8 @@ class HXAnalyticsAbstract : public HXModuleAbstract<TModule> {
     enabled_ = enabled;
     std::deque<platform::ServiceEvent> pending = std::exchange(pending_, {});
     if (!enabled) {
-      if (!pending.empty()) this->Log(fmt::format("{} events kept before consent are dropped", pending.size()));
+      if (!pending.empty())
+        this->Log(fmt::format("{} events kept before consent are dropped", pending.size()));
       return;
     }
     platform::AnalyticsService* service = Service();

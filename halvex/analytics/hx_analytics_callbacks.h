@@ -51,15 +51,15 @@ constexpr std::string_view ToString(LevelStatus status) {
 }
 
 constexpr std::string_view ToString(AdAction action) {
-  constexpr std::string_view names[] = {"Undefined", "Clicked",   "FailedShow", "Loaded",   "Request",
-                                        "RewardReceived", "Show", "Undefined",  "Dismissed", "Impression"};
+  constexpr std::string_view names[] = {"Undefined",      "Clicked", "FailedShow", "Loaded",    "Request",
+                                        "RewardReceived", "Show",    "Undefined",  "Dismissed", "Impression"};
   const int i = static_cast<int>(action);
   return i >= 1 && i <= 9 ? names[i] : "Undefined";
 }
 
 constexpr std::string_view ToString(AdType type) {
-  constexpr std::string_view names[] = {"Undefined", "Banner", "Interstitial", "OfferWall", "Playable",
-                                        "RewardedVideo", "Video", "Undefined", "AppOpen",  "MREC"};
+  constexpr std::string_view names[] = {"Undefined",     "Banner", "Interstitial", "OfferWall", "Playable",
+                                        "RewardedVideo", "Video",  "Undefined",    "AppOpen",   "MREC"};
   const int i = static_cast<int>(type);
   return i >= 1 && i <= 9 ? names[i] : "Undefined";
 }

@@ -26,14 +26,19 @@ void HXAppEventsAdapter::OnAwake() {
   HXAnalyticsCallbacks& events = manager->Callbacks();
   Listen(events.OnSendDesignEventSimple.Subscribe([this](const std::string& id, float value) {
     Guard("Design Event", [&] {
-      Deliver({"", "event", ServiceName("DesignEvent:" + id), std::nullopt, {{"value", static_cast<double>(value)}}});
+      Deliver({"",
+               "event",
+               ServiceName("DesignEvent:" + id),
+               std::nullopt,
+               {{"value", static_cast<double>(value)}}});
     });
   }));
   Listen(events.OnSendDesignEventDictio.Subscribe(
       [this](const std::string& id, const HXEventFields& fields, float /*value*/) {
         Guard("Design Dico Event", [&] {
           platform::ServiceEvent event{"", "event", ServiceName(id), std::nullopt, {}};
-          for (const auto& [name, field] : fields) event.fields.emplace_back(ServiceName(name), ToServiceValue(field));
+          for (const auto& [name, field] : fields)
+            event.fields.emplace_back(ServiceName(name), ToServiceValue(field));
           Deliver(std::move(event));
         });
       }));
@@ -85,8 +90,8 @@ void HXAppEventsAdapter::SendAdImpression(const std::string& adPlatform, const s
               {"ad_format", adFormat},
               {"value", revenue},
               {"currency", std::string("USD")}}});
-    Log(fmt::format("Ad Impression event sent : {} {} {} {} {} USD", adPlatform, adSource, adUnitName, adFormat,
-                    revenue));
+    Log(fmt::format("Ad Impression event sent : {} {} {} {} {} USD", adPlatform, adSource, adUnitName,
+                    adFormat, revenue));
   });
 }
 

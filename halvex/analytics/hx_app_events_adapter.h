@@ -21,8 +21,8 @@ class HXAppEventsAdapter : public HXAnalyticsAbstract<HXAppEventsAdapter> {
   static std::string ServiceName(std::string_view name);
 
   // An ad impression with its revenue in US dollars, from the mediation service's revenue report.
-  void SendAdImpression(const std::string& adPlatform, const std::string& adSource, const std::string& adUnitName,
-                        const std::string& adFormat, double revenue);
+  void SendAdImpression(const std::string& adPlatform, const std::string& adSource,
+                        const std::string& adUnitName, const std::string& adFormat, double revenue);
 
  protected:
   void OnAwake() override;

@@ -53,7 +53,8 @@ void HXGameEventsAdapter::OnAwake() {
       [this](const std::string& id, const HXEventFields& fields, float value) {
         Guard("Design Dico Event", [&] {
           platform::ServiceEvent event{"", "design", ServiceName(id), value, {}};
-          for (const auto& [name, field] : fields) event.fields.emplace_back(FieldName(name), ToServiceValue(field));
+          for (const auto& [name, field] : fields)
+            event.fields.emplace_back(FieldName(name), ToServiceValue(field));
           Deliver(std::move(event));
         });
       }));

@@ -45,8 +45,10 @@ void HXLTVMeasurement::AddRevenue(double revenue) {
   const double total = ParseInvariantNumber(last) + revenue;
   const std::string stored = InvariantNumberText(total);
   prefs->SetString(kKey, stored);
-  engine::Log::Info("[HX Analytics] LTV Stored: \n- Last Stored LTV: {}\n- Current Revenue tracked: {}\n- New LTV stored: {}",
-                    last, InvariantNumberText(revenue), stored);
+  engine::Log::Info(
+      "[HX Analytics] LTV Stored: \n- Last Stored LTV: {}\n- Current Revenue tracked: {}\n- New LTV stored: "
+      "{}",
+      last, InvariantNumberText(revenue), stored);
   OnNewRevenueTracked().Raise(total);
 }
 

@@ -25,7 +25,8 @@ void HXCMPAdapter::InitSdk() {
   }
   const auto settings = Settings();
   std::string testDevice;
-  if (settings && settings->json.value("TestMode", false)) testDevice = settings->json.value("TestDeviceID", "");
+  if (settings && settings->json.value("TestMode", false))
+    testDevice = settings->json.value("TestDeviceID", "");
   consent->RequestInfoUpdate(testDevice, /*underAgeOfConsent=*/false,
                              [this](std::optional<platform::ConsentError> error) { OnInfoUpdated(error); });
 }

@@ -25,10 +25,11 @@ void HXCustomGDPR::InitSdk() {
     OnLocation(std::nullopt);
     return;
   }
-  locationRequest_ = LocalisationUtils::GetLocalisationCode(*http, [this](std::optional<LocationRecord> record) {
-    locationRequest_ = 0;
-    OnLocation(std::move(record));
-  });
+  locationRequest_ =
+      LocalisationUtils::GetLocalisationCode(*http, [this](std::optional<LocationRecord> record) {
+        locationRequest_ = 0;
+        OnLocation(std::move(record));
+      });
 }
 
 void HXCustomGDPR::OnLocation(std::optional<LocationRecord> record) {
@@ -105,7 +106,8 @@ void HXCustomGDPR::RequestShow() {
   window.Prepare();
   currentGdpr_ = &window;
   window_.clear();
-  window_.push_back(window.OnValidated.Subscribe([this](const HXGDPRStatus& status) { OnWindowValidated(status); }));
+  window_.push_back(
+      window.OnValidated.Subscribe([this](const HXGDPRStatus& status) { OnWindowValidated(status); }));
   window.ShowWindow();
 }
 

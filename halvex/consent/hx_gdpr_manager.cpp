@@ -75,12 +75,14 @@ void HXGDPRManager::StoreAndReport() {
     prefs->SetInt(kAnalyticsKey, status_.AnalyticsAccepted ? 1 : 0);
   }
   isGDPRAlreadyAnswered_ = true;
-  HXAnalytics::NewDesignEvent("GdprResult",
-                              HXEventFields{{"TargetedAdvertisingAccepted", status_.TargetedAdvertisingAccepted},
-                                            {"AnalyticsAccepted", status_.AnalyticsAccepted},
-                                            {"IsAboveAgeLimit", status_.IsAboveAgeLimit}},
-                              0);
-  Log(fmt::format("Result : \n   - Is Targeted Advertising Accepted ? : {}\n   - Is Analytics Accepted ? : "
+  HXAnalytics::NewDesignEvent(
+      "GdprResult",
+      HXEventFields{{"TargetedAdvertisingAccepted", status_.TargetedAdvertisingAccepted},
+                    {"AnalyticsAccepted", status_.AnalyticsAccepted},
+                    {"IsAboveAgeLimit", status_.IsAboveAgeLimit}},
+      0);
+  Log(
+      fmt::format("Result : \n   - Is Targeted Advertising Accepted ? : {}\n   - Is Analytics Accepted ? : "
                   "{}\n   - Is Age Above Limit ? : {}",
                   TrueFalse(status_.TargetedAdvertisingAccepted), TrueFalse(status_.AnalyticsAccepted),
                   TrueFalse(status_.IsAboveAgeLimit)));

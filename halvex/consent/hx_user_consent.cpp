@@ -48,7 +48,8 @@ void HXUserConsent::ShowGDPR() {
   } catch (const std::exception& e) {
     engine::Log::Critical("[HX UserConsent] An exception was raised while Displaying GDPR:{}\n", e.what());
   } catch (...) {
-    engine::Log::Critical("[HX UserConsent] An exception was raised while Displaying GDPR:(not a standard exception)\n");
+    engine::Log::Critical(
+        "[HX UserConsent] An exception was raised while Displaying GDPR:(not a standard exception)\n");
   }
 }
 
@@ -59,7 +60,8 @@ void HXUserConsent::ShowATT() {
   } catch (const std::exception& e) {
     engine::Log::Critical("[HX UserConsent] An exception was raised while Displaying ATT:{}\n", e.what());
   } catch (...) {
-    engine::Log::Critical("[HX UserConsent] An exception was raised while Displaying ATT:(not a standard exception)\n");
+    engine::Log::Critical(
+        "[HX UserConsent] An exception was raised while Displaying ATT:(not a standard exception)\n");
   }
 }
 

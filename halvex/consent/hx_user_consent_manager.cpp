@@ -69,7 +69,8 @@ void HXUserConsentManager::ClearInitialization() {
   // The steps below never start: they end here, deepest first, so every parent sees its children done.
   const std::vector<HXModule*> steps = Descendants();
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-    if ((*it)->SelfInitializationStatus() != InitializationStatus::COMPLETED) (*it)->InitializationComplete(true);
+    if ((*it)->SelfInitializationStatus() != InitializationStatus::COMPLETED)
+      (*it)->InitializationComplete(true);
   }
   TriggerCompleteCallback();
 }
