@@ -51,10 +51,11 @@ halvex::HXGDPRDisplayAbstract& BuildSimpleWindow(engine::Node& parent) {
   root.AddComponent<engine::Button>();
   engine::Node& card = root.AddChild("gdprCard");
   auto& cardImage = card.AddComponent<engine::Image>("hud/dialog");
-  cardImage.width = 640;
+  cardImage.width = 680;
   cardImage.height = 820;
   Words(card, "gdprTitle", "consent_title", 0, 330, 40, 560);
-  Words(card, "gdprBody", "consent_body", 0, 190, 24, 560);
+  // Wrapped within the canvas rather than shrunk onto one line: the question must stay readable.
+  Words(card, "gdprBody", "consent_body", 0, 200, 26, 0);
   auto& window = root.AddComponent<halvex::HXGdprDisplaySimple>();
   window.acceptTargetedAdvertising =
       &ToggleRow(window, card, "gdprTargetedAdsToggle", "consent_targeted_ads", 40);
