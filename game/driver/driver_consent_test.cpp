@@ -127,6 +127,28 @@ TEST(DriverConsent, AnOfflineFirstStartStoresNoAnswerAndTheNextStartAsks) {
   EXPECT_EQ(lines[0]["active"], true);
 }
 
+TEST(DriverConsent, ASwitchedOffOrMistypedStepNeverStoresAConsentNobodyGave) {
+  const struct {
+    const char* key;
+    const char* value;
+    bool window;
+  } cases[] = {{"HXGDPR", "0", false},
+               {"HXUserConsent", "0", false},
+               {"GdprType", "7", true},
+               {"GdprDisplay", "9", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ConsentRun run(std::string("switch-") + c.key);
+    DriverOptions options = run.Options("FR");
+    options.remoteOverrides.emplace_back(c.key, c.value);
+    const auto lines = run.Run(options, "wait 2\nactive GdprWindow\nprefs isGdrpAnswered\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].contains("active") && lines[0]["active"] == true, c.window);
+    EXPECT_EQ(PrefInt(lines[1], "isGdrpAnswered"), -1);
+    EXPECT_TRUE(run.Journal().empty()) << "nothing was accepted";
+  }
+}
+
 TEST(DriverConsent, PlayTimeLeavesOutTheTimeAway) {
   ConsentRun run("playtime");
   DriverOptions options = run.Options();
