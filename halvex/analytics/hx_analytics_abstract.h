@@ -13,6 +13,7 @@
 #include <utility>
 #include <variant>
 
+#include "halvex/analytics/hx_analytics_adapter.h"
 #include "halvex/analytics/hx_analytics_manager.h"
 #include "halvex/consent/hx_user_consent.h"
 #include "halvex/core/hx_module_abstract.h"
@@ -35,7 +36,7 @@ inline platform::ServiceValue ToServiceValue(const HXValue& value) {
 }
 
 template <typename TModule>
-class HXAnalyticsAbstract : public HXModuleAbstract<TModule> {
+class HXAnalyticsAbstract : public HXModuleAbstract<TModule>, public HXAnalyticsAdapter {
  public:
   // Enough for every event of a first start's title screen; the oldest go first beyond it.
   static constexpr size_t kMaxPending = 512;
@@ -44,6 +45,12 @@ class HXAnalyticsAbstract : public HXModuleAbstract<TModule> {
 
   bool IsCollecting() const { return decided_ && enabled_; }
   size_t PendingCount() const { return pending_.size(); }
+
+  void EndWithoutStarting() override {
+    Decide(false);
+    if (this->GetInitializationStatus() != InitializationStatus::COMPLETED)
+      this->InitializationComplete(true);
+  }
 
  protected:
   virtual platform::AnalyticsService* Service() const = 0;

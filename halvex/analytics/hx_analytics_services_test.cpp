@@ -15,6 +15,7 @@
 #include "halvex/analytics/hx_game_events_adapter.h"
 #include "halvex/analytics/hx_ltv_measurement.h"
 #include "halvex/consent/hx_gdpr_manager.h"
+#include "halvex/remote_config/hx_remote_config_manager.h"
 #include "platform/platform.h"
 
 namespace halvex {
@@ -94,6 +95,17 @@ TEST(HXAnalyticsServices, AnAnalyticsRefusalDropsTheKeptEventsAndEveryLaterOne) 
   EXPECT_TRUE(run.services.journal().Lines().empty());
   EXPECT_FALSE(run.services.gameAnalytics().CollectionEnabled());
   EXPECT_FALSE(run.services.appAnalytics().CollectionEnabled());
+}
+
+TEST(HXAnalyticsServices, AnalyticsSwitchedOffDropsTheKeptEventsAndHoldsNobody) {
+  AnalyticsRun run;
+  HXAnalytics::NewDesignEvent("HardwareInfo", 0);
+  HXRemoteConfigManager::Instance()->OverrideDefaultValue("HXAnalytics", 0);
+  run.Decide(HXGDPRStatus::FullyAccepted());
+  EXPECT_EQ(HXGameEventsAdapter::Existing()->PendingCount(), 0u);
+  EXPECT_EQ(HXAnalyticsManager::Existing()->GetInitializationStatus(), InitializationStatus::COMPLETED);
+  HXAnalytics::NewDesignEvent("OpenPanel:Options", 0);
+  EXPECT_TRUE(run.services.journal().Lines().empty());
 }
 
 TEST(HXAnalyticsServices, TheKeptEventsAreBoundedOldestFirstOut) {
