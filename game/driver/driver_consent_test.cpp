@@ -127,6 +127,18 @@ TEST(DriverConsent, AnOfflineFirstStartStoresNoAnswerAndTheNextStartAsks) {
   EXPECT_EQ(lines[0]["active"], true);
 }
 
+TEST(DriverConsent, AConsentWithdrawnFromTheOptionsSilencesAnalyticsAtOnce) {
+  ConsentRun run("withdrawn");
+  const auto lines = run.Run(run.Options("FR"),
+                             "wait 2\ntap gdprConfirmBtn\nwait 1\ntap ScreenButton\nwait 3\ntap OptionBtn\n"
+                             "tap consentBtn\nwait 1\ntap gdprAnalyticsToggle\ntap gdprConfirmBtn\nwait 1\n"
+                             "prefs hasAnalyticsConsent\ntap OptionBtn\nwait 1\n");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(PrefInt(lines.back(), "hasAnalyticsConsent"), 0);
+  EXPECT_EQ(run.Count("game_events", "OpenPanel:Options"), 1u) << "only the opening before the withdrawal";
+  EXPECT_EQ(run.Count("game_events", "GdprResult"), 1u) << "the withdrawal is not told to analytics";
+}
+
 TEST(DriverConsent, ASwitchedOffOrMistypedStepNeverStoresAConsentNobodyGave) {
   const struct {
     const char* key;

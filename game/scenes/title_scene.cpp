@@ -17,6 +17,7 @@
 #include "game/presentation/language_manager.h"
 #include "game/presentation/localization_font_modifier.h"
 #include "game/presentation/localization_manager.h"
+#include "game/presentation/localized_text_view.h"
 #include "game/presentation/option_manager.h"
 #include "game/presentation/title_manager.h"
 #include "game/scenes/account_linking_scene.h"
@@ -33,6 +34,7 @@
 #include "halvex/consent/hx_custom_gdpr.h"
 #include "halvex/consent/hx_gdpr_manager.h"
 #include "halvex/consent/hx_platform_att.h"
+#include "halvex/consent/hx_user_consent.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
@@ -129,6 +131,22 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   options.Listen(button("reviewBtn", 0, -260, [&options] { options.OnReviewBtnClick(); }));
   options.Listen(button("tutorialBtn", 200, -260, [&options] { options.StartTutorialBtn(); }));
   options.Listen(button("privacyBtn", 0, -340, [&options] { options.PrivacyPolicyBtn(); }));
+  // The player's consent, asked again: the options close and the window (or the consent platform's
+  // form) opens over the game.
+  options.Listen(button("consentBtn", 200, -340, [&options] {
+    options.OptionPanelOnOff();
+    halvex::HXUserConsent::ShowGDPR();
+  }));
+  {
+    engine::Node& consent = *panel.Find("consentBtn");
+    consent.GetComponent<engine::Image>()->width = 160;
+    engine::Node& label = consent.AddChild("label");
+    auto& text = label.AddComponent<engine::Text>();
+    text.fontSize = 18;
+    text.maxWidth = 150;
+    label.AddComponent<LocalizationFontModifier>();
+    label.AddComponent<LocalizedTextView>("consent_title");
+  }
   for (auto [name, sprite] :
        {std::pair{"exitBtn", "option/exit"}, std::pair{"reviewBtn", "option/review"},
         std::pair{"tutorialBtn", "option/tutorial"}, std::pair{"privacyBtn", "option/privacy"}}) {

@@ -15,6 +15,7 @@
 
 #include "halvex/analytics/hx_analytics_adapter.h"
 #include "halvex/analytics/hx_analytics_manager.h"
+#include "halvex/consent/hx_gdpr_manager.h"
 #include "halvex/consent/hx_user_consent.h"
 #include "halvex/core/hx_module_abstract.h"
 #include "platform/analytics/analytics_service.h"
@@ -96,6 +97,16 @@ class HXAnalyticsAbstract : public HXModuleAbstract<TModule>, public HXAnalytics
     service->SetCollectionEnabled(accepted);
     this->Log(fmt::format("Analytics consent : {}", accepted ? "True" : "False"));
     Decide(accepted);
+    // A later answer (the consent shown again from the options) takes effect at once: a player who
+    // withdraws is not counted until the next start.
+    if (HXGDPRManager* gdpr = HXGDPRManager::Existing()) {
+      this->Listen(gdpr->Callbacks().OnConsentUpdated.Subscribe([this](const HXGDPRStatus& status) {
+        if (status.AnalyticsAccepted == enabled_) return;
+        enabled_ = status.AnalyticsAccepted;
+        if (platform::AnalyticsService* current = Service()) current->SetCollectionEnabled(enabled_);
+        this->Log(fmt::format("Analytics consent changed to : {}", enabled_ ? "True" : "False"));
+      }));
+    }
     this->InitializationComplete(true);
   }
 

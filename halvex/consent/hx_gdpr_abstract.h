@@ -37,9 +37,12 @@ class HXGdprAbstract : public HXModuleAbstract<TModule, HXGdprCallbacks>, public
   void UpdateConsent(const HXGDPRStatus& status, bool answered = true) {
     UpdateAdditionalConsent();
     HXGDPRManager* manager = HXGDPRManager::Existing();
-    if (manager != nullptr) manager->Decide(status, answered);
+    if (manager != nullptr) manager->GdprStatus() = status;
+    // Those who follow the answer (the analytics services) hear it before it is reported, so a
+    // withdrawn analytics consent is not told to analytics.
     this->callbacks_.OnConsentUpdated.Raise(status);
     if (manager != nullptr) manager->Callbacks().OnConsentUpdated.Raise(status);
+    if (manager != nullptr) manager->Decide(status, answered);
   }
 
   void SkipWithoutAnswer() override {
