@@ -142,10 +142,10 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
     consent.GetComponent<engine::Image>()->width = 160;
     engine::Node& label = consent.AddChild("label");
     auto& text = label.AddComponent<engine::Text>();
-    text.fontSize = 18;
+    text.fontSize = 22;
     text.maxWidth = 150;
     label.AddComponent<LocalizationFontModifier>();
-    label.AddComponent<LocalizedTextView>("consent_title");
+    label.AddComponent<LocalizedTextView>("consent_button");
   }
   for (auto [name, sprite] :
        {std::pair{"exitBtn", "option/exit"}, std::pair{"reviewBtn", "option/review"},
