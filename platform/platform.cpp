@@ -12,7 +12,10 @@ Platform::Platform(engine::Settings settings, const std::filesystem::path& dataD
                             ? std::function<engine::DateTime()>([device] { return device->UtcNow(); })
                             : std::function<engine::DateTime()>()),
       gameAnalytics_("game_events", journal_),
-      attribution_(journal_, device != nullptr ? device->DeviceUniqueId() : std::string()) {
+      appAnalytics_("app_events", journal_),
+      attribution_(journal_, device != nullptr ? device->DeviceUniqueId() : std::string()),
+      consentPreferences_(dataDir.empty() ? dataDir : dataDir / "consent"),
+      consent_(settings_, consentPreferences_) {
   if (current_ == nullptr) current_ = this;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The outside services of one run of the game, as local stand-ins: the event journal with the analytics
-// and attribution services that write to it, and the settings that say where the web services are.
-// The SDK reaches it through Current(); the game run that owns it keeps it for its whole life.
+// and attribution services that write to it, the consent platform, and the settings that say where the web
+// services are. The SDK reaches it through Current(); the game run that owns it keeps it for its whole life.
 
 #include <filesystem>
 #include <memory>
@@ -9,6 +9,8 @@
 #include "engine/settings/settings.h"
 #include "platform/analytics/journal_analytics_service.h"
 #include "platform/attribution/journal_attribution_service.h"
+#include "platform/consent/consent_preferences.h"
+#include "platform/consent/local_consent_platform.h"
 #include "platform/events/event_journal.h"
 
 namespace engine {
@@ -33,7 +35,10 @@ class Platform {
   const std::filesystem::path& dataDir() const { return dataDir_; }
   EventJournal& journal() { return journal_; }
   AnalyticsService& gameAnalytics() { return gameAnalytics_; }
+  AnalyticsService& appAnalytics() { return appAnalytics_; }
   AttributionService& attribution() { return attribution_; }
+  ConsentPreferences& consentPreferences() { return consentPreferences_; }
+  LocalConsentPlatform& consent() { return consent_; }
 
   // End of frame: what the services were told this frame reaches the file.
   void EndFrame() { journal_.Flush(); }
@@ -45,7 +50,10 @@ class Platform {
   std::filesystem::path dataDir_;
   EventJournal journal_;
   JournalAnalyticsService gameAnalytics_;
+  JournalAnalyticsService appAnalytics_;
   JournalAttributionService attribution_;
+  ConsentPreferences consentPreferences_;
+  LocalConsentPlatform consent_;
 };
 
 }  // namespace platform

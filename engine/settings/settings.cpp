@@ -41,6 +41,10 @@ const std::vector<Settings::Field>& Settings::Fields() {
       {"window", "ARENHOLD_WINDOW", &Settings::window, false},
       {"cloud_dir", "ARENHOLD_CLOUD_DIR", &Settings::cloudDir, false},
       {"sign_in", "ARENHOLD_SIGN_IN", &Settings::signIn, false},
+      {"consent_status", "ARENHOLD_CONSENT_STATUS", &Settings::consentStatus, false},
+      {"consent_purposes", "ARENHOLD_CONSENT_PURPOSES", &Settings::consentPurposes, false},
+      {"consent_error", "ARENHOLD_CONSENT_ERROR", &Settings::consentError, false},
+      {"consent_form", "ARENHOLD_CONSENT_FORM", &Settings::consentForm, false},
   };
   return fields;
 }

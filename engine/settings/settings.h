@@ -38,6 +38,13 @@ struct Settings {
   std::string cloudDir;
   // How a sign-in that would ask the player ends: window, success, cancel or error.
   std::string signIn;
+  // The local consent platform's answers for tests: its status ("unknown", "not_required", "required",
+  // "obtained"), the purpose consents it reports as obtained ("1111111111"), a step that fails
+  // ("update", "load", "show") and whether it has a form ("none" for no form).
+  std::string consentStatus;
+  std::string consentPurposes;
+  std::string consentError;
+  std::string consentForm;
 
   // How one setting is named in the file ("api_host") and in the environment ("ARENHOLD_API_HOST").
   struct Field {

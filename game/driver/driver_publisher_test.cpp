@@ -83,9 +83,8 @@ TEST(DriverPublisher, SessionsAreCountedAndServicesToldThroughTheJournal) {
   std::ifstream journal(folder / "events.jsonl");
   std::string text((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
   size_t hardware = 0;
-  for (size_t at = text.find("\"HardwareInfo\""); at != std::string::npos;
-       at = text.find("\"HardwareInfo\"", at + 1))
-    ++hardware;
+  const std::string once = "\"service\":\"game_events\",\"kind\":\"design\",\"name\":\"HardwareInfo\"";
+  for (size_t at = text.find(once); at != std::string::npos; at = text.find(once, at + 1)) ++hardware;
   EXPECT_EQ(hardware, 1u);
   EXPECT_NE(text.find("\"SDKLoadComplete\""), std::string::npos);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {

@@ -18,14 +18,24 @@
 #include "game/presentation/language_manager.h"
 #include "game/presentation/localization_font_modifier.h"
 #include "game/presentation/localization_manager.h"
+#include "game/presentation/localized_text_view.h"
 #include "game/presentation/option_manager.h"
 #include "game/presentation/title_manager.h"
 #include "game/scenes/account_linking_scene.h"
+#include "game/scenes/consent_window.h"
 #include "game/scenes/modal_cover.h"
 #include "game/scenes/question_dialog.h"
 #include "halvex/analytics/hx_analytics_manager.h"
+#include "halvex/analytics/hx_app_events_adapter.h"
 #include "halvex/analytics/hx_game_events_adapter.h"
 #include "halvex/authentication/hx_authentication_manager.h"
+#include "halvex/consent/hx_att_manager.h"
+#include "halvex/consent/hx_att_pre_popup_manager.h"
+#include "halvex/consent/hx_cmp_adapter.h"
+#include "halvex/consent/hx_custom_gdpr.h"
+#include "halvex/consent/hx_gdpr_manager.h"
+#include "halvex/consent/hx_platform_att.h"
+#include "halvex/consent/hx_user_consent.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
@@ -124,6 +134,22 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   options.Listen(button("reviewBtn", 0, -260, [&options] { options.OnReviewBtnClick(); }));
   options.Listen(button("tutorialBtn", 200, -260, [&options] { options.StartTutorialBtn(); }));
   options.Listen(button("privacyBtn", 0, -340, [&options] { options.PrivacyPolicyBtn(); }));
+  // The player's consent, asked again: the options close and the window (or the consent platform's
+  // form) opens over the game.
+  options.Listen(button("consentBtn", 200, -340, [&options] {
+    options.OptionPanelOnOff();
+    halvex::HXUserConsent::ShowGDPR();
+  }));
+  {
+    engine::Node& consent = *panel.Find("consentBtn");
+    consent.GetComponent<engine::Image>()->width = 160;
+    engine::Node& label = consent.AddChild("label");
+    auto& text = label.AddComponent<engine::Text>();
+    text.fontSize = 22;
+    text.maxWidth = 150;
+    label.AddComponent<LocalizationFontModifier>();
+    label.AddComponent<LocalizedTextView>("consent_button");
+  }
   for (auto [name, sprite] :
        {std::pair{"exitBtn", "option/exit"}, std::pair{"reviewBtn", "option/review"},
         std::pair{"tutorialBtn", "option/tutorial"}, std::pair{"privacyBtn", "option/privacy"}}) {
@@ -159,8 +185,16 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   root.AddChild("HXCore").AddComponent<halvex::HXCore>();
   root.AddChild("HXAuthenticationManager").AddComponent<halvex::HXAuthenticationManager>();
   root.AddChild("HXUserConsentManager").AddComponent<halvex::HXUserConsentManager>();
+  root.AddChild("HXGDPRManager").AddComponent<halvex::HXGDPRManager>();
+  root.AddChild("HXATTPrePopupManager").AddComponent<halvex::HXATTPrePopupManager>();
+  root.AddChild("HXATTManager").AddComponent<halvex::HXATTManager>();
+  root.AddChild("HXPlatformATT").AddComponent<halvex::HXPlatformATT>();
+  // The consent windows are nodes of the custom adapter's own object, built when it must ask.
+  root.AddChild("HXCustomGDPR").AddComponent<halvex::HXCustomGDPR>().gdprWindows = ConsentWindowTemplates();
+  root.AddChild("HXCMPAdapter").AddComponent<halvex::HXCMPAdapter>();
   root.AddChild("HXAnalyticsManager").AddComponent<halvex::HXAnalyticsManager>();
   root.AddChild("HXGameEventsAdapter").AddComponent<halvex::HXGameEventsAdapter>();
+  root.AddChild("HXAppEventsAdapter").AddComponent<halvex::HXAppEventsAdapter>();
   content.sceneDefaults.Apply(root.AddChild("GameConfig").AddComponent<GameConfig>());
   root.AddChild("LocalizationManager").AddComponent<LocalizationManager>();
   root.AddChild("TimerManager").AddComponent<TimerManager>();

@@ -3,6 +3,7 @@
 // each connected service's adapter (and any test) subscribes to what it forwards.
 
 #include <string>
+#include <string_view>
 
 #include "engine/event/event.h"
 #include "halvex/core/hx_event_fields.h"
@@ -36,6 +37,32 @@ enum class AdType {
 };
 
 inline constexpr int NO_SCORE = -1;
+
+constexpr std::string_view ToString(LevelStatus status) {
+  switch (status) {
+    case LevelStatus::Start:
+      return "Start";
+    case LevelStatus::Complete:
+      return "Complete";
+    case LevelStatus::Fail:
+      return "Fail";
+  }
+  return "Undefined";
+}
+
+constexpr std::string_view ToString(AdAction action) {
+  constexpr std::string_view names[] = {"Undefined",      "Clicked", "FailedShow", "Loaded",    "Request",
+                                        "RewardReceived", "Show",    "Undefined",  "Dismissed", "Impression"};
+  const int i = static_cast<int>(action);
+  return i >= 1 && i <= 9 ? names[i] : "Undefined";
+}
+
+constexpr std::string_view ToString(AdType type) {
+  constexpr std::string_view names[] = {"Undefined",     "Banner", "Interstitial", "OfferWall", "Playable",
+                                        "RewardedVideo", "Video",  "Undefined",    "AppOpen",   "MREC"};
+  const int i = static_cast<int>(type);
+  return i >= 1 && i <= 9 ? names[i] : "Undefined";
+}
 
 class HXAnalyticsCallbacks : public HXModuleCallbacks {
  public:

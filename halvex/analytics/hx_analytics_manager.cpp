@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "halvex/analytics/hx_analytics_adapter.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 
 namespace halvex {
@@ -11,6 +12,15 @@ namespace halvex {
 void HXAnalyticsManager::InitializeCallbacks() {
   if (HXUserConsentManager* consent = HXUserConsentManager::Instance()) {
     Listen(consent->OnComplete.Subscribe([this] { Initialize(); }));
+  }
+}
+
+// Switched off: the services' adapters never start, so they end here and what they kept is dropped,
+// and the SDK's start does not wait on them.
+void HXAnalyticsManager::ClearInitialization() {
+  if (destroyed()) return;
+  for (HXModule* child : SubModules()) {
+    if (auto* adapter = dynamic_cast<HXAnalyticsAdapter*>(child)) adapter->EndWithoutStarting();
   }
 }
 

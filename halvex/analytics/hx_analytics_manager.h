@@ -35,6 +35,7 @@ class HXAnalyticsManager : public HXModuleAbstract<HXAnalyticsManager, HXAnalyti
  protected:
   void InitializeCallbacks() override;
   void InitializeModule() override { InitializationComplete(true); }
+  void ClearInitialization() override;
 
  private:
   template <typename Raise>

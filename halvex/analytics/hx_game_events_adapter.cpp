@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/loop/engine.h"
 #include "halvex/analytics/hx_analytics.h"
 #include "platform/platform.h"
 
@@ -18,39 +17,23 @@ std::string Replaced(std::string_view text, std::string_view from) {
   return out;
 }
 
-std::string_view StatusName(LevelStatus status) {
-  switch (status) {
-    case LevelStatus::Start:
-      return "Start";
-    case LevelStatus::Complete:
-      return "Complete";
-    case LevelStatus::Fail:
-      return "Fail";
-  }
-  return "Undefined";
-}
-
-platform::ServiceValue ToService(const HXValue& value) {
-  return std::visit(
-      [](const auto& v) -> platform::ServiceValue {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, int>) {
-          return static_cast<long long>(v);
-        } else {
-          return v;
-        }
-      },
-      value);
-}
-
 }  // namespace
 
 std::string HXGameEventsAdapter::ServiceName(std::string_view name) {
   return Replaced(name, " ");
 }
 
-std::string HXGameEventsAdapter::FieldText(std::string_view text) {
+std::string HXGameEventsAdapter::FieldName(std::string_view text) {
   return Replaced(text, " -");
+}
+
+bool HXGameEventsAdapter::IsServiceAdEvent(AdAction action, AdType type) {
+  const bool knownAction = action == AdAction::Clicked || action == AdAction::Show ||
+                           action == AdAction::FailedShow || action == AdAction::RewardReceived ||
+                           action == AdAction::Request || action == AdAction::Loaded;
+  const bool knownType = type == AdType::Video || type == AdType::RewardedVideo || type == AdType::Playable ||
+                         type == AdType::Interstitial || type == AdType::OfferWall || type == AdType::Banner;
+  return knownAction && knownType;
 }
 
 platform::AnalyticsService* HXGameEventsAdapter::Service() const {
@@ -58,30 +41,32 @@ platform::AnalyticsService* HXGameEventsAdapter::Service() const {
   return p != nullptr ? &p->gameAnalytics() : nullptr;
 }
 
-// Subscribed when created, so every event from the first one on reaches the service.
+// Subscribed when created, so every event from the first one on is heard (and kept until consent).
 void HXGameEventsAdapter::OnAwake() {
   HXAnalyticsManager* manager = HXAnalyticsManager::Instance();
   if (manager == nullptr) return;
   HXAnalyticsCallbacks& events = manager->Callbacks();
-  auto send = [this](platform::ServiceEvent event) {
-    if (platform::AnalyticsService* service = Service()) service->Send(event);
-  };
-  Listen(events.OnSendDesignEventSimple.Subscribe([send](const std::string& id, float value) {
-    send({"", "design", ServiceName(id), value, {}});
+  Listen(events.OnSendDesignEventSimple.Subscribe([this](const std::string& id, float value) {
+    Guard("Design Event", [&] { Deliver({"", "design", ServiceName(id), value, {}}); });
   }));
   Listen(events.OnSendDesignEventDictio.Subscribe(
-      [send](const std::string& id, const HXEventFields& fields, float value) {
-        platform::ServiceEvent event{"", "design", ServiceName(id), value, {}};
-        for (const auto& [name, field] : fields) event.fields.emplace_back(FieldText(name), ToService(field));
-        send(std::move(event));
+      [this](const std::string& id, const HXEventFields& fields, float value) {
+        Guard("Design Dico Event", [&] {
+          platform::ServiceEvent event{"", "design", ServiceName(id), value, {}};
+          for (const auto& [name, field] : fields)
+            event.fields.emplace_back(FieldName(name), ToServiceValue(field));
+          Deliver(std::move(event));
+        });
       }));
-  auto progression = [send](LevelStatus status, std::initializer_list<std::string_view> parts, int score) {
-    platform::ServiceEvent event{"", "progression", std::string(StatusName(status)), std::nullopt, {}};
-    int n = 1;
-    for (std::string_view part : parts)
-      event.fields.emplace_back(fmt::format("progression0{}", n++), std::string(part));
-    if (score != NO_SCORE) event.fields.emplace_back("score", static_cast<long long>(score));
-    send(std::move(event));
+  auto progression = [this](LevelStatus status, std::initializer_list<std::string_view> parts, int score) {
+    Guard("Progression Event", [&] {
+      platform::ServiceEvent event{"", "progression", std::string(ToString(status)), std::nullopt, {}};
+      int n = 1;
+      for (std::string_view part : parts)
+        event.fields.emplace_back(fmt::format("progression0{}", n++), std::string(part));
+      if (score != NO_SCORE) event.fields.emplace_back("score", static_cast<long long>(score));
+      Deliver(std::move(event));
+    });
   };
   Listen(events.OnSendProgressionEvent01.Subscribe(
       [progression](LevelStatus s, const std::string& a, int score) { progression(s, {a}, score); }));
@@ -95,17 +80,24 @@ void HXGameEventsAdapter::OnAwake() {
     progression(s, {a, b, c}, score);
   }));
   Listen(events.OnSendAdEvent.Subscribe(
-      [send](AdAction action, AdType type, const std::string& network, const std::string& placement) {
-        send({"",
-              "ad",
-              fmt::format("{}:{}", static_cast<int>(action), static_cast<int>(type)),
-              std::nullopt,
-              {{"network", network}, {"placement", placement}}});
+      [this](AdAction action, AdType type, const std::string& network, const std::string& placement) {
+        Guard("Ad Event", [&] {
+          if (IsServiceAdEvent(action, type)) {
+            Deliver({"",
+                     "ad",
+                     fmt::format("{}:{}", ToString(action), ToString(type)),
+                     std::nullopt,
+                     {{"adSdkName", network}, {"adPlacement", placement}}});
+          } else {
+            // Outside the service's vocabulary the ad event travels as a design event.
+            Deliver({"",
+                     "design",
+                     ServiceName(HXAnalytics::CreateEventId({"Ad", ToString(action), ToString(type)})),
+                     0.0,
+                     {{"sdkNetwork", network}}});
+          }
+        });
       }));
-}
-
-void HXGameEventsAdapter::InitializeModule() {
-  InitializationComplete(Service() != nullptr);
 }
 
 }  // namespace halvex

@@ -1,7 +1,7 @@
 #pragma once
 // The user-consent flow of the SDK: it starts when the remote configuration has completed and runs its
-// consent steps in order; OnComplete then starts analytics, attribution and ad mediation. No consent
-// step module is part of this build yet, so the flow has nothing to ask and ends as it starts.
+// steps in the configured order (privacy law, tracking pre-pop-up, tracking authorization). When all
+// three are done, OnComplete starts analytics, attribution and ad mediation. No step has a time limit.
 
 #include <string_view>
 
@@ -23,6 +23,8 @@ class HXUserConsentManager : public HXModuleAbstract<HXUserConsentManager> {
   // Raised once, when the flow has ended (also when the module is switched off remotely).
   engine::Event<> OnComplete;
   bool IsComplete() const { return complete_; }
+  bool IsGdprBeforeATT() const { return isGdprBeforeATT_; }
+  bool MustShowGdprIfAttRefused() const { return mustShowGdprIfAttRefused_; }
 
   void Inspect(engine::Inspector& inspector) const override;
 
@@ -32,8 +34,13 @@ class HXUserConsentManager : public HXModuleAbstract<HXUserConsentManager> {
   void ClearInitialization() override;
 
  private:
-  void Complete();
+  void RunConsentOrder();
+  void TriggerCompleteCallback();
+
+  bool isGdprBeforeATT_ = true;
+  bool mustShowGdprIfAttRefused_ = false;
   bool complete_ = false;
+  std::vector<engine::Subscription> order_;
 };
 
 }  // namespace halvex

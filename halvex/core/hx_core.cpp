@@ -10,6 +10,7 @@
 #include "engine/net/http.h"
 #include "engine/store/pref_store.h"
 #include "halvex/analytics/hx_analytics.h"
+#include "halvex/analytics/hx_playtime_measurement.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/qa/hx_qa_mode_console.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
@@ -77,6 +78,8 @@ void HXCore::OnAwake() {
 }
 
 void HXCore::OnStart() {
+  // Play time counts from the SDK's start.
+  HXPlaytimeMeasurement::Instance();
   probeAddress_ = HealthAddress();
   // The first probe at once, so a game started offline knows it from its first seconds.
   Probe();

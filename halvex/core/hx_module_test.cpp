@@ -8,6 +8,8 @@
 #include "engine/store/memory_pref_store.h"
 #include "halvex/analytics/hx_analytics_manager.h"
 #include "halvex/analytics/hx_game_events_adapter.h"
+#include "halvex/consent/hx_custom_gdpr.h"
+#include "halvex/consent/hx_gdpr_manager.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
 #include "halvex/core/hx_module_abstract.h"
@@ -68,6 +70,9 @@ struct SdkRun {
   // The tree made as the title scene makes it: every module before any starts.
   void Start(std::vector<std::pair<std::string, int>> switches = {}) {
     services = std::make_unique<platform::Platform>(engine::Settings{}, std::filesystem::path(), &device);
+    // The player accepted at an earlier start, so the services hear the SDK's reports.
+    prefs.SetInt(HXGDPRManager::kAnsweredKey, 1);
+    prefs.SetInt(HXGDPRManager::kConsentKey, 1);
     engine = std::make_unique<engine::Engine>();
     engine->SetPrefStore(&prefs);
     engine->SetDevice(&device);
@@ -75,6 +80,8 @@ struct SdkRun {
       scene.root().AddChild("HXRemoteConfigManager").AddComponent<HXRemoteConfigManager>();
       scene.root().AddChild("HXCore").AddComponent<HXCore>();
       scene.root().AddChild("HXUserConsentManager").AddComponent<HXUserConsentManager>();
+      scene.root().AddChild("HXGDPRManager").AddComponent<HXGDPRManager>();
+      scene.root().AddChild("HXCustomGDPR").AddComponent<HXCustomGDPR>();
       scene.root().AddChild("HXAnalyticsManager").AddComponent<HXAnalyticsManager>();
       scene.root().AddChild("HXGameEventsAdapter").AddComponent<HXGameEventsAdapter>();
       scene.root().AddChild("TestParent").AddComponent<TestParentModule>();

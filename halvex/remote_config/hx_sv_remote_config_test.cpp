@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/device/test_device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/net/fake_http.h"
 #include "engine/store/memory_pref_store.h"
+#include "halvex/analytics/hx_analytics.h"
 #include "halvex/analytics/hx_analytics_manager.h"
 #include "halvex/analytics/hx_game_events_adapter.h"
 #include "halvex/core/hx_core.h"
@@ -54,6 +57,8 @@ struct RemoteRun : ::testing::Test {
   engine::LogCapture log;
   engine::Settings settings;
   std::unique_ptr<platform::Platform> services;
+  std::vector<std::string> sent;  // design events, with their field names
+  std::vector<engine::Subscription> listening;
   std::unique_ptr<engine::Engine> engine;
 
   RemoteRun() {
@@ -87,6 +92,19 @@ struct RemoteRun : ::testing::Test {
       scene.root().AddChild("HXGameEventsAdapter").AddComponent<HXGameEventsAdapter>();
     });
     engine->LoadScene(0);
+    // What the game's analytics were asked to send: the services themselves wait for a consent this
+    // tree does not run.
+    if (HXAnalyticsCallbacks* analytics = HXAnalytics::Callbacks()) {
+      sent.clear();
+      listening.push_back(analytics->OnSendDesignEventSimple.Subscribe(
+          [this](const std::string& id, float) { sent.push_back(id); }));
+      listening.push_back(analytics->OnSendDesignEventDictio.Subscribe(
+          [this](const std::string& id, const HXEventFields& fields, float) {
+            std::string line = id;
+            for (const auto& field : fields) line += " \"" + std::string(field.first) + "\"";
+            sent.push_back(std::move(line));
+          }));
+    }
   }
   void Seconds(double seconds) {
     const double end = engine->clock().time + seconds - 1e-9;
@@ -96,6 +114,7 @@ struct RemoteRun : ::testing::Test {
     }
   }
   void Stop() {
+    listening.clear();
     if (!engine) return;
     engine->Quit();
     engine.reset();
@@ -115,9 +134,12 @@ struct RemoteRun : ::testing::Test {
     }
     return fetches;
   }
+  // Lines the services were told (attribution goes straight out) and design events the analytics were
+  // asked to send, that hold `fragment`.
   size_t Journal(std::string_view fragment) const {
     size_t n = 0;
     for (const auto& line : services->journal().Lines()) n += line.find(fragment) != std::string::npos;
+    for (const auto& line : sent) n += line.find(fragment) != std::string::npos;
     return n;
   }
   int Gems() const { return HXRemoteConfigManager::Existing()->GetIntValue("PremiumDailyGems"); }
