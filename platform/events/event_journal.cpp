@@ -76,6 +76,7 @@ void EventJournal::Append(const ServiceEvent& event) {
       pending_.erase(0, cut == std::string::npos ? pending_.size() : cut + 1);
     }
   }
+  if (lines_.size() == kKeptLines) lines_.pop_front();
   lines_.push_back(std::move(text));
 }
 

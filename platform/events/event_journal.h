@@ -5,6 +5,7 @@
 // Without a folder (tests) the lines stay in memory.
 
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,8 +34,10 @@ class EventJournal {
   // try (up to a bound), so a full disk loses nothing it can avoid losing.
   void Flush();
 
-  // Every line appended since the journal opened (tests and the driver read these).
-  const std::vector<std::string>& Lines() const { return lines_; }
+  // The latest lines appended, at most kKeptLines of them (tests and the driver read these; a session
+  // of hours must not keep every line it ever wrote).
+  static constexpr size_t kKeptLines = 2048;
+  const std::deque<std::string>& Lines() const { return lines_; }
   std::filesystem::path FilePath() const { return folder_.empty() ? folder_ : folder_ / kFileName; }
 
  private:
@@ -44,7 +47,7 @@ class EventJournal {
   std::function<engine::DateTime()> clock_;
   size_t maxBytes_;
   int keptFiles_;
-  std::vector<std::string> lines_;
+  std::deque<std::string> lines_;
   std::string pending_;
   bool failedOnce_ = false;
 };

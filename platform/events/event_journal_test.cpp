@@ -60,5 +60,17 @@ TEST_F(EventJournalTest, ABigFileRotatesAndTheOldestGoes) {
   EXPECT_EQ(journal.Lines().size(), 12u);
 }
 
+// Hours of play send thousands of events: memory keeps only the latest lines, the file keeps them all.
+TEST_F(EventJournalTest, MemoryKeepsOnlyTheLatestLines) {
+  EventJournal journal(folder);
+  const size_t sent = EventJournal::kKeptLines + 10;
+  for (size_t i = 0; i < sent; ++i)
+    journal.Append({"s", "design", "event" + std::to_string(i), std::nullopt, {}});
+  journal.Flush();
+  ASSERT_EQ(journal.Lines().size(), EventJournal::kKeptLines);
+  EXPECT_NE(journal.Lines().front().find("\"event10\""), std::string::npos);
+  EXPECT_EQ(FileLines(folder / "events.jsonl").size(), sent);
+}
+
 }  // namespace
 }  // namespace platform
