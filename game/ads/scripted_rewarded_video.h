@@ -12,9 +12,10 @@ namespace game {
 
 class ScriptedRewardedVideo : public RewardedVideoService {
  public:
-  ScriptedRewardedVideo() { SetActive(this); }
+  // Stands in for the service active before it (the ad path of the boosters) until it goes.
+  ScriptedRewardedVideo() : previous_(Active()) { SetActive(this); }
   ~ScriptedRewardedVideo() override {
-    if (Active() == this) SetActive(nullptr);
+    if (Active() == this) SetActive(previous_);
   }
   ScriptedRewardedVideo(const ScriptedRewardedVideo&) = delete;
   ScriptedRewardedVideo& operator=(const ScriptedRewardedVideo&) = delete;
@@ -23,7 +24,9 @@ class ScriptedRewardedVideo : public RewardedVideoService {
   bool available = true;
 
   bool IsRewardedVideoAvailable() const override { return available && !playing_; }
-  void ShowRewardedVideo(std::function<void()> onSuccess, AdPlacement placement) override;
+  using RewardedVideoService::ShowRewardedVideo;
+  void ShowRewardedVideo(std::function<void()> onSuccess, AdPlacement placement,
+                         std::function<void()> onFailure) override;
 
   // The video playing now, if any.
   std::optional<AdPlacement> playing() const { return playing_; }
@@ -34,7 +37,8 @@ class ScriptedRewardedVideo : public RewardedVideoService {
 
  private:
   std::optional<AdPlacement> playing_;
-  std::function<void()> onSuccess_;
+  std::function<void()> onSuccess_, onFailure_;
+  RewardedVideoService* previous_;
 };
 
 }  // namespace game

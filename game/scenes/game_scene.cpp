@@ -48,6 +48,7 @@
 #include "game/progression/upgrade_manager.h"
 #include "game/rewards/daily_mission_manager.h"
 #include "game/scenes/account_linking_scene.h"
+#include "game/scenes/booster_panel.h"
 #include "game/scenes/challenge_panels.h"
 #include "game/scenes/gacha_panel.h"
 #include "game/scenes/item_panel.h"
@@ -708,6 +709,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   BuildItemPanel(items, canvas);
   GachaManager& gacha = BuildGachaPanel(root, canvas);
   BuildShopPanel(root, canvas, gacha);
+  BuildBoosterPanel(root, canvas);  // before the game manager, which refreshes the last-played date
   BuildPanels(root, canvas);
   BuildChallengePanels(root, canvas);  // over the bottom menu
   BuildRateUsPanel(root, canvas);

@@ -27,6 +27,7 @@
 #include "halvex/authentication/hx_authentication_manager.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
+#include "halvex/mediation/hx_mediation_manager.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 
 namespace game {
@@ -151,6 +152,7 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   root.AddChild("HXUserConsentManager").AddComponent<halvex::HXUserConsentManager>();
   root.AddChild("HXAnalyticsManager").AddComponent<halvex::HXAnalyticsManager>();
   root.AddChild("HXGameEventsAdapter").AddComponent<halvex::HXGameEventsAdapter>();
+  root.AddChild("HXMediationManager").AddComponent<halvex::HXMediationManager>();
   content.sceneDefaults.Apply(root.AddChild("GameConfig").AddComponent<GameConfig>());
   root.AddChild("LocalizationManager").AddComponent<LocalizationManager>();
   BuildOptionPanel(root.AddChild("OptionManager").AddComponent<OptionManager>(), content);

@@ -11,6 +11,7 @@
 #include "engine/store/pref_store.h"
 #include "halvex/analytics/hx_analytics.h"
 #include "halvex/consent/hx_user_consent_manager.h"
+#include "halvex/remote_config/hx_remote_config.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 #include "halvex/utils/device_info.h"
 #include "halvex/utils/version_utils.h"
@@ -51,6 +52,13 @@ void HXCore::InitializeCallbacks() {
     manager->AddDefaultIfAbsent("HXVersionToBeUpdated",
                                 device != nullptr ? device->AppVersion() : std::string());
     manager->AddDefaultIfAbsent("HXUpdatePopupClosable", true);
+    // Read once the remote values are final, before the consent flow starts the mediation.
+    Listen(manager->Callbacks().OnInitialized.Subscribe([this](bool) {
+      if (noAds_ || !HXRemoteConfig::GetBooleanValue("HXNoAds")) return;
+      noAds_ = true;
+      Log("All ads removed for this session !");
+      callbacks_.OnAdsRemoved.Raise();
+    }));
   }
   if (HXUserConsentManager* consent = HXUserConsentManager::Instance()) {
     Listen(consent->OnComplete.Subscribe([this] { CheckRequiredVersion(); }));
