@@ -11,7 +11,8 @@ Platform::Platform(engine::Settings settings, const std::filesystem::path& dataD
                             ? std::function<engine::DateTime()>([device] { return device->UtcNow(); })
                             : std::function<engine::DateTime()>()),
       gameAnalytics_("game_events", journal_),
-      attribution_(journal_, device != nullptr ? device->DeviceUniqueId() : std::string()) {
+      attribution_(journal_, device != nullptr ? device->DeviceUniqueId() : std::string()),
+      socialEvents_("app_events", journal_) {
   if (current_ == nullptr) current_ = this;
 }
 

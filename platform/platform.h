@@ -32,6 +32,8 @@ class Platform {
   EventJournal& journal() { return journal_; }
   AnalyticsService& gameAnalytics() { return gameAnalytics_; }
   AttributionService& attribution() { return attribution_; }
+  // The social network's app events (purchases of ad revenue, app activation).
+  AnalyticsService& socialEvents() { return socialEvents_; }
 
   // End of frame: what the services were told this frame reaches the file.
   void EndFrame() { journal_.Flush(); }
@@ -43,6 +45,7 @@ class Platform {
   EventJournal journal_;
   JournalAnalyticsService gameAnalytics_;
   JournalAttributionService attribution_;
+  JournalAnalyticsService socialEvents_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/ads_buff_manager.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/attribution_events.h"
 #include "game/presentation/localization_font_modifier.h"
 
 namespace game {
@@ -36,7 +37,7 @@ void BuildBoosterPanel(engine::Node& root, engine::Node& canvas) {
   engine::Node& banner = canvas.AddChild("bannerBackground");
   banner.localPosition = {0, -610, 0};
   ads.bannerBackground = &banner;
-  ads.thirtiethVideoToken = "rv_30";
+  ads.thirtiethVideoToken = AttributionEvents::Get().thirtiethVideo;
 
   auto& buffs = root.AddChild("AdsBuffManager").AddComponent<AdsBuffManager>();
   // The panel lies on the same card as every other panel; the panel manager takes it as number 8.

@@ -28,6 +28,9 @@
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
 #include "halvex/mediation/hx_mediation_manager.h"
+#include "halvex/mmp/hx_attribution_adapter.h"
+#include "halvex/mmp/hx_mmp_manager.h"
+#include "halvex/mmp/hx_social_adapter.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 
 namespace game {
@@ -153,6 +156,9 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   root.AddChild("HXAnalyticsManager").AddComponent<halvex::HXAnalyticsManager>();
   root.AddChild("HXGameEventsAdapter").AddComponent<halvex::HXGameEventsAdapter>();
   root.AddChild("HXMediationManager").AddComponent<halvex::HXMediationManager>();
+  root.AddChild("HXMMPManager").AddComponent<halvex::HXMMPManager>();
+  root.AddChild("HXAttributionAdapter").AddComponent<halvex::HXAttributionAdapter>();
+  root.AddChild("HXSocialAdapter").AddComponent<halvex::HXSocialAdapter>();
   content.sceneDefaults.Apply(root.AddChild("GameConfig").AddComponent<GameConfig>());
   root.AddChild("LocalizationManager").AddComponent<LocalizationManager>();
   BuildOptionPanel(root.AddChild("OptionManager").AddComponent<OptionManager>(), content);
