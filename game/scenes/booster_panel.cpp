@@ -40,6 +40,30 @@ void BuildBoosterPanel(engine::Node& root, engine::Node& canvas) {
   ads.thirtiethVideoToken = AttributionEvents::Get().thirtiethVideo;
 
   auto& buffs = root.AddChild("AdsBuffManager").AddComponent<AdsBuffManager>();
+  // The in-fight switch, above the fight buttons between the two; before the panel, which covers it.
+  engine::Node& autoRoot = canvas.AddChild("autoTouchRoot");
+  autoRoot.localPosition = {0, -360, 0};
+  engine::Node& autoButton = autoRoot.AddChild("autoTouchBtn");
+  buffs.autoTouchImage = &autoButton.AddComponent<engine::Image>("button/white");
+  buffs.autoTouchImage->width = 120;
+  buffs.autoTouchImage->height = 70;
+  buffs.autoTouchBtn = &autoButton.AddComponent<engine::Button>();
+  engine::Node& fill = autoButton.AddChild("autoTouchFill");
+  fill.localPosition = {0, -30, 0};
+  buffs.autoTouchFillImage = &fill.AddComponent<engine::Image>("hud/badge_fill");
+  buffs.autoTouchFillImage->width = 110;
+  buffs.autoTouchFillImage->height = 8;
+  buffs.autoTouchFillImage->fillMethod = engine::FillMethod::Horizontal;
+  engine::Node& autoText = autoButton.AddChild("autoTouchText");
+  auto& autoLabel = autoText.AddComponent<engine::Text>("AUTO");
+  autoLabel.fontSize = 26;
+  autoLabel.color = kCardInk;
+  engine::Node& lock = autoButton.AddChild("autoTouchLock");
+  lock.AddComponent<engine::Image>("hud/lock").width = 60;
+  lock.SetActive(false);
+  buffs.autoTouchLock = &lock;
+  buffs.autoTouchRoot = &autoRoot;
+
   // The panel lies on the same card as every other panel; the panel manager takes it as number 8.
   engine::Node& panel = canvas.AddChild("boosterPanel");
   auto& card = panel.AddComponent<engine::Image>("hud/panel");
@@ -63,8 +87,11 @@ void BuildBoosterPanel(engine::Node& root, engine::Node& canvas) {
     auto& iconImage = icon.AddComponent<engine::Image>(kIcons[i]);
     iconImage.width = iconImage.height = 100;
     AdsBuffManager::Row& refs = buffs.rows[static_cast<size_t>(i)];
+    // Light ink on the dark row plates.
     refs.nameText = &Label(row, "nameText", -40, 35, 28, 300);
+    refs.nameText->color = engine::Color::White();
     refs.infoText = &Label(row, "infoText", -40, -30, 22, 300);
+    refs.infoText->color = engine::Color::Bytes(230, 220, 200);
     engine::Node& button = row.AddChild("boosterBtn" + std::to_string(i));
     button.localPosition = {210, 0, 0};
     refs.buttonImage = &button.AddComponent<engine::Image>(buffs.onBtnSprite);
@@ -79,30 +106,6 @@ void BuildBoosterPanel(engine::Node& root, engine::Node& canvas) {
     video.SetActive(false);
     refs.videoIcon = &video;
   }
-
-  // The in-fight switch, above the fight buttons between the two.
-  engine::Node& autoRoot = canvas.AddChild("autoTouchRoot");
-  autoRoot.localPosition = {0, -360, 0};
-  engine::Node& autoButton = autoRoot.AddChild("autoTouchBtn");
-  buffs.autoTouchImage = &autoButton.AddComponent<engine::Image>("button/white");
-  buffs.autoTouchImage->width = 120;
-  buffs.autoTouchImage->height = 70;
-  buffs.autoTouchBtn = &autoButton.AddComponent<engine::Button>();
-  engine::Node& fill = autoButton.AddChild("autoTouchFill");
-  fill.localPosition = {0, -30, 0};
-  buffs.autoTouchFillImage = &fill.AddComponent<engine::Image>("hud/badge_fill");
-  buffs.autoTouchFillImage->width = 110;
-  buffs.autoTouchFillImage->height = 8;
-  buffs.autoTouchFillImage->fillMethod = engine::FillMethod::Horizontal;
-  engine::Node& autoText = autoButton.AddChild("autoTouchText");
-  auto& autoLabel = autoText.AddComponent<engine::Text>("AUTO");
-  autoLabel.fontSize = 26;
-  autoLabel.color = kCardInk;
-  engine::Node& lock = autoButton.AddChild("autoTouchLock");
-  lock.AddComponent<engine::Image>("hud/lock").width = 60;
-  lock.SetActive(false);
-  buffs.autoTouchLock = &lock;
-  buffs.autoTouchRoot = &autoRoot;
 }
 
 }  // namespace game

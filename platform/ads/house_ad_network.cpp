@@ -32,10 +32,10 @@ HouseAdNetwork::HouseAdNetwork(HouseAdNetworkSettings settings, engine::Random& 
   // The overlay covers the whole canvas and takes the pointer, so nothing of the game can be tapped
   // through a running video.
   engine::Node& overlay = overlayParent.AddChild("adOverlay");
-  auto& shade = overlay.AddComponent<engine::Image>("hud/dim");
+  auto& shade = overlay.AddComponent<engine::Image>("hud/shade");  // tinted by its colour
   shade.width = 720;
   shade.height = 1280;
-  shade.color = engine::Color::Bytes(10, 10, 20, 240);
+  shade.color = engine::Color::Bytes(12, 10, 24, 250);
   shade.raycastTarget = true;
   engine::Node& title = overlay.AddChild("adTitle");
   title.localPosition = {0, 200, 0};
