@@ -105,6 +105,18 @@ void HXAttributionAdapter::InitializeModule() {
   }
   ReportRetention();
   InitializationComplete(true);
+  // The service answers with the install's attribution once it runs; a network that changed since the
+  // last answer is passed on (the remote configuration fetches the network's own values on it).
+  if (current != nullptr) {
+    const platform::AttributionService::Record record =
+        platform::Platform::Current()->attribution().Attribution();
+    const std::string known = prefs != nullptr ? prefs->GetString(kAttributionNetworkKey) : std::string();
+    if (record.network != known || prefs == nullptr) {
+      if (prefs != nullptr) prefs->SetString(kAttributionNetworkKey, record.network);
+      AttributionChanged({record.network, record.campaign, record.adgroup, record.creative,
+                          record.trackerName, record.trackerToken});
+    }
+  }
 }
 
 void HXAttributionAdapter::ReportRetention() {

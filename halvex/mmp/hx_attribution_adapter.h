@@ -23,6 +23,7 @@ class HXAttributionAdapter : public HXModuleAbstract<HXAttributionAdapter> {
   static constexpr std::string_view kSettingsName = "HXMMPSettings";
   static constexpr const char* kSandboxKey = "HXAttributionSandbox";
   static constexpr const char* kRetentionPrefix = "HXRetentionDay";
+  static constexpr const char* kAttributionNetworkKey = "HXAttributionNetwork";
 
   struct Trigger {
     int count = 0;  // impressions, or the day number of a retention trigger

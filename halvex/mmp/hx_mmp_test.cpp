@@ -27,11 +27,13 @@ struct MMPTest : ::testing::Test {
     engine.SetPrefStore(&prefs);
     engine::Settings settings;
     settings.apiHost = "http://publisher.local";
-    settings.apiKey = "key";
+    settings.apiKey = "mmp-test-api-key-7";
     settings.signingSecret = "the-secret";
     settings.attributionAppToken = "app-token-1";
     platform = std::make_unique<platform::Platform>(settings, std::filesystem::path(), &device);
   }
+  // Signing registers the key and the signatures with the log's masker; later tests must not see them.
+  void TearDown() override { engine::Log::ClearSecrets(); }
 };
 
 TEST_F(MMPTest, AVerificationSignedRightIsAcceptedOnceAndItsLineShowsNoIdOrToken) {
