@@ -3,9 +3,15 @@
 #include <utility>
 
 #include "engine/log/log.h"
+#include "game/ads/ads_manager.h"
 #include "game/core/data_ctrl.h"
 
 namespace game {
+
+ScriptedRewardedVideo::~ScriptedRewardedVideo() {
+  // Not the service that was active before: a restart may have destroyed it meanwhile.
+  if (Active() == this) SetActive(AdsManager::Instance);
+}
 
 void ScriptedRewardedVideo::ShowRewardedVideo(std::function<void()> onSuccess, AdPlacement placement,
                                               std::function<void()> onFailure) {

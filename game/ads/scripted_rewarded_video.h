@@ -12,11 +12,10 @@ namespace game {
 
 class ScriptedRewardedVideo : public RewardedVideoService {
  public:
-  // Stands in for the service active before it (the ad path of the boosters) until it goes.
-  ScriptedRewardedVideo() : previous_(Active()) { SetActive(this); }
-  ~ScriptedRewardedVideo() override {
-    if (Active() == this) SetActive(previous_);
-  }
+  // Stands in for the game's own video entry (AdsManager) until it goes; then that entry, if a scene
+  // has one, is the service again.
+  ScriptedRewardedVideo() { SetActive(this); }
+  ~ScriptedRewardedVideo() override;
   ScriptedRewardedVideo(const ScriptedRewardedVideo&) = delete;
   ScriptedRewardedVideo& operator=(const ScriptedRewardedVideo&) = delete;
 
@@ -38,7 +37,6 @@ class ScriptedRewardedVideo : public RewardedVideoService {
  private:
   std::optional<AdPlacement> playing_;
   std::function<void()> onSuccess_, onFailure_;
-  RewardedVideoService* previous_;
 };
 
 }  // namespace game
