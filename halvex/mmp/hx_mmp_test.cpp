@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "engine/store/memory_pref_store.h"
 #include "halvex/mmp/hx_attribution_adapter.h"
+#include "halvex/mmp/hx_social_adapter.h"
 #include "halvex/mmp/hx_sv_attribution_verification.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 #include "platform/platform.h"
@@ -100,6 +101,23 @@ TEST_F(MMPTest, RevenueIsAggregatedEveryFrequencyImpressionsAndBadAmountsAreRefu
   }
   EXPECT_TRUE(log.Contains("Final revenue 0.03"));  // 0.01 + 0.02; the refused amounts count for nothing
   EXPECT_EQ(prefs.GetInt("nbRV", 0), 7);
+}
+
+TEST_F(MMPTest, SocialRevenueWaitsForTheMinimumAndKeepsTheRestAcrossRuns) {
+  auto& social = engine.CreateNode("social").AddComponent<HXSocialAdapter>();
+  engine.FlushAwake();
+  HXAdInfo info;
+  info.Revenue = 0.004;
+  social.Impression("RandomGem", info);
+  social.Impression("RandomGem", info);
+  EXPECT_EQ(log.Count("Revenue sent: "), 0u);
+  social.Impression("RandomGem", info);
+  EXPECT_EQ(log.Count("Revenue sent: 0.01"), 1u);
+  EXPECT_NEAR(social.aggregatedRevenue(), 0.002, 1e-12);
+  EXPECT_NEAR(std::stod(prefs.GetString(HXSocialAdapter::kStoreKey)), 0.002, 1e-12);
+  info.Revenue = std::numeric_limits<double>::infinity();
+  social.Impression("RandomGem", info);
+  EXPECT_NEAR(social.aggregatedRevenue(), 0.002, 1e-12);
 }
 
 }  // namespace
