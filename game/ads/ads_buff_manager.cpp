@@ -84,6 +84,14 @@ void AdsBuffManager::Start() {
   UpdateUI();
 }
 
+void AdsBuffManager::Update(float /*dt*/) {
+  // The rows are written when the panel opens and every second while it stays open; a closed panel
+  // costs the fight nothing.
+  const bool shown = boosterPanel == nullptr || boosterPanel->activeInHierarchy();
+  if (shown && !panelShown_) UpdateUI();
+  panelShown_ = shown;
+}
+
 void AdsBuffManager::OnDestroy() {
   Instance = Instance == this ? nullptr : Instance;
 }
@@ -273,6 +281,7 @@ void AdsBuffManager::UpdateBuffRow(Row& row, int freeCount, int remaining) {
 }
 
 void AdsBuffManager::UpdateUI() {
+  if (boosterPanel != nullptr && !boosterPanel->activeInHierarchy()) return;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!rowNameIDs[i].empty()) SetText(rows[i].nameText, LocalizationManager::Text(rowNameIDs[i]));
     if (!rowInfoIDs[i].empty()) SetText(rows[i].infoText, LocalizationManager::Text(rowInfoIDs[i]));

@@ -49,6 +49,8 @@ class AdsBuffManager : public engine::Behaviour {
   std::array<Row, kRows> rows;
   std::array<std::string, kRows> rowNameIDs, rowInfoIDs;
   engine::Text* titleText = nullptr;
+  // The panel the rows lie on: they are written only while it is shown.
+  engine::Node* boosterPanel = nullptr;
   engine::Node* menuButton = nullptr;
   // The in-fight auto-touch button.
   engine::Button* autoTouchBtn = nullptr;
@@ -58,6 +60,7 @@ class AdsBuffManager : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
+  void Update(float dt) override;
   void OnDestroy() override;
   void Inspect(engine::Inspector& inspector) const override;
 
@@ -84,6 +87,7 @@ class AdsBuffManager : public engine::Behaviour {
   void Recompute();
 
   bool videoPlaying_ = false;
+  bool panelShown_ = false;
 };
 
 }  // namespace game

@@ -66,6 +66,7 @@ void BuildBoosterPanel(engine::Node& root, engine::Node& canvas) {
 
   // The panel lies on the same card as every other panel; the panel manager takes it as number 8.
   engine::Node& panel = canvas.AddChild("boosterPanel");
+  buffs.boosterPanel = &panel;
   auto& card = panel.AddComponent<engine::Image>("hud/panel");
   card.width = 704;
   card.height = 1040;
