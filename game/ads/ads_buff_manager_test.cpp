@@ -20,10 +20,10 @@ struct Played {
   std::string output;
 };
 
-Played Play(const std::string& script) {
+Played Play(const std::string& script, const std::string& now = "2024-03-07T12:00:00Z") {
   DriverOptions options;
   options.startInGame = true;
-  options.now = "2024-03-07T12:00:00Z";
+  options.now = now;
   options.tzOffsetMinutes = 0;
   options.culture = "en-US";
   std::string error;
@@ -101,6 +101,32 @@ TEST(Boosters, AVideoClosedEarlyGrantsNothingAndTheRowIsOfferedAgain) {
   EXPECT_EQ(run.lines[0]["prefs"]["adsSum"]["type"], nullptr);
   EXPECT_EQ(run.lines[1]["text"], "Watch Ad");  // loaded again and offered
   EXPECT_NE(run.lines[2].dump().find("Rewarded video failed at: GoldExpBuff"), std::string::npos);
+}
+
+// A new day is a new calendar date: the same day of the next month restores the free uses; a restart on
+// the same date does not.
+TEST(Boosters, FreeUsesComeBackOnANewDateNotOnTheSameDayOfTheMonth) {
+  const Played run = Play(
+      "wait 3\n"
+      "tap BottomBtn8\n"
+      "tap boosterBtn2\n"
+      "focus off\n"  // the game notes the date it was played on
+      "focus on\n"
+      "restart\n"
+      "wait 3\n"
+      "prefs adsX2BuffFreeCount adsRandomGemFreeCount\n"
+      "clock +2678400\n"  // 5 April
+      "restart\n"
+      "wait 3\n"
+      "prefs adsX2BuffFreeCount adsRandomGemFreeCount adsX2BuffRemainTime\n",
+      "2024-03-05T12:00:00Z");
+  ASSERT_EQ(run.lines.size(), 2u) << run.output;
+  EXPECT_EQ(run.lines[0]["prefs"]["adsX2BuffFreeCount"]["value"], 0);
+  // The first start kept the default of one random gem, not the daily three.
+  EXPECT_EQ(run.lines[0]["prefs"]["adsRandomGemFreeCount"]["type"], nullptr);
+  EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffFreeCount"]["value"], 1);
+  EXPECT_EQ(run.lines[1]["prefs"]["adsRandomGemFreeCount"]["value"], 3);
+  EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffRemainTime"]["value"], 0);
 }
 
 }  // namespace
