@@ -39,6 +39,9 @@ class Platform {
   AttributionService& attribution() { return attribution_; }
   ConsentPreferences& consentPreferences() { return consentPreferences_; }
   LocalConsentPlatform& consent() { return consent_; }
+  // The social network's app events (ad revenue, app activation): the same service as the analytics'
+  // app events.
+  AnalyticsService& socialEvents() { return appAnalytics_; }
 
   // End of frame: what the services were told this frame reaches the file.
   void EndFrame() { journal_.Flush(); }

@@ -16,10 +16,15 @@ class RewardedVideoService {
 
   // Whether a video could be shown now (an ad is loaded, the network answers).
   virtual bool IsRewardedVideoAvailable() const = 0;
-  // Shows a video for `placement`. `onSuccess` runs once, on the main thread and in a later step, only
-  // when the video completed; a failed, skipped or closed video runs nothing and logs "Rewarded video
-  // failed at: " with the placement's name.
-  virtual void ShowRewardedVideo(std::function<void()> onSuccess, AdPlacement placement) = 0;
+  // Shows a video for `placement`. `onSuccess` runs once, on the main thread, only when the video
+  // completed; a failed, skipped or closed video logs "Rewarded video failed at: " with the placement's
+  // name and runs `onFailure` (if given) instead, so the caller can give its buttons back. Exactly one of
+  // the two runs, once.
+  virtual void ShowRewardedVideo(std::function<void()> onSuccess, AdPlacement placement,
+                                 std::function<void()> onFailure) = 0;
+  void ShowRewardedVideo(std::function<void()> onSuccess, AdPlacement placement) {
+    ShowRewardedVideo(std::move(onSuccess), placement, nullptr);
+  }
 
   // The service the game uses now, or null. A service registers itself while it lives; it must clear
   // the registration (SetActive(nullptr)) before it goes.

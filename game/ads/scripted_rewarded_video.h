@@ -12,10 +12,10 @@ namespace game {
 
 class ScriptedRewardedVideo : public RewardedVideoService {
  public:
+  // Stands in for the game's own video entry (AdsManager) until it goes; then that entry, if a scene
+  // has one, is the service again.
   ScriptedRewardedVideo() { SetActive(this); }
-  ~ScriptedRewardedVideo() override {
-    if (Active() == this) SetActive(nullptr);
-  }
+  ~ScriptedRewardedVideo() override;
   ScriptedRewardedVideo(const ScriptedRewardedVideo&) = delete;
   ScriptedRewardedVideo& operator=(const ScriptedRewardedVideo&) = delete;
 
@@ -23,7 +23,9 @@ class ScriptedRewardedVideo : public RewardedVideoService {
   bool available = true;
 
   bool IsRewardedVideoAvailable() const override { return available && !playing_; }
-  void ShowRewardedVideo(std::function<void()> onSuccess, AdPlacement placement) override;
+  using RewardedVideoService::ShowRewardedVideo;
+  void ShowRewardedVideo(std::function<void()> onSuccess, AdPlacement placement,
+                         std::function<void()> onFailure) override;
 
   // The video playing now, if any.
   std::optional<AdPlacement> playing() const { return playing_; }
@@ -34,7 +36,7 @@ class ScriptedRewardedVideo : public RewardedVideoService {
 
  private:
   std::optional<AdPlacement> playing_;
-  std::function<void()> onSuccess_;
+  std::function<void()> onSuccess_, onFailure_;
 };
 
 }  // namespace game

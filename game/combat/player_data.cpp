@@ -8,6 +8,7 @@
 #include "engine/random/random.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
+#include "game/ads/ads_buff_manager.h"
 #include "game/combat/anim_event_manager.h"
 #include "game/combat/balancing_tool.h"
 #include "game/combat/fight_triggers.h"
@@ -145,8 +146,10 @@ void PlayerData::UpdateAllPlayerDatas() {
   const BalancingConfig& config = Config();
   const ItemInputs items = CurrentItemInputs();
   const bool fever = DataCtrl::IsFever;
-  const double ability = 1;  // the rewarded-ad ability buff: 2 while it runs
-  const double goldExp = 1;  // the rewarded-ad gold and EXP buff
+  // The rewarded-ad buffs: 2 while they run.
+  const AdsBuffManager* buffs = AdsBuffManager::Instance;
+  const double ability = buffs != nullptr ? buffs->adsAbilityBuff : 1;
+  const double goldExp = buffs != nullptr ? buffs->adsGoldExpBuff : 1;
   const double k = kContentBonus;
 
   playerLvBuff = config.playerLvlBuffMultiplier * static_cast<float>(DataCtrl::PlayerLvl.Get()) +

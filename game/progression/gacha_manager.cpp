@@ -305,7 +305,14 @@ void GachaManager::DrawFromVideo(GachaType type, int amount) {
                                             static_cast<float>(amount));
         manager.Purchased();
       },
-      placement);
+      placement,
+      [self] {
+        // Closed early or not shown: the buttons come back at once, not at the next refresh.
+        auto alive = self.lock();
+        if (!alive || *alive == nullptr) return;
+        (*alive)->videoPlaying_ = false;
+        (*alive)->RefreshButtons();
+      });
 }
 
 void GachaManager::AdsGachaResult(AdPlacement adPlacement) {

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/ads/attribution_events.h"
 #include "game/combat/challenge_manager.h"
 #include "game/combat/challenge_result_panel.h"
 #include "game/presentation/localization_font_modifier.h"
@@ -184,6 +185,7 @@ void BuildResultPanel(ChallengeManager& manager, engine::Node& canvas) {
 
 void BuildChallengePanels(engine::Node& root, engine::Node& canvas) {
   auto& manager = root.AddChild("ChallengeManager").AddComponent<ChallengeManager>();
+  ChallengeManager::levelAdjustTokens = AttributionEvents::Get().challengeRungs;
   BuildPreparationPanel(manager, canvas);
   BuildCountdown(manager, canvas);
   BuildResultPanel(manager, canvas);

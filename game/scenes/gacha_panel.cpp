@@ -4,6 +4,7 @@
 
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/slider.h"
+#include "game/ads/attribution_events.h"
 #include "game/progression/gacha_button.h"
 #include "game/progression/gacha_item_frame.h"
 #include "game/progression/gacha_manager.h"
@@ -38,6 +39,7 @@ void BuildGauge(engine::Node& parent, const char* name, float x, float y, engine
 
 GachaManager& BuildGachaPanel(engine::Node& root, engine::Node& canvas) {
   auto& gacha = root.AddChild("GachaManager").AddComponent<GachaManager>();
+  gacha.attributionEventTokens = AttributionEvents::Get().gacha;
   engine::Node& panel = canvas.AddChild("gachaPanel");
   auto& card = panel.AddComponent<engine::Image>("hud/panel");
   card.width = 704;

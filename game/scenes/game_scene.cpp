@@ -49,6 +49,7 @@
 #include "game/rewards/premium_mode_manager.h"
 #include "game/scenes/account_linking_scene.h"
 #include "game/scenes/achievement_panel.h"
+#include "game/scenes/booster_panel.h"
 #include "game/scenes/call_icons.h"
 #include "game/scenes/challenge_panels.h"
 #include "game/scenes/daily_reward_panel.h"
@@ -712,6 +713,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   GachaManager& gacha = BuildGachaPanel(root, canvas);
   BuildShopPanel(root, canvas, gacha);
   BuildAchievementPanel(root, canvas);
+  BuildBoosterPanel(root, canvas);  // before the game manager, which refreshes the last-played date
   BuildPanels(root, canvas);
   AttachMenuButtons(canvas);
   BuildCallIcons(root, canvas);

@@ -38,6 +38,10 @@
 #include "halvex/consent/hx_user_consent.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
+#include "halvex/mediation/hx_mediation_manager.h"
+#include "halvex/mmp/hx_attribution_adapter.h"
+#include "halvex/mmp/hx_mmp_manager.h"
+#include "halvex/mmp/hx_social_adapter.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 #include "halvex/remote_config/hx_sv_remote_config.h"
 #include "halvex/remote_config/hx_sv_remote_config_network_attribution.h"
@@ -195,6 +199,10 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   root.AddChild("HXAnalyticsManager").AddComponent<halvex::HXAnalyticsManager>();
   root.AddChild("HXGameEventsAdapter").AddComponent<halvex::HXGameEventsAdapter>();
   root.AddChild("HXAppEventsAdapter").AddComponent<halvex::HXAppEventsAdapter>();
+  root.AddChild("HXMediationManager").AddComponent<halvex::HXMediationManager>();
+  root.AddChild("HXMMPManager").AddComponent<halvex::HXMMPManager>();
+  root.AddChild("HXAttributionAdapter").AddComponent<halvex::HXAttributionAdapter>();
+  root.AddChild("HXSocialAdapter").AddComponent<halvex::HXSocialAdapter>();
   content.sceneDefaults.Apply(root.AddChild("GameConfig").AddComponent<GameConfig>());
   root.AddChild("LocalizationManager").AddComponent<LocalizationManager>();
   root.AddChild("TimerManager").AddComponent<TimerManager>();

@@ -44,4 +44,8 @@ int HalvexSDK::CurrentSessionNumber() {
   return OnCore("CurrentSessionNumber", 0, [](HXCore& c) { return c.CurrentSessionNumber(); });
 }
 
+bool HalvexSDK::IsNoAd() {
+  return OnCore("IsNoAd", false, [](HXCore& c) { return c.IsNoAd(); });
+}
+
 }  // namespace halvex

@@ -14,6 +14,8 @@ struct HalvexSDK {
   static int DaysSinceFirstCo();
   static int DaysSinceLastCo();
   static int CurrentSessionNumber();
+  // Whether ads are removed for this session (the remote "HXNoAds").
+  static bool IsNoAd();
 };
 
 }  // namespace halvex

@@ -13,6 +13,7 @@
 #include "halvex/analytics/hx_playtime_measurement.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/qa/hx_qa_mode_console.h"
+#include "halvex/remote_config/hx_remote_config.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 #include "halvex/utils/device_info.h"
 #include "halvex/utils/version_utils.h"
@@ -53,6 +54,13 @@ void HXCore::InitializeCallbacks() {
     manager->AddDefaultIfAbsent("HXVersionToBeUpdated",
                                 device != nullptr ? device->AppVersion() : std::string());
     manager->AddDefaultIfAbsent("HXUpdatePopupClosable", true);
+    // Read once the remote values are final, before the consent flow starts the mediation.
+    Listen(manager->Callbacks().OnInitialized.Subscribe([this](bool) {
+      if (noAds_ || !HXRemoteConfig::GetBooleanValue("HXNoAds")) return;
+      noAds_ = true;
+      Log("All ads removed for this session !");
+      callbacks_.OnAdsRemoved.Raise();
+    }));
   }
   if (HXUserConsentManager* consent = HXUserConsentManager::Instance()) {
     Listen(consent->OnComplete.Subscribe([this] { CheckRequiredVersion(); }));

@@ -29,6 +29,8 @@ class HXCore : public HXModuleAbstract<HXCore, HXCoreCallbacks> {
   int CurrentSessionNumber() const { return currentSessionNumber_; }
   // True until a probe of the publisher's health endpoint says otherwise.
   bool IsConnectedToInternet() const { return isConnected_; }
+  // Every ad format is removed for this session (the remote "HXNoAds" read true).
+  bool IsNoAd() const { return noAds_; }
 
   void Update(float dt) override;
   void OnDestroy() override;
@@ -50,6 +52,7 @@ class HXCore : public HXModuleAbstract<HXCore, HXCoreCallbacks> {
   int daysSinceLastConnection_ = 0;
   int currentSessionNumber_ = 0;
   bool isConnected_ = true;
+  bool noAds_ = false;
   bool probing_ = false;
   uint64_t probeId_ = 0;
   std::string probeAddress_;  // the publisher's health endpoint; empty without a configured host

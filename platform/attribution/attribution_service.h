@@ -18,6 +18,12 @@ class AttributionService {
                               const Parameters& details) = 0;
   // The service's id of this install; stable across runs of the same device.
   virtual std::string Adid() const = 0;
+
+  // Where the service says this install came from.
+  struct Record {
+    std::string network, campaign, adgroup, creative, trackerName, trackerToken;
+  };
+  virtual Record Attribution() const = 0;
 };
 
 }  // namespace platform

@@ -18,6 +18,8 @@ class JournalAttributionService : public AttributionService {
   void TrackAdRevenue(const std::string& source, double revenue, const std::string& currency,
                       const Parameters& details) override;
   std::string Adid() const override;
+  // A local install has no campaign: it is organic.
+  Record Attribution() const override { return {"Organic", "", "", "", "Organic", ""}; }
 
  private:
   EventJournal& journal_;

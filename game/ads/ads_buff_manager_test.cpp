@@ -1,0 +1,134 @@
+// The boosters as a player meets them, through the driver and the real ad overlay: a free use, a video
+// once the free use is gone, a restart on the same day, and a video closed early.
+
+#include "game/ads/ads_buff_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "game/driver/driver.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Played {
+  std::vector<Json> lines;
+  std::string output;
+};
+
+Played Play(const std::string& script, const std::string& now = "2024-03-07T12:00:00Z") {
+  DriverOptions options;
+  options.startInGame = true;
+  options.now = now;
+  options.tzOffsetMinutes = 0;
+  options.culture = "en-US";
+  options.remoteOverrides = {{"InputTutorial", "0"}};  // the menus of a player past the tutorial
+  std::string error;
+  auto driver = Driver::Create(std::move(options), error);
+  EXPECT_NE(driver, nullptr) << error;
+  if (!driver) return {};
+  std::istringstream in(script);
+  std::ostringstream out;
+  driver->Run(in, out);
+  Played run;
+  run.output = out.str();
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) run.lines.push_back(Json::parse(line));
+  return run;
+}
+
+double Field(const Json& dump, const std::string& kind, const std::string& field) {
+  for (const Json& behaviour : dump["dump"])
+    if (behaviour["kind"] == kind) return behaviour["fields"][field].get<double>();
+  ADD_FAILURE() << "no " << kind;
+  return 0;
+}
+
+TEST(Boosters, TheDoubleAbilityBuffThroughAVideoDoublesPowerAndOutlivesARestart) {
+  const Played run = Play(
+      "wait 3\n"
+      "dump\n"  // 0: power before
+      "tap BottomBtn8\n"
+      "tap boosterBtn2\n"                               // the day's free use
+      "prefs adsX2BuffFreeCount adsX2BuffRemainTime\n"  // 1
+      "dump\n"                                          // 2: doubled
+      "wait 301\n"
+      "text boosterBtn2/btnText\n"  // 3: the free use is gone, a video is offered
+      "tap boosterBtn2\n"
+      "active adOverlay\n"  // 4
+      "wait 16\n"
+      "tap adCloseBtn\n"
+      "prefs adsX2BuffRemainTime nbRvWatched adsSum\n"  // 5
+      "dump\n"                                          // 6: doubled again
+      "restart\n"
+      "wait 3\n"
+      "dump\n");  // 7: doubled at once after the restart
+  ASSERT_EQ(run.lines.size(), 8u) << run.output;
+  const double before = Field(run.lines[0], "PlayerData", "playerPowerSum");
+  EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffFreeCount"]["value"], 0);
+  EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffRemainTime"]["value"], 300);
+  EXPECT_DOUBLE_EQ(Field(run.lines[2], "PlayerData", "playerPowerSum"), 2 * before);
+  EXPECT_EQ(run.lines[3]["text"], "Watch Ad");
+  EXPECT_EQ(run.lines[4]["active"], true);
+  EXPECT_EQ(run.lines[5]["prefs"]["adsX2BuffRemainTime"]["value"], 300);
+  EXPECT_EQ(run.lines[5]["prefs"]["nbRvWatched"]["value"], 1);
+  EXPECT_EQ(run.lines[5]["prefs"]["adsSum"]["value"], 1);
+  EXPECT_DOUBLE_EQ(Field(run.lines[6], "PlayerData", "playerPowerSum"), 2 * before);
+  EXPECT_DOUBLE_EQ(Field(run.lines[7], "PlayerData", "playerPowerSum"), 2 * before);
+  EXPECT_EQ(Field(run.lines[7], "AdsBuffManager", "adsAbilityBuff"), 2);
+}
+
+TEST(Boosters, AVideoClosedEarlyGrantsNothingAndTheRowIsOfferedAgain) {
+  const Played run = Play(
+      "wait 3\n"
+      "tap BottomBtn8\n"
+      "tap boosterBtn3\n"  // the free double gold and EXP
+      "wait 301\n"
+      "tap boosterBtn3\n"
+      "wait 3\n"
+      "tap adCloseBtn\n"
+      "wait 2\n"
+      "prefs adsX2GoldExpRemainTime nbRvWatched adsSum\n"
+      "text boosterBtn3/btnText\n"
+      "log\n");
+  ASSERT_GE(run.lines.size(), 3u) << run.output;
+  EXPECT_EQ(run.lines[0]["prefs"]["adsX2GoldExpRemainTime"]["value"], 0);
+  // Never written: no video was counted.
+  EXPECT_EQ(run.lines[0]["prefs"]["nbRvWatched"]["type"], nullptr);
+  EXPECT_EQ(run.lines[0]["prefs"]["adsSum"]["type"], nullptr);
+  EXPECT_EQ(run.lines[1]["text"], "Watch Ad");  // loaded again and offered
+  EXPECT_NE(run.lines[2].dump().find("Rewarded video failed at: GoldExpBuff"), std::string::npos);
+}
+
+// A new day is a new calendar date: the same day of the next month restores the free uses; a restart on
+// the same date does not.
+TEST(Boosters, FreeUsesComeBackOnANewDateNotOnTheSameDayOfTheMonth) {
+  const Played run = Play(
+      "wait 3\n"
+      "tap BottomBtn8\n"
+      "tap boosterBtn2\n"
+      "focus off\n"  // the game notes the date it was played on
+      "focus on\n"
+      "restart\n"
+      "wait 3\n"
+      "prefs adsX2BuffFreeCount adsRandomGemFreeCount\n"
+      "clock +2678400\n"  // 5 April
+      "restart\n"
+      "wait 3\n"
+      "prefs adsX2BuffFreeCount adsRandomGemFreeCount adsX2BuffRemainTime\n",
+      "2024-03-05T12:00:00Z");
+  ASSERT_EQ(run.lines.size(), 2u) << run.output;
+  EXPECT_EQ(run.lines[0]["prefs"]["adsX2BuffFreeCount"]["value"], 0);
+  // The first start kept the default of one random gem, not the daily three.
+  EXPECT_EQ(run.lines[0]["prefs"]["adsRandomGemFreeCount"]["type"], nullptr);
+  EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffFreeCount"]["value"], 1);
+  EXPECT_EQ(run.lines[1]["prefs"]["adsRandomGemFreeCount"]["value"], 3);
+  EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffRemainTime"]["value"], 0);
+}
+
+}  // namespace
+}  // namespace game
