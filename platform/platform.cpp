@@ -7,6 +7,7 @@ namespace platform {
 Platform::Platform(engine::Settings settings, const std::filesystem::path& dataDir,
                    const engine::Device* device)
     : settings_(std::move(settings)),
+      dataDir_(dataDir),
       journal_(dataDir, device != nullptr
                             ? std::function<engine::DateTime()>([device] { return device->UtcNow(); })
                             : std::function<engine::DateTime()>()),

@@ -29,6 +29,8 @@ class Platform {
   static Platform* Current() { return current_; }
 
   const engine::Settings& settings() const { return settings_; }
+  // The data folder of this run; empty when nothing is kept on disk.
+  const std::filesystem::path& dataDir() const { return dataDir_; }
   EventJournal& journal() { return journal_; }
   AnalyticsService& gameAnalytics() { return gameAnalytics_; }
   AttributionService& attribution() { return attribution_; }
@@ -40,6 +42,7 @@ class Platform {
   static inline Platform* current_ = nullptr;
 
   engine::Settings settings_;
+  std::filesystem::path dataDir_;
   EventJournal journal_;
   JournalAnalyticsService gameAnalytics_;
   JournalAttributionService attribution_;

@@ -75,6 +75,10 @@ void GameManager::InitSetting() {
 
 void GameManager::ResetGame() {
   if (engine::PrefStore* store = engine().prefs()) store->DeleteAll();
+  ReloadFromSave();
+}
+
+void GameManager::ReloadFromSave() {
   InitSetting();
   if (PlayerController::Instance != nullptr && PlayerController::Instance->playerAnim != nullptr) {
     PlayerController::Instance->playerAnim->SetBool(triggers::ToIdle, true);
