@@ -108,9 +108,11 @@ double Duration(const std::vector<const Simulation*>& runs) {
 void SetDash(cairo_t* cr, int style) {
   static const double kDashed[] = {8, 5};
   static const double kDotted[] = {2, 4};
+  static const double kDashDot[] = {10, 4, 2, 4};
   if (style == 0) cairo_set_dash(cr, nullptr, 0, 0);
   if (style == 1) cairo_set_dash(cr, kDashed, 2, 0);
   if (style == 2) cairo_set_dash(cr, kDotted, 2, 0);
+  if (style == 3) cairo_set_dash(cr, kDashDot, 4, 0);
 }
 
 void DrawProgress(cairo_t* cr, const std::vector<const Simulation*>& runs) {
@@ -122,6 +124,7 @@ void DrawProgress(cairo_t* cr, const std::vector<const Simulation*>& runs) {
       {"power", [](const SimSample& s) { return s.power; }},
       {"gold earned", [](const SimSample& s) { return s.goldEarned; }},
       {"kills", [](const SimSample& s) { return s.kills; }},
+      {"level", [](const SimSample& s) { return static_cast<double>(s.level); }},
   };
   double top = 1;
   for (const Simulation* run : runs)

@@ -23,8 +23,9 @@ struct SimConfig {
   uint64_t seed = 1;
   int fps = 60;
   double sampleSeconds = 10;
-  // The device clock at start, fixed so a seed replays the same run (days turn over during it).
-  std::string startTime = "2026-03-02T20:00:00Z";
+  // The device clock at start, fixed so a seed replays the same run. The trusted clock runs 25 hours
+  // ahead of the device, so its day turns half an hour in and then every 24 hours.
+  std::string startTime = "2026-03-02T22:30:00Z";
   std::vector<std::pair<std::string, std::string>> remoteOverrides;
   std::optional<game::BalancingConfig> balancing;
 };

@@ -51,6 +51,10 @@ int ItemsDrawn() {
 }  // namespace
 
 std::unique_ptr<Simulation> Simulation::Create(const SimConfig& config, std::string& error) {
+  if (engine::Engine::Current() != nullptr) {
+    error = "another game runs in this process: a simulation needs the game to itself";
+    return nullptr;
+  }
   std::unique_ptr<Simulation> simulation(new Simulation(config));
   game::DriverOptions options;
   options.seed = config.seed;
@@ -78,6 +82,7 @@ void Simulation::Command(const std::string& line) {
 }
 
 void Simulation::Run(const std::function<void(double)>& progress) {
+  if (!driver_) return;  // played already
   const int64_t total = std::llround(config_.hours * 3600.0 * config_.fps);
   const int64_t sampleEvery = std::max<int64_t>(1, std::llround(config_.sampleSeconds * config_.fps));
   const int64_t progressEvery = std::max<int64_t>(1, total / 100);
@@ -107,6 +112,9 @@ void Simulation::Run(const std::function<void(double)>& progress) {
   }
   if (samples_.back().seconds < static_cast<double>(frames_) / config_.fps) samples_.push_back(Sample());
   if (progress) progress(1.0);
+  // The game ends with the run: the engine of this process is the first one made, so a second
+  // simulation (--compare) can only start once this one's game is gone.
+  driver_.reset();
 }
 
 void Simulation::Frame() {

@@ -30,7 +30,9 @@ class Simulation {
   Simulation(const Simulation&) = delete;
   Simulation& operator=(const Simulation&) = delete;
 
-  // Plays the configured hours; `progress` hears the share done (0 to 1) now and then.
+  // Null with `error` set also while another game runs in this process (its saved values would be read).
+  // Plays the configured hours, then ends the game; `progress` hears the share done (0 to 1) now and
+  // then. Runs once.
   void Run(const std::function<void(double)>& progress = {});
 
   const SimConfig& config() const { return config_; }
