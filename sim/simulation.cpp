@@ -105,7 +105,7 @@ void Simulation::Run(const std::function<void(double)>& progress) {
       nextSample += sampleEvery;
       samples_.push_back(Sample());
     }
-    if (progress && frames_ >= nextProgress) {
+    if (progress && frames_ >= nextProgress && frames_ < total) {
       nextProgress += progressEvery;
       progress(static_cast<double>(frames_) / static_cast<double>(total));
     }

@@ -1,6 +1,8 @@
 // arenhold-cli: the game without a window. `run` plays a script of driver commands against the real
 // game, frame by frame at a fixed step, and prints one JSON line per query.
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -52,14 +54,22 @@ bool ParseOverrides(const std::vector<std::string>& entries,
 // "[#####-----]  42%  0:50 of 2:00 game time" on standard error, redrawn in place.
 void ProgressBar(const std::string& label, double share, double hours) {
   constexpr int kWidth = 30;
+  // Redrawn in place on a terminal; into a file or a pipe, a line every tenth of the run.
+  static const bool terminal = isatty(STDERR_FILENO) != 0;
+  static int lastTenth = -1;
+  if (!terminal) {
+    const int tenth = static_cast<int>(share * 10);
+    if (tenth == lastTenth && share < 1.0) return;
+    lastTenth = share >= 1.0 ? -1 : tenth;
+  }
   const int filled = static_cast<int>(share * kWidth);
   const int minutes = static_cast<int>(share * hours * 60);
   const int total = static_cast<int>(hours * 60);
-  std::cerr << '\r' << label << " [" << std::string(static_cast<size_t>(filled), '#')
+  std::cerr << (terminal ? "\r" : "") << label << " [" << std::string(static_cast<size_t>(filled), '#')
             << std::string(static_cast<size_t>(kWidth - filled), '-') << "] " << static_cast<int>(share * 100)
             << "%  " << minutes / 60 << ':' << (minutes % 60 < 10 ? "0" : "") << minutes % 60 << " of "
             << total / 60 << ':' << (total % 60 < 10 ? "0" : "") << total % 60 << " game time" << std::flush;
-  if (share >= 1.0) std::cerr << '\n';
+  if (share >= 1.0 || !terminal) std::cerr << '\n';
 }
 
 struct SimFlags {
