@@ -1,5 +1,7 @@
 #include "sim/simulation.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,7 +75,15 @@ TEST(SimulationTest, ARemoteOverrideChangesTheRun) {
   EXPECT_NE(SimReport::Csv(*base), SimReport::Csv(*other));
 }
 
-TEST(SimulationTest, TheReportWritesTheSeriesTheSummaryAndBothKindsOfChart) {
+struct SimChartsTest : ::testing::Test {
+  // Cairo's text and fontconfig's configuration, loaded on the first label, go with the test.
+  void TearDown() override {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+
+TEST_F(SimChartsTest, TheReportWritesTheSeriesTheSummaryAndBothKindsOfChart) {
   const auto run = Play(Minutes(2));
   ASSERT_TRUE(run);
   const auto dir = std::filesystem::path(::testing::TempDir()) / "sim_report";
