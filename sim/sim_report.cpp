@@ -63,6 +63,15 @@ std::string SimReport::Summary(const std::vector<const Simulation*>& runs) {
       text += fmt::format("  stage {:<3} (rung {:>3})   {}\n", rung / kRungsPerStage + 1, rung + 1,
                           Clock(rungs[rung]));
     }
+    std::string climbs;
+    for (size_t rung = 1; rung < rungs.size(); ++rung) {
+      climbs += fmt::format("{}{} {}",
+                            rung == 1       ? ""
+                            : rung % 6 == 1 ? ",\n                          "
+                                            : ", ",
+                            rung + 1, Clock(rungs[rung]));
+    }
+    if (!climbs.empty()) text += fmt::format("  each rung               {}\n", climbs);
     text += fmt::format("  rungs reached           {} (rung {} at {})\n", rungs.size() - 1, rungs.size(),
                         Clock(rungs.back()));
     text += fmt::format(
