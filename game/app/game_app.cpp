@@ -22,8 +22,9 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
   ResetSavedValueWarnings();  // each run of the game reports a bad saved value once
   app->content_ = GameContent::Load(error);
   if (!app->content_) return nullptr;
+  if (options.balancing) app->content_->balancing = *options.balancing;
 
-  if (options.dataDir.empty()) {
+  if (options.dataDir.empty() || options.memoryStore) {
     app->prefs_ = std::make_unique<engine::MemoryPrefStore>();
   } else {
     app->prefs_ = engine::SqlitePrefStore::Open(options.dataDir / "prefs.sqlite3");

@@ -25,13 +25,18 @@ class PrefStore;
 namespace platform {
 class LocalGameServices;
 class Platform;
-}
+}  // namespace platform
 
 namespace game {
 
 struct GameOptions {
   // The folder of the save (prefs.sqlite3); empty keeps the save in memory (tests).
   std::filesystem::path dataDir;
+  // The save stays in memory even with a data folder (logs and journals still go there): the
+  // balancing simulator plays hours in seconds and keeps nothing.
+  bool memoryStore = false;
+  // Replaces content/balancing.json for this run (the simulator compares a changed one).
+  std::optional<BalancingConfig> balancing;
   uint64_t seed = 0x5eed;
   engine::Culture culture = engine::Culture::Invariant();
   // Remote-configuration defaults replaced before anything reads them (KEY, VALUE as text).

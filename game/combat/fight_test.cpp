@@ -229,5 +229,22 @@ TEST_F(FightTest, TheFinalBlowPaysTheGoldAndTheOpponentRespawnsWhole) {
   EXPECT_EQ(opponent().opponentHp, 15);
 }
 
+TEST_F(FightTest, AnOpponentFellingRightAfterItsRespawnFallsAndRespawnsAgain) {
+  // A player who kills in one blow fells the new opponent while its return to idle is still asked for;
+  // the fall must win, or the opponent stands at 0 hit points and the fight stops for good.
+  Start();
+  QuietOpponent();
+  for (int round = 0; round < 2; ++round) {
+    opponent().opponentHp = 1;
+    Tap("attackBtn");
+    ASSERT_TRUE(RunUntil([&] { return opponent().opponentHp <= 0; }, 2)) << round;
+    ASSERT_TRUE(RunUntil([&] { return opponent().opponentHp == opponent().opponentMaxHp; }, 5)) << round;
+    ASSERT_TRUE(opponent().OpponentAnim->GetBool(triggers::ToIdle));
+    opponent().opponentHp = 0;
+    opponent().OnOpponentDie();
+    EXPECT_TRUE(RunUntil([&] { return opponent().opponentHp == opponent().opponentMaxHp; }, 5)) << round;
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -314,7 +314,12 @@ void OpponentManager::WinFun() {
 
 void OpponentManager::OnOpponentDie() {
   opponentHp = 0;
-  if (OpponentAnim != nullptr) OpponentAnim->SetTrigger(triggers::Lose);
+  if (OpponentAnim != nullptr) {
+    // A blow that kills right after a respawn finds the return to idle still asked for; that return
+    // would win over the fall, the fall's reload would never come and the fight would stand still.
+    OpponentAnim->SetBool(triggers::ToIdle, false);
+    OpponentAnim->SetTrigger(triggers::Lose);
+  }
   if (AuraFX != nullptr) AuraFX->SetActive(false);
 }
 

@@ -79,6 +79,10 @@ void GameManager::ResetGame() {
   // A reset install is new in every respect: without this the next start would apply the old values
   // and keep the old A/B test as if it had been joined by this player.
   halvex::HXRemoteConfigFetch::RemoveCache();
+  ReloadFromSave();
+}
+
+void GameManager::ReloadFromSave() {
   InitSetting();
   if (PlayerController::Instance != nullptr && PlayerController::Instance->playerAnim != nullptr) {
     PlayerController::Instance->playerAnim->SetBool(triggers::ToIdle, true);
@@ -86,7 +90,7 @@ void GameManager::ResetGame() {
   if (OpponentManager::instance != nullptr && OpponentManager::instance->OpponentAnim != nullptr) {
     OpponentManager::instance->OpponentAnim->SetBool(triggers::ToIdle, true);
   }
-  // Everything shown was computed from the deleted save: the stats and the HUD start over with it.
+  // Everything shown was computed from the save as it was: the stats and the HUD start over from it.
   if (PlayerData::Instance != nullptr) {
     PlayerData::Instance->CriticalAddedPow();
     PlayerData::Instance->UpdateAllPlayerDatas();

@@ -43,6 +43,9 @@ class GameManager : public engine::Behaviour {
   void InitSetting();
   // Deletes every saved key (the SDK's too) and reinitialises the fighters.
   void ResetGame();
+  // The fighters, the stats and the HUD worked out again from the save as it is now (after a reset or
+  // an imported save).
+  void ReloadFromSave();
   // One rung down or up the challenge ladder, within 1 and the roster's size.
   void PreOpponentChange();
   void NextOpponentChange();

@@ -227,6 +227,8 @@ std::unique_ptr<Driver> Driver::Create(DriverOptions options, std::string& error
 
   GameOptions& game = driver->gameOptions_;
   game.seed = o.seed;
+  game.memoryStore = o.memoryStore;
+  game.balancing = o.balancing;
   // Every service of the publisher at the address the driver talks to: a dev server, or the in-process
   // one (whose name is never resolved: its requests go straight to the handlers).
   engine::Settings& settings = game.settings;

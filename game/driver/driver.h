@@ -51,6 +51,10 @@ struct DriverOptions {
   std::optional<std::string> api;
   // Every request fails as a connection error.
   bool offline = false;
+  // The save in memory, the data folder for logs only (the simulator).
+  bool memoryStore = false;
+  // Replaces content/balancing.json (the simulator's --balancing).
+  std::optional<BalancingConfig> balancing;
   // How the in-process publisher answers (answers, location, latency).
   devserver::PublisherOptions publisher;
 };
@@ -78,6 +82,9 @@ class Driver {
   // After a command: when the game has asked to quit, prints {"quit": true} and answers true, and the
   // script should end.
   bool QuitIfAsked(std::ostream& out);
+
+  // Frames at the fixed step, as `frames N` runs them, for a caller that plays without a script.
+  void Advance(uint64_t frames) { RunFrames(frames); }
 
   // False only after a `restart` whose game failed to start again.
   bool running() const { return app_ != nullptr; }

@@ -110,6 +110,20 @@ void MessageManager::MessageOn(int messageKind) {
   }
 }
 
+void MessageManager::ShowText(std::string_view text) {
+  if (instance == nullptr) return;
+  ++instance->requestCount_;
+  if (instance->MessageText != nullptr) {
+    instance->MessageText->text = std::string(text);
+    instance->MessageText->color = kWhite;
+  }
+  if (engine::Node* toast = instance->Message) {
+    toast->SetActive(true);
+    instance->CancelInvoke("Hide");
+    instance->Invoke("Hide", kShowSeconds, [toast] { toast->SetActive(false); });
+  }
+}
+
 void MessageManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("lastMessage", lastMessage_);
   inspector.Field("requestCount", requestCount_);

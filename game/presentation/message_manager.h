@@ -2,6 +2,8 @@
 // The numbered message toasts: one short text at a time, with its colour and sound, shown by number by
 // every refusal and notice of the game. A new message overwrites the text and restarts the toast.
 
+#include <string_view>
+
 #include "engine/scene/behaviour.h"
 
 namespace engine {
@@ -29,6 +31,8 @@ class MessageManager : public engine::Behaviour {
   static void Show(int kind) {
     if (instance != nullptr) instance->MessageOn(kind);
   }
+  // A toast with a text of its own (a file's path, which no table holds), white and without a sound.
+  static void ShowText(std::string_view text);
   // Message 19 for the attendance day just claimed: the stored day has already moved on (to 0 after
   // the seventh), so the claim says which day it paid.
   static void ShowDayReward(int claimedDay) {

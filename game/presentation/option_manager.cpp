@@ -2,8 +2,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/device/device.h"
+#include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
+#include "engine/store/pref_store.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -12,6 +14,7 @@
 #include "game/core/data_ctrl.h"
 #include "game/core/game_manager.h"
 #include "game/core/keep_first_instance.h"
+#include "game/core/save_document.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/localization_manager.h"
 #include "game/presentation/message_manager.h"
@@ -19,6 +22,7 @@
 #include "game/presentation/title_manager.h"
 #include "game/rewards/rate_us_manager.h"
 #include "halvex/analytics/hx_analytics.h"
+#include "platform/platform.h"
 
 namespace game {
 namespace {
@@ -151,6 +155,63 @@ void OptionManager::StartTutorialBtn() {
 
 void OptionManager::PrivacyPolicyBtn() {
   PanelSound();
+}
+
+std::filesystem::path OptionManager::SaveCopyFile() {
+  const platform::Platform* services = platform::Platform::Current();
+  if (services == nullptr || services->dataDir().empty()) return {};
+  return services->dataDir() / SaveDocument::kPanelFileName;
+}
+
+namespace {
+void SaveCopyToast(const std::string& text, bool failed) {
+  if (failed) {
+    engine::Log::Warning("[OPTIONS] {}", text);
+  } else {
+    engine::Log::Info("[OPTIONS] {}", text);
+  }
+  MessageManager::ShowText(text);
+}
+}  // namespace
+
+void OptionManager::ExportSaveBtn() {
+  PanelSound();
+  const std::filesystem::path file = SaveCopyFile();
+  engine::PrefStore* store = engine().prefs();
+  if (file.empty() || store == nullptr) {
+    SaveCopyToast("This game keeps no files: there is nowhere to export to", true);
+    return;
+  }
+  // Whatever this frame wrote belongs in the copy.
+  store->Save();
+  std::string error;
+  if (!SaveDocument::ExportToFile(*store, file, error)) {
+    SaveCopyToast("Export failed: " + error, true);
+    return;
+  }
+  SaveCopyToast("Save exported to " + file.string(), false);
+}
+
+void OptionManager::ImportSaveBtn() {
+  PanelSound();
+  if (GameManager::InChallenge()) {
+    MessageManager::Show(15);  // "cant_use_during_challenge"
+    return;
+  }
+  const std::filesystem::path file = SaveCopyFile();
+  engine::PrefStore* store = engine().prefs();
+  if (file.empty() || store == nullptr) {
+    SaveCopyToast("This game keeps no files: there is nowhere to import from", true);
+    return;
+  }
+  std::string error;
+  if (!SaveDocument::ImportFromFile(file, *store, error)) {
+    SaveCopyToast("Nothing imported: " + error, true);
+    return;
+  }
+  // Everything on screen came from the old save.
+  if (GameManager::instance != nullptr) GameManager::instance->ReloadFromSave();
+  SaveCopyToast("Save imported from " + file.string(), false);
 }
 
 }  // namespace game

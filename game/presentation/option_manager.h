@@ -3,6 +3,7 @@
 // question, the review, tutorial and privacy buttons, the handedness and effects switches. Refused
 // during a challenge. A later copy destroys itself.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ class OptionManager : public engine::Behaviour {
   void OnReviewBtnClick();
   void StartTutorialBtn();
   void PrivacyPolicyBtn();
+  // The player's own copy of the save: written to, or read back from, SaveDocument::kPanelFileName in
+  // the data folder; the toast names the file or says why nothing changed.
+  void ExportSaveBtn();
+  void ImportSaveBtn();
+  // The file both buttons use; empty when this run keeps nothing on disk.
+  static std::filesystem::path SaveCopyFile();
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "engine/audio/audio_source.h"
@@ -153,6 +155,18 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
     text.maxWidth = 150;
     label.AddComponent<LocalizationFontModifier>();
     label.AddComponent<LocalizedTextView>("consent_button");
+  }
+  // A copy of the save in a fixed file of the data folder, named by the toast.
+  for (auto [name, x, caption] : {std::tuple{"exportSaveBtn", -150.0f, "Export save"},
+                                  std::tuple{"importSaveBtn", 150.0f, "Import save"}}) {
+    const bool exporting = name == std::string_view("exportSaveBtn");
+    options.Listen(button(name, x, -410, [&options, exporting] {
+      exporting ? options.ExportSaveBtn() : options.ImportSaveBtn();
+    }));
+    engine::Node& node = *panel.Find(name);
+    node.GetComponent<engine::Image>()->width = 260;
+    node.GetComponent<engine::Image>()->height = 56;
+    Label(node, "caption", 0, 24).text = caption;
   }
   for (auto [name, sprite] :
        {std::pair{"exitBtn", "option/exit"}, std::pair{"reviewBtn", "option/review"},
