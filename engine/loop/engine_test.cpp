@@ -151,6 +151,26 @@ TEST_F(EngineTest, FindsNodesByNameAndByTheEndOfTheirPath) {
   EXPECT_EQ(engine.Find("nothing"), nullptr);
 }
 
+TEST_F(EngineTest, ASiblingMovesToItsNewPlaceAndPastTheEndToTheEnd) {
+  engine.RegisterScene(0, "S", [](Scene& s) {
+    for (const char* name : {"a", "b", "c", "d"}) s.root().AddChild(name);
+  });
+  engine.LoadScene(0);
+  Node& root = engine.activeScene()->root();
+  auto order = [&] {
+    std::string names;
+    for (const auto& child : root.children()) names += child->name();
+    return names;
+  };
+  engine.Find("d")->SetSiblingIndex(1);
+  EXPECT_EQ(order(), "adbc");
+  engine.Find("a")->SetSiblingIndex(2);
+  EXPECT_EQ(order(), "dbac");
+  engine.Find("d")->SetSiblingIndex(99);
+  EXPECT_EQ(order(), "bacd");
+  EXPECT_EQ(engine.Find("a")->SiblingIndex(), 1u);
+}
+
 TEST_F(EngineTest, InputIsDeliveredBeforeUpdatesOfTheSameFrame) {
   engine.RegisterScene(0, "S", [](Scene& s) { s.root().AddChild("p").AddComponent<Probe>(); });
   engine.LoadScene(0);

@@ -115,6 +115,16 @@ size_t Node::SiblingIndex() const {
       siblings.begin());
 }
 
+void Node::SetSiblingIndex(size_t index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  const auto from = siblings.begin() + static_cast<std::ptrdiff_t>(SiblingIndex());
+  std::unique_ptr<Node> self = std::move(*from);
+  siblings.erase(from);
+  const size_t at = std::min(index, siblings.size());
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+}
+
 void Node::Attach(std::unique_ptr<Component> component) {
   component->node_ = this;
   Component* raw = component.get();

@@ -50,6 +50,9 @@ class Node {
   // Moves this node under another parent, keeping its local values.
   void SetParent(Node& newParent);
   size_t SiblingIndex() const;
+  // Moves this node to `index` among its siblings (past the last: to the end). Children draw and take
+  // the pointer in their order, so this decides what covers what; for scene builders, not for frames.
+  void SetSiblingIndex(size_t index);
 
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {

@@ -694,7 +694,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   opponentManager.PlayerAnimEventManager = player.flags;
   opponentManager.exclamationMark = &exclamation;
   opponentManager.blockBtnBackground = parryBtn.node().GetComponent<engine::Image>();
-  opponentManager.blockBtnWindUpColor = engine::Color::Bytes(255, 120, 90);  // warns: parry now
+  // The parry button keeps its full colour during a wind-up, ringed by its glow: bright says "press now",
+  // where a darker tint read as disabled.
+  opponentManager.blockBtnWindUpColor = engine::Color::White();
   BuildOpponentLooks(opponentManager, opponent.animator->node());
 
   auto& controller = root.AddChild("PlayerController").AddComponent<PlayerController>();
@@ -725,6 +727,13 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   BuildGachaResultPanel(gacha, canvas);    // over every panel: the shop buys through it too
   BuildEffects(root, arena, canvas, hud);  // the gacha bursts over the results
   BuildSignalCues(root, canvas);           // on the menu buttons and in the panels they open
+  // Buttons of the HUD that their features' builders made late go under the full-screen panels, which
+  // then cover them as they cover the rest of the HUD, for the eye and the pointer alike.
+  size_t under = canvas.Find("upgradePanel")->SiblingIndex();
+  for (const char* name : {"dailyRewardBtn", "achieveMenuBtn", "autoTouchRoot"}) {
+    if (engine::Node* late = canvas.Find(name); late != nullptr && late->parent() == &canvas)
+      late->SetSiblingIndex(under++);
+  }
 
   // Last of the fight: its start-up reloads both fighters.
   auto& gameManager = root.AddChild("GameManager").AddComponent<GameManager>();
