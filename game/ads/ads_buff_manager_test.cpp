@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game/driver/driver.h"
+#include "game/testing/driver_script.h"
 
 namespace game {
 namespace {
@@ -27,18 +28,8 @@ Played Play(const std::string& script, const std::string& now = "2024-03-07T12:0
   options.tzOffsetMinutes = 0;
   options.culture = "en-US";
   options.remoteOverrides = {{"InputTutorial", "0"}};  // the menus of a player past the tutorial
-  std::string error;
-  auto driver = Driver::Create(std::move(options), error);
-  EXPECT_NE(driver, nullptr) << error;
-  if (!driver) return {};
-  std::istringstream in(script);
-  std::ostringstream out;
-  driver->Run(in, out);
-  Played run;
-  run.output = out.str();
-  std::istringstream lines(run.output);
-  for (std::string line; std::getline(lines, line);) run.lines.push_back(Json::parse(line));
-  return run;
+  testing::DriverScriptRun played = testing::RunDriverScript(std::move(options), script);
+  return {std::move(played.lines), std::move(played.output)};
 }
 
 double Field(const Json& dump, const std::string& kind, const std::string& field) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game/driver/driver.h"
+#include "game/testing/driver_script.h"
 
 namespace game {
 namespace {
@@ -23,17 +24,7 @@ std::vector<Json> Play(std::vector<std::pair<std::string, std::string>> remote, 
   options.culture = "en-US";
   options.remoteOverrides = std::move(remote);
   options.remoteOverrides.emplace_back("InputTutorial", "0");  // the menus of a player past the tutorial
-  std::string error;
-  auto driver = Driver::Create(std::move(options), error);
-  EXPECT_NE(driver, nullptr) << error;
-  if (!driver) return {};
-  std::istringstream in(script);
-  std::ostringstream out;
-  driver->Run(in, out);
-  std::vector<Json> lines;
-  std::istringstream text(out.str());
-  for (std::string line; std::getline(text, line);) lines.push_back(Json::parse(line));
-  return lines;
+  return testing::RunDriverScript(std::move(options), script).lines;
 }
 
 const Json* Behaviour(const Json& dump, const std::string& kind) {

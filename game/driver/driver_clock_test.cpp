@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/driver/driver.h"
+#include "game/testing/driver_script.h"
 
 namespace game {
 namespace {
@@ -16,17 +17,7 @@ std::vector<nlohmann::json> RunScript(DriverOptions options, const std::string& 
   options.now = "2024-03-07T12:00:00Z";
   options.tzOffsetMinutes = 0;
   options.remoteOverrides.emplace_back("InputTutorial", "0");  // the menus of a player past the tutorial
-  std::string error;
-  auto driver = Driver::Create(std::move(options), error);
-  EXPECT_NE(driver, nullptr) << error;
-  if (!driver) return {};
-  std::istringstream in(script);
-  std::ostringstream out;
-  driver->Run(in, out);
-  std::vector<nlohmann::json> lines;
-  std::istringstream printed(out.str());
-  for (std::string line; std::getline(printed, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
+  return testing::RunDriverScript(std::move(options), script).lines;
 }
 
 std::string Pref(const nlohmann::json& line, const char* key) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "game/driver/driver.h"
+#include "game/testing/driver_script.h"
 
 namespace game {
 namespace {
@@ -40,17 +41,7 @@ struct ConsentRun {
 
   // One JSON object per answering command.
   std::vector<Json> Run(DriverOptions options, const std::string& script) const {
-    std::string error;
-    auto driver = Driver::Create(std::move(options), error);
-    EXPECT_NE(driver, nullptr) << error;
-    if (!driver) return {};
-    std::istringstream in(script);
-    std::ostringstream out;
-    driver->Run(in, out);
-    std::vector<Json> lines;
-    std::istringstream text(out.str());
-    for (std::string line; std::getline(text, line);) lines.push_back(Json::parse(line));
-    return lines;
+    return testing::RunDriverScript(std::move(options), script).lines;
   }
 
   std::vector<Json> Journal() const {

@@ -7,18 +7,12 @@
 #include <sstream>
 
 #include "engine/store/pref_store.h"
+#include "game/testing/driver_script.h"
 
 namespace game {
 namespace {
 
 using Json = nlohmann::json;
-
-std::vector<Json> Lines(const std::string& output) {
-  std::vector<Json> lines;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
-  return lines;
-}
 
 struct ScriptRun {
   int exitCode = 0;
@@ -26,16 +20,8 @@ struct ScriptRun {
 };
 
 ScriptRun RunScript(DriverOptions options, const std::string& script) {
-  std::string error;
-  auto driver = Driver::Create(std::move(options), error);
-  EXPECT_NE(driver, nullptr) << error;
-  if (!driver) return {};
-  std::istringstream in(script);
-  std::ostringstream out;
-  ScriptRun run;
-  run.exitCode = driver->Run(in, out);
-  run.lines = Lines(out.str());
-  return run;
+  testing::DriverScriptRun played = testing::RunDriverScript(std::move(options), script);
+  return {played.exitCode, std::move(played.lines)};
 }
 
 DriverOptions InGame() {
