@@ -142,7 +142,8 @@ void BuildSignalCues(engine::Node& root, engine::Node& canvas) {
         engine::Node* draw = row->Find(prefix + pack);
         engine::Button* press = draw != nullptr ? draw->GetComponent<engine::Button>() : nullptr;
         if (press != nullptr) {
-          cue.Listen(press->OnClick().Subscribe([&cue, isWeapon] { cue.DisableInPanelSignal(isWeapon); }));
+          cue.Listen(
+              press->OnClick().Subscribe([&cue, weapon = isWeapon] { cue.DisableInPanelSignal(weapon); }));
         }
       }
     }
