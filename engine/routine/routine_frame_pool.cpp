@@ -12,14 +12,26 @@ constexpr std::size_t kClasses = 32;  // frames up to 2 KB are kept
 // Under AddressSanitizer every frame goes to the heap, so that a frame used after its routine ended is
 // still caught.
 #if defined(__SANITIZE_ADDRESS__)
+#define ARENHOLD_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ARENHOLD_ASAN 1
+#endif
+#endif
+#ifdef ARENHOLD_ASAN
 constexpr bool kReuse = false;
 #else
 constexpr bool kReuse = true;
 #endif
 
+// Set once the thread's lists are gone: a routine that outlives them (one of a game kept in a static
+// object, ended after the thread's own objects at exit) gives its frame straight back to the heap.
+thread_local bool listsGone = false;
+
 struct FreeLists {
   std::array<std::vector<void*>, kClasses> lists;
   ~FreeLists() {
+    listsGone = true;
     for (auto& list : lists) {
       for (void* frame : list) ::operator delete(frame);
     }
@@ -41,7 +53,7 @@ std::size_t ClassOf(std::size_t size) {
 
 void* RoutineFramePool::Allocate(std::size_t size) {
   const std::size_t index = ClassOf(size);
-  if (!kReuse || index == kClasses) return ::operator new(size);
+  if (!kReuse || index == kClasses || listsGone) return ::operator new(size);
   std::vector<void*>& list = Lists().lists[index];
   if (list.empty()) return ::operator new(index* kStep);
   void* frame = list.back();
@@ -51,7 +63,7 @@ void* RoutineFramePool::Allocate(std::size_t size) {
 
 void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
   const std::size_t index = ClassOf(size);
-  if (!kReuse || index == kClasses) {
+  if (!kReuse || index == kClasses || listsGone) {
     ::operator delete(frame);
     return;
   }
