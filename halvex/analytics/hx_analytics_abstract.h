@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -57,6 +58,22 @@ class HXAnalyticsAbstract : public HXModuleAbstract<TModule>, public HXAnalytics
   virtual platform::AnalyticsService* Service() const = 0;
 
   // Runs one event handler; whatever it throws is logged here and reaches no other adapter.
+  // The three progression events (one, two or three parts) reach one handler of (status, parts, score).
+  template <typename Handler>
+  void ListenToProgression(HXAnalyticsCallbacks& events, Handler handler) {
+    this->Listen(events.OnSendProgressionEvent01.Subscribe(
+        [handler](LevelStatus s, const std::string& a, int score) { handler(s, {a}, score); }));
+    this->Listen(events.OnSendProgressionEvent02.Subscribe(
+        [handler](LevelStatus s, const std::string& a, const std::string& b, int score) {
+          handler(s, {a, b}, score);
+        }));
+    this->Listen(events.OnSendProgressionEvent03.Subscribe([handler](LevelStatus s, const std::string& a,
+                                                                     const std::string& b,
+                                                                     const std::string& c, int score) {
+      handler(s, {a, b, c}, score);
+    }));
+  }
+
   template <typename Handler>
   void Guard(std::string_view what, Handler&& handler) {
     try {

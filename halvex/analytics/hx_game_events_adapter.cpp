@@ -68,17 +68,7 @@ void HXGameEventsAdapter::OnAwake() {
       Deliver(std::move(event));
     });
   };
-  Listen(events.OnSendProgressionEvent01.Subscribe(
-      [progression](LevelStatus s, const std::string& a, int score) { progression(s, {a}, score); }));
-  Listen(events.OnSendProgressionEvent02.Subscribe(
-      [progression](LevelStatus s, const std::string& a, const std::string& b, int score) {
-        progression(s, {a, b}, score);
-      }));
-  Listen(events.OnSendProgressionEvent03.Subscribe([progression](LevelStatus s, const std::string& a,
-                                                                 const std::string& b, const std::string& c,
-                                                                 int score) {
-    progression(s, {a, b, c}, score);
-  }));
+  ListenToProgression(events, progression);
   Listen(events.OnSendAdEvent.Subscribe(
       [this](AdAction action, AdType type, const std::string& network, const std::string& placement) {
         Guard("Ad Event", [&] {
