@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 
 namespace engine {
@@ -213,9 +214,16 @@ std::optional<DateTime> Build(const Fields& f, TimeSpan local_offset, ZoneHandli
   return DateTime::FromTicks(local, DateTimeKind::Local);
 }
 
+void AppendIso(std::string& out, const DateTime& value, std::string_view zone_suffix) {
+  fmt::format_to(std::back_inserter(out), "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}", value.Year(),
+                 value.Month(), value.Day(), value.Hour(), value.Minute(), value.Second(),
+                 value.Millisecond(), zone_suffix);
+}
+
 std::string FormatIso(const DateTime& value, std::string_view zone_suffix) {
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}", value.Year(), value.Month(), value.Day(),
-                     value.Hour(), value.Minute(), value.Second(), value.Millisecond(), zone_suffix);
+  std::string out;
+  AppendIso(out, value, zone_suffix);
+  return out;
 }
 
 }  // namespace
@@ -418,6 +426,10 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text, TimeSpan l
 
 std::string DateTime::ToIso8601() const {
   return FormatIso(*this, kind_ == DateTimeKind::Utc ? "Z" : "");
+}
+
+void DateTime::AppendIso8601(std::string& out) const {
+  AppendIso(out, *this, kind_ == DateTimeKind::Utc ? "Z" : "");
 }
 
 std::string DateTime::ToIso8601(TimeSpan localOffset) const {

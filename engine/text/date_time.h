@@ -141,6 +141,8 @@ class DateTime {
   // "2024-03-07T14:05:09.000Z" for Utc (milliseconds, the rest of the fraction dropped); the same
   // without the "Z" for Local and Unspecified, since the value does not carry its offset.
   std::string ToIso8601() const;
+  // The same text appended to `out`, for writers that reuse one buffer.
+  void AppendIso8601(std::string& out) const;
   // As above, but a Local value is written with `localOffset` ("2024-03-07T23:05:09.000+09:00").
   std::string ToIso8601(TimeSpan localOffset) const;
 

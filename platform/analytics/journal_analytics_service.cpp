@@ -4,9 +4,7 @@ namespace platform {
 
 void JournalAnalyticsService::Send(const ServiceEvent& event) {
   if (!enabled_) return;
-  ServiceEvent stamped = event;
-  stamped.service = service_;
-  journal_.Append(stamped);
+  journal_.Append(event, service_);
 }
 
 }  // namespace platform

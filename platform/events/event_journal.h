@@ -2,13 +2,15 @@
 // The record of what the outside services were told: one JSON line per event in events.jsonl in the
 // data folder (0600), appended in memory during the frame and written once at its end, rotated when it
 // grows past a size. A black-box run reads this file to see what analytics and attribution received.
-// Without a folder (tests) the lines stay in memory.
+// Without a folder (tests) the latest lines stay in memory instead. Every event of a fight goes through
+// here, so a line is written into reused buffers: once warm, an event costs no allocation.
 
 #include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/text/date_time.h"
@@ -29,25 +31,32 @@ class EventJournal {
   EventJournal(const EventJournal&) = delete;
   EventJournal& operator=(const EventJournal&) = delete;
 
-  void Append(const ServiceEvent& event);
+  void Append(const ServiceEvent& event) { Append(event, event.service); }
+  // The event as told to `service` (a service stamps its own name without copying the event).
+  void Append(const ServiceEvent& event, std::string_view service);
   // Writes the lines of this frame. A failed write is logged once and the lines are kept for the next
   // try (up to a bound), so a full disk loses nothing it can avoid losing.
   void Flush();
 
-  // The latest lines appended, at most kKeptLines of them (tests and the driver read these; a session
-  // of hours must not keep every line it ever wrote).
+  // Without a folder, the latest lines appended, at most kKeptLines of them (a session of hours must
+  // not keep every line it ever wrote); with one, the lines of the current file and those not written
+  // yet. For tests and tools: it reads the file.
   static constexpr size_t kKeptLines = 2048;
-  const std::deque<std::string>& Lines() const { return lines_; }
-  std::filesystem::path FilePath() const { return folder_.empty() ? folder_ : folder_ / kFileName; }
+  std::vector<std::string> Lines() const;
+  const std::filesystem::path& FilePath() const { return filePath_; }
 
  private:
   void Rotate();
 
+  void WriteLine(const ServiceEvent& event, std::string_view service);
+
   std::filesystem::path folder_;
+  std::filesystem::path filePath_;
   std::function<engine::DateTime()> clock_;
   size_t maxBytes_;
   int keptFiles_;
-  std::deque<std::string> lines_;
+  std::deque<std::string> lines_;  // without a folder only
+  std::string line_;               // the line being written, reused
   std::string pending_;
   bool failedOnce_ = false;
 };

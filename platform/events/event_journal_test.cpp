@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -57,19 +59,84 @@ TEST_F(EventJournalTest, ABigFileRotatesAndTheOldestGoes) {
   const auto newest = FileLines(folder / "events.jsonl");
   ASSERT_FALSE(newest.empty());
   EXPECT_NE(newest.back().find("event11"), std::string::npos);
-  EXPECT_EQ(journal.Lines().size(), 12u);
+  EXPECT_EQ(journal.Lines(), newest) << "with a folder, the lines are the current file's";
 }
 
-// Hours of play send thousands of events: memory keeps only the latest lines, the file keeps them all.
+// Hours of play send thousands of events: without a folder memory keeps only the latest lines; with
+// one, nothing stays in memory once written and the file keeps them all.
 TEST_F(EventJournalTest, MemoryKeepsOnlyTheLatestLines) {
+  EventJournal memory;
   EventJournal journal(folder);
   const size_t sent = EventJournal::kKeptLines + 10;
-  for (size_t i = 0; i < sent; ++i)
-    journal.Append({"s", "design", "event" + std::to_string(i), std::nullopt, {}});
+  for (size_t i = 0; i < sent; ++i) {
+    const ServiceEvent event{"s", "design", "event" + std::to_string(i), std::nullopt, {}};
+    memory.Append(event);
+    journal.Append(event);
+  }
+  const auto kept = memory.Lines();
+  ASSERT_EQ(kept.size(), EventJournal::kKeptLines);
+  EXPECT_NE(kept.front().find("\"event10\""), std::string::npos);
+  EXPECT_EQ(journal.Lines().size(), sent) << "lines not written yet are read too";
   journal.Flush();
-  ASSERT_EQ(journal.Lines().size(), EventJournal::kKeptLines);
-  EXPECT_NE(journal.Lines().front().find("\"event10\""), std::string::npos);
   EXPECT_EQ(FileLines(folder / "events.jsonl").size(), sent);
+  EXPECT_EQ(journal.Lines().size(), sent);
+}
+
+// A line is written by hand into a reused buffer; it must read exactly as the JSON library's own dump
+// of the same event, escapes, number forms and broken bytes included.
+TEST_F(EventJournalTest, LinesReadAsTheJsonLibraryWritesThem) {
+  using Json = nlohmann::ordered_json;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<ServiceEvent> events = {
+      {"game_events", "design", "Plain", std::nullopt, {}},
+      {"app_events", "event", "quote\" back\\slash /slash", 1.0, {}},
+      {"s", "k", std::string("ctl\x01\x1f\b\f\n\r\t\x7f") + "\xc3\xa9 \xe2\x82\xac", 0.1, {}},
+      {"s", "k", "broken \xff\xc3 bytes \xed\xa0\x80 end", -0.0, {{"\xe2\x82", std::string("\x80x")}}},
+      {"s",
+       "k",
+       "numbers",
+       1e15,
+       {{"a", 1e16},
+        {"b", 1.5e-7},
+        {"c", 123456.789},
+        {"d", -2.5e300},
+        {"e", nan},
+        {"f", inf},
+        {"g", 5e-324},
+        {"h", 0.0001}}},
+      {"s", "k", "nan value", nan, {{"i", 9223372036854775807LL}, {"j", -1LL}, {"t", true}, {"u", false}}},
+      {"s", "k", "twice", std::nullopt, {{"x", 1LL}, {"y", std::string("first")}, {"x", 2LL}, {"z", 3LL}}},
+      {"s", "k", "", std::nullopt, {{"", std::string()}}},
+  };
+  EventJournal journal;
+  for (const ServiceEvent& event : events) journal.Append(event, "stamped");
+  const auto lines = journal.Lines();
+  ASSERT_EQ(lines.size(), events.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    const ServiceEvent& event = events[i];
+    Json line = Json::object();
+    line["service"] = "stamped";
+    line["kind"] = event.kind;
+    line["name"] = event.name;
+    if (event.value) line["value"] = std::isfinite(*event.value) ? Json(*event.value) : Json(nullptr);
+    if (!event.fields.empty()) {
+      Json fields = Json::object();
+      for (const auto& [name, value] : event.fields) {
+        fields[name] = std::visit(
+            [](const auto& v) -> Json {
+              if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>) {
+                return std::isfinite(v) ? Json(v) : Json(nullptr);
+              } else {
+                return Json(v);
+              }
+            },
+            value);
+      }
+      line["fields"] = std::move(fields);
+    }
+    EXPECT_EQ(lines[i], line.dump(-1, ' ', false, Json::error_handler_t::replace)) << event.name;
+  }
 }
 
 }  // namespace
