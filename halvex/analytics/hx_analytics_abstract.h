@@ -20,18 +20,21 @@
 #include "halvex/consent/hx_user_consent.h"
 #include "halvex/core/hx_module_abstract.h"
 #include "platform/analytics/analytics_service.h"
+#include "platform/events/service_event_buffer.h"
 
 namespace halvex {
 
-// A field value as the services take it; texts are handed over as they are.
-inline platform::ServiceValue ToServiceValue(const HXValue& value) {
-  return std::visit(
-      [](const auto& v) -> platform::ServiceValue {
+// A field value as the services take it, set in place; texts are handed over as they are.
+inline void SetServiceValue(platform::ServiceValue& slot, const HXValue& value) {
+  std::visit(
+      [&slot](const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, int>) {
-          return static_cast<long long>(v);
+          slot = static_cast<long long>(v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          platform::ServiceEventBuffer::SetValue(slot, v);
         } else {
-          return v;
+          slot = v;
         }
       },
       value);
@@ -86,7 +89,10 @@ class HXAnalyticsAbstract : public HXModuleAbstract<TModule>, public HXAnalytics
     }
   }
 
-  void Deliver(platform::ServiceEvent event) {
+  // Events are built here, one after the other, in the same storage (see ServiceEventBuffer).
+  platform::ServiceEventBuffer& Building() { return building_; }
+
+  void Deliver(const platform::ServiceEvent& event) {
     if (!decided_) {
       if (pending_.size() >= kMaxPending) {
         pending_.pop_front();
@@ -96,7 +102,7 @@ class HXAnalyticsAbstract : public HXModuleAbstract<TModule>, public HXAnalytics
               fmt::format("More than {} events before consent: the oldest are dropped", kMaxPending));
         }
       }
-      pending_.push_back(std::move(event));
+      pending_.push_back(event);
       return;
     }
     if (!enabled_) return;
@@ -146,6 +152,7 @@ class HXAnalyticsAbstract : public HXModuleAbstract<TModule>, public HXAnalytics
     }
   }
 
+  platform::ServiceEventBuffer building_;
   std::deque<platform::ServiceEvent> pending_;
   bool decided_ = false;
   bool enabled_ = false;

@@ -2,16 +2,32 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "halvex/analytics/hx_analytics.h"
 #include "platform/platform.h"
 
 namespace halvex {
 
-std::string HXAppEventsAdapter::ServiceName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
+namespace {
+
+// The service's name rule in place: ":", "-" and spaces become "_".
+void ApplyNameRule(std::string& text) {
+  for (char& c : text) {
     if (c == ':' || c == '-' || c == ' ') c = '_';
   }
+}
+
+void AssignServiceName(std::string& out, std::string_view name) {
+  out.assign(name);
+  ApplyNameRule(out);
+}
+
+}  // namespace
+
+std::string HXAppEventsAdapter::ServiceName(std::string_view name) {
+  std::string out;
+  AssignServiceName(out, name);
   return out;
 }
 
@@ -26,31 +42,43 @@ void HXAppEventsAdapter::OnAwake() {
   HXAnalyticsCallbacks& events = manager->Callbacks();
   Listen(events.OnSendDesignEventSimple.Subscribe([this](const std::string& id, float value) {
     Guard("Design Event", [&] {
-      Deliver({"",
-               "event",
-               ServiceName("DesignEvent:" + id),
-               std::nullopt,
-               {{"value", static_cast<double>(value)}}});
+      platform::ServiceEventBuffer& event = Building();
+      event.Begin("event", std::nullopt);
+      event.name().assign("DesignEvent:");
+      event.name() += id;
+      ApplyNameRule(event.name());
+      event.AddField("value", static_cast<double>(value));
+      Deliver(event.Event());
     });
   }));
   Listen(events.OnSendDesignEventDictio.Subscribe(
       [this](const std::string& id, const HXEventFields& fields, float /*value*/) {
         Guard("Design Dico Event", [&] {
-          platform::ServiceEvent event{"", "event", ServiceName(id), std::nullopt, {}};
-          for (const auto& [name, field] : fields)
-            event.fields.emplace_back(ServiceName(name), ToServiceValue(field));
-          Deliver(std::move(event));
+          platform::ServiceEventBuffer& event = Building();
+          event.Begin("event", std::nullopt);
+          AssignServiceName(event.name(), id);
+          for (const auto& [name, field] : fields) {
+            platform::ServiceEventBuffer::Field& slot = event.AddField();
+            AssignServiceName(slot.first, name);
+            SetServiceValue(slot.second, field);
+          }
+          Deliver(event.Event());
         });
       }));
   auto progression = [this](LevelStatus status, std::initializer_list<std::string_view> parts, int score) {
     Guard("Progression Event", [&] {
-      std::string level;
+      platform::ServiceEventBuffer& event = Building();
+      event.Begin("event", std::nullopt);
+      event.name().assign(ToString(status));
+      platform::ServiceEventBuffer::Field& field = event.AddField();
+      field.first.assign("level_name");
+      std::string& level = platform::ServiceEventBuffer::ClearedText(field.second);
       for (std::string_view part : parts) {
         if (!level.empty()) level += ';';
         level += part;
       }
-      if (score != NO_SCORE) level += fmt::format(";{}", score);
-      Deliver({"", "event", std::string(ToString(status)), std::nullopt, {{"level_name", level}}});
+      if (score != NO_SCORE) fmt::format_to(std::back_inserter(level), ";{}", score);
+      Deliver(event.Event());
     });
   };
   ListenToProgression(events, progression);

@@ -8,23 +8,34 @@
 namespace halvex {
 namespace {
 
-std::string Replaced(std::string_view text, std::string_view from) {
-  if (text.empty()) return "ND";
-  std::string out(text);
+// Written into `out` (its storage reused): an empty text is "ND", the characters of `from` become "_".
+void AssignReplaced(std::string& out, std::string_view text, std::string_view from) {
+  if (text.empty()) {
+    out.assign("ND");
+    return;
+  }
+  out.assign(text);
   for (char& c : out) {
     if (from.find(c) != std::string_view::npos) c = '_';
   }
-  return out;
 }
+
+constexpr std::string_view kNameReplaced = " ";
+constexpr std::string_view kFieldReplaced = " -";
+constexpr std::string_view kProgressionFields[] = {"progression01", "progression02", "progression03"};
 
 }  // namespace
 
 std::string HXGameEventsAdapter::ServiceName(std::string_view name) {
-  return Replaced(name, " ");
+  std::string out;
+  AssignReplaced(out, name, kNameReplaced);
+  return out;
 }
 
 std::string HXGameEventsAdapter::FieldName(std::string_view text) {
-  return Replaced(text, " -");
+  std::string out;
+  AssignReplaced(out, text, kFieldReplaced);
+  return out;
 }
 
 bool HXGameEventsAdapter::IsServiceAdEvent(AdAction action, AdType type) {
@@ -47,25 +58,36 @@ void HXGameEventsAdapter::OnAwake() {
   if (manager == nullptr) return;
   HXAnalyticsCallbacks& events = manager->Callbacks();
   Listen(events.OnSendDesignEventSimple.Subscribe([this](const std::string& id, float value) {
-    Guard("Design Event", [&] { Deliver({"", "design", ServiceName(id), value, {}}); });
+    Guard("Design Event", [&] {
+      platform::ServiceEventBuffer& event = Building();
+      event.Begin("design", value);
+      AssignReplaced(event.name(), id, kNameReplaced);
+      Deliver(event.Event());
+    });
   }));
   Listen(events.OnSendDesignEventDictio.Subscribe(
       [this](const std::string& id, const HXEventFields& fields, float value) {
         Guard("Design Dico Event", [&] {
-          platform::ServiceEvent event{"", "design", ServiceName(id), value, {}};
-          for (const auto& [name, field] : fields)
-            event.fields.emplace_back(FieldName(name), ToServiceValue(field));
-          Deliver(std::move(event));
+          platform::ServiceEventBuffer& event = Building();
+          event.Begin("design", value);
+          AssignReplaced(event.name(), id, kNameReplaced);
+          for (const auto& [name, field] : fields) {
+            platform::ServiceEventBuffer::Field& slot = event.AddField();
+            AssignReplaced(slot.first, name, kFieldReplaced);
+            SetServiceValue(slot.second, field);
+          }
+          Deliver(event.Event());
         });
       }));
   auto progression = [this](LevelStatus status, std::initializer_list<std::string_view> parts, int score) {
     Guard("Progression Event", [&] {
-      platform::ServiceEvent event{"", "progression", std::string(ToString(status)), std::nullopt, {}};
-      int n = 1;
-      for (std::string_view part : parts)
-        event.fields.emplace_back(fmt::format("progression0{}", n++), std::string(part));
-      if (score != NO_SCORE) event.fields.emplace_back("score", static_cast<long long>(score));
-      Deliver(std::move(event));
+      platform::ServiceEventBuffer& event = Building();
+      event.Begin("progression", std::nullopt);
+      event.name().assign(ToString(status));
+      size_t n = 0;
+      for (std::string_view part : parts) event.AddField(kProgressionFields[n++], part);
+      if (score != NO_SCORE) event.AddField("score", static_cast<long long>(score));
+      Deliver(event.Event());
     });
   };
   ListenToProgression(events, progression);
