@@ -89,7 +89,8 @@ std::string_view ToString(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
-  std::string masked;
+  ScratchText scratch;
+  std::string& masked = scratch.text();
   {
     std::lock_guard lock(state.secretsMutex);
     if (!state.secrets.empty()) {

@@ -6,10 +6,13 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/text/scratch_text.h"
 
 namespace engine {
 
@@ -28,23 +31,31 @@ class Log {
 
   template <typename... A>
   static void Debug(fmt::format_string<A...> f, A&&... a) {
-    Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+    Format(LogLevel::Debug, f, std::forward<A>(a)...);
   }
   template <typename... A>
   static void Info(fmt::format_string<A...> f, A&&... a) {
-    Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    Format(LogLevel::Info, f, std::forward<A>(a)...);
   }
   template <typename... A>
   static void Warning(fmt::format_string<A...> f, A&&... a) {
-    Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+    Format(LogLevel::Warning, f, std::forward<A>(a)...);
   }
   template <typename... A>
   static void Error(fmt::format_string<A...> f, A&&... a) {
-    Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+    Format(LogLevel::Error, f, std::forward<A>(a)...);
   }
   template <typename... A>
   static void Critical(fmt::format_string<A...> f, A&&... a) {
-    Write(LogLevel::Critical, fmt::format(f, std::forward<A>(a)...));
+    Format(LogLevel::Critical, f, std::forward<A>(a)...);
+  }
+
+  // Formatted into a reused buffer: a line costs no allocation once warm.
+  template <typename... A>
+  static void Format(LogLevel level, fmt::format_string<A...> f, A&&... a) {
+    ScratchText line;
+    fmt::format_to(std::back_inserter(line.text()), f, std::forward<A>(a)...);
+    Write(level, line.text());
   }
 
   // Console output (stderr). On by default; tests and the driver switch it off to keep output clean.

@@ -28,6 +28,33 @@ TEST(Log, CaptureSeesLinesWithLevelsAndTakeReturnsOnlyNewOnes) {
   EXPECT_EQ(capture.Lines().size(), 3u);
 }
 
+// A value whose formatting writes a line of its own (a formatter that logs): both lines come out whole,
+// since lines are built in reused buffers.
+struct LogsWhileFormatted {};
+
+}  // namespace
+}  // namespace engine
+
+template <>
+struct fmt::formatter<engine::LogsWhileFormatted> : fmt::formatter<std::string_view> {
+  auto format(engine::LogsWhileFormatted, fmt::format_context& context) const {
+    engine::Log::Info("inner {}", std::string(100, 'i'));
+    return fmt::formatter<std::string_view>::format("value", context);
+  }
+};
+
+namespace engine {
+namespace {
+
+TEST(Log, ALineWrittenWhileAnotherIsFormattedLeavesBothWhole) {
+  LogCapture capture;
+  Log::Info("outer {} {}", std::string(100, 'o'), LogsWhileFormatted{});
+  const auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "inner " + std::string(100, 'i'));
+  EXPECT_EQ(lines[1].text, "outer " + std::string(100, 'o') + " value");
+}
+
 TEST(Log, SecretsAreMaskedInEveryOccurrence) {
   LogCapture capture;
   Log::AddSecret("s3cr3t-key");

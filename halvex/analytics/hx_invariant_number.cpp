@@ -4,11 +4,18 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace halvex {
 
 std::string InvariantNumberText(double value) {
-  return fmt::format("{}", value);
+  std::string out;
+  AppendInvariantNumber(out, value);
+  return out;
+}
+
+void AppendInvariantNumber(std::string& out, double value) {
+  fmt::format_to(std::back_inserter(out), "{}", value);
 }
 
 double ParseInvariantNumber(std::string_view text) {

@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "engine/loop/engine.h"
 #include "engine/store/pref_store.h"
+#include "engine/text/scratch_text.h"
 #include "halvex/analytics/hx_invariant_number.h"
 
 namespace halvex {
@@ -47,14 +50,20 @@ void HXPlaytimeMeasurement::Store() {
   sinceStore_ = 0;
   engine::PrefStore* prefs = engine().prefs();
   if (prefs == nullptr) return;
-  const std::string last = prefs->GetString(kKey, "0");
-  const double total = std::max(0.0, ParseInvariantNumber(last)) + seconds;
-  const std::string stored = InvariantNumberText(total);
-  prefs->SetString(kKey, stored);
+  // Every few seconds of play: the texts are built in reused buffers.
+  engine::ScratchText last;
+  const std::optional<std::string_view> held = prefs->PeekString(kKey);
+  last.text().assign(held ? *held : std::string_view("0"));
+  const double total = std::max(0.0, ParseInvariantNumber(last.text())) + seconds;
+  engine::ScratchText stored;
+  AppendInvariantNumber(stored, total);
+  prefs->SetString(kKey, stored.text());
+  engine::ScratchText since;
+  AppendInvariantNumber(since, seconds);
   engine::Log::Debug(
       "[HX Analytics] Playtime Stored: \n- Last Stored Playtime: {}\n- Seconds Since Last Tracked: {}\n- New "
       "Playtime stored: {}\n- Output: {}",
-      last, InvariantNumberText(seconds), stored, static_cast<long long>(std::floor(total)));
+      last.text(), since.text(), stored.text(), static_cast<long long>(std::floor(total)));
 }
 
 long long HXPlaytimeMeasurement::GetTotalPlaytime() {

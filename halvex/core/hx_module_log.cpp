@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "engine/log/log.h"
+#include "engine/text/scratch_text.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 
 namespace halvex {
@@ -18,19 +21,31 @@ constexpr uint32_t kRed = 0xFF0000;
 
 }  // namespace
 
-std::string HXModuleLog::Prefixed(std::string_view message) const {
-  const std::string prefix = fmt::format("[HX {}] ", Trim(eventName_));
-  std::string out;
+void HXModuleLog::AppendPrefixed(std::string& out, std::string_view message) const {
+  const std::string_view name = Trim(eventName_);
   size_t start = 0;
   while (true) {
     const size_t end = message.find('\n', start);
-    out += prefix;
+    out += "[HX ";
+    out += name;
+    out += "] ";
     out += message.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (end == std::string_view::npos) break;
     out += '\n';
     start = end + 1;
   }
-  return out;
+}
+
+void HXModuleLog::Write(engine::LogLevel level, std::string_view message) const {
+  engine::ScratchText line;
+  AppendPrefixed(line, message);
+  engine::Log::Write(level, line.text());
+}
+
+void HXModuleLog::WriteColored(engine::LogLevel level, uint32_t color, std::string_view message) const {
+  engine::ScratchText colored;
+  fmt::format_to(std::back_inserter(colored.text()), "<color=#{:06X}>{}</color>", color, message);
+  Write(level, colored.text());
 }
 
 bool HXModuleLog::Enabled() const {
@@ -43,22 +58,21 @@ bool HXModuleLog::Enabled() const {
 
 void HXModuleLog::Log(std::string_view message) const {
   if (!Enabled()) return;
-  const uint32_t color = settings_ ? settings_->logColor : 0xFFFFFF;
-  engine::Log::Info("{}", Prefixed(fmt::format("<color=#{:06X}>{}</color>", color, message)));
+  WriteColored(engine::LogLevel::Info, settings_ ? settings_->logColor : 0xFFFFFF, message);
 }
 
 void HXModuleLog::LogError(std::string_view message) const {
   if (!Enabled()) return;
-  engine::Log::Error("{}", Prefixed(fmt::format("<color=#{:06X}>{}</color>", kRed, message)));
+  WriteColored(engine::LogLevel::Error, kRed, message);
 }
 
 void HXModuleLog::LogWarning(std::string_view message) const {
   if (!Enabled()) return;
-  engine::Log::Warning("{}", Prefixed(message));
+  Write(engine::LogLevel::Warning, message);
 }
 
 void HXModuleLog::LogCritical(std::string_view message) const {
-  engine::Log::Critical("{}", Prefixed(message));
+  Write(engine::LogLevel::Critical, message);
 }
 
 }  // namespace halvex

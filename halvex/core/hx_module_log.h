@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/log/log.h"
 #include "halvex/core/hx_module_settings.h"
 
 namespace halvex {
@@ -23,10 +24,16 @@ class HXModuleLog {
 
   // The remote "HXLogLevel" is non-zero, or the module's own switch is on and the SDK's level is not None.
   bool Enabled() const;
-  // Every line of `message` gets the prefix: a multi-line message stays readable in a filtered log.
-  std::string Prefixed(std::string_view message) const;
 
  private:
+  // Every line of `message` gets the prefix (appended to `out`): a multi-line message stays readable in
+  // a filtered log.
+  void AppendPrefixed(std::string& out, std::string_view message) const;
+  // The prefixed message, written at `level` from reused buffers.
+  void Write(engine::LogLevel level, std::string_view message) const;
+  // The same inside "<color=#RRGGBB>" … "</color>".
+  void WriteColored(engine::LogLevel level, uint32_t color, std::string_view message) const;
+
   std::string eventName_;
   std::shared_ptr<const HXModuleSettings> settings_;
 };
