@@ -479,7 +479,8 @@ void SqlitePrefStore::HandOver(bool withContinuous) {
       dirty_[kept++] = entry;
       continue;
     }
-    StoreWriter::Change& change = outgoing_.Add();
+    const std::string* text = slot.present ? std::get_if<std::string>(&slot.value) : nullptr;
+    StoreWriter::Change& change = outgoing_.Add(text != nullptr ? text->size() : 0);
     change.key.assign(entry->first);
     change.erase = !slot.present;
     if (slot.present) change.Set(slot.value);

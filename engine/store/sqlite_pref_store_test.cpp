@@ -127,6 +127,43 @@ TEST(SqlitePrefStore, SaveCommitsToTheFileAndQuitCommitsWhatIsPending) {
   EXPECT_EQ(SqlitePrefStore::Open(file)->GetInt("gold"), 11);
 }
 
+// Frames hand over their changes in reused slots whose text buffers move to wherever a long text lands;
+// whatever the mix of long texts, short ones, numbers and deletions, the file ends as memory is.
+TEST(SqlitePrefStore, LongAndShortValuesMixedOverManyFramesReachTheFileIntact) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  auto store = SqlitePrefStore::Open(file);
+  auto text = [](int frame, int key) {
+    return std::string(static_cast<size_t>((frame * 7 + key * 13) % 5000), 'a' + key);
+  };
+  for (int frame = 0; frame < 60; ++frame) {
+    for (int key = 0; key < 6; ++key) {
+      const std::string name = "k" + std::to_string(key);
+      switch ((frame + key) % 4) {
+        case 0:
+          store->SetString(name, text(frame, key));
+          break;
+        case 1:
+          store->SetInt(name, frame * 10 + key);
+          break;
+        case 2:
+          store->DeleteKey(name);
+          break;
+        default:
+          store->SetString(name, "short" + std::to_string(frame));
+          break;
+      }
+    }
+    store->CommitFrame(frame);
+  }
+  store->Save();
+  auto memory = store->Entries();
+  store.reset();
+  auto reopened = SqlitePrefStore::Open(file)->Entries();
+  EXPECT_EQ(memory.size(), 5u) << "one of the six keys ends deleted";
+  EXPECT_EQ(reopened, memory);
+}
+
 // Hit points regenerate in every frame; gold changes when something happens. The first reach the file
 // once a second of game time, with any frame that commits anyway and on a flush; the second at the end
 // of their frame. Reads always see the latest of both.

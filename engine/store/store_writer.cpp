@@ -25,6 +25,10 @@ constexpr int kCheckpointPages = 500;
 // some 20 characters).
 constexpr size_t kBatchWorkingSize = 32;
 constexpr size_t kTextWorkingSize = 64;
+// A few slots start with room for a long text (the daily missions are saved as a JSON text of a few
+// kilobytes, at every victory), so that it never needs a new buffer either.
+constexpr size_t kLongTextSlots = 4;
+constexpr size_t kLongTextWorkingSize = 4096;
 
 // True for valid UTF-8 without NUL: such bytes are stored as SQLite TEXT, readable with any tool.
 // Everything else is stored as a BLOB so that it still reads back byte for byte.
@@ -55,12 +59,26 @@ StoreWriter::Batch::Batch() : changes_(kBatchWorkingSize) {
     change.key.reserve(kTextWorkingSize);
     change.text.reserve(kTextWorkingSize);
   }
+  for (size_t i = 0; i < kLongTextSlots; ++i)
+    changes_[changes_.size() - 1 - i].text.reserve(kLongTextWorkingSize);
 }
 
-StoreWriter::Change& StoreWriter::Batch::Add() {
+StoreWriter::Change& StoreWriter::Batch::Add(size_t textSize) {
   if (size_ == changes_.size()) changes_.emplace_back();
   Change& change = changes_[size_++];
   change.erase = false;
+  if (change.text.capacity() < textSize) {
+    // Any slot whose text buffer is idle may give it: unused ones, and those carrying a number or a
+    // deletion this time.
+    for (size_t i = 0; i < changes_.size(); ++i) {
+      Change& other = changes_[i];
+      const bool idle = i >= size_ || other.erase || other.type != PrefType::String;
+      if (&other != &change && idle && other.text.capacity() >= textSize) {
+        change.text.swap(other.text);
+        break;
+      }
+    }
+  }
   return change;
 }
 
@@ -81,7 +99,7 @@ void StoreWriter::Batch::Append(const Batch& other) {
   wipe = wipe || other.wipe;
   for (size_t i = 0; i < other.size_; ++i) {
     const Change& from = other.changes_[i];
-    Change& change = Add();
+    Change& change = Add(from.text.size());
     change.key.assign(from.key);
     change.type = from.type;
     change.intValue = from.intValue;

@@ -44,7 +44,10 @@ class StoreWriter {
     // Made with room for a busy frame (a victory writes a dozen keys), so that even the first ones
     // hand over without allocating.
     Batch();
-    Change& Add();
+    // The next change. A long text (a saved mission list) takes the buffer of a slot that already
+    // holds `textSize` bytes and is idle: wherever it lands in the batch, it does not allocate again
+    // once one slot has grown to it.
+    Change& Add(size_t textSize = 0);
     void Clear();
     bool Empty() const { return size_ == 0 && !wipe; }
     size_t size() const { return size_; }
