@@ -5,58 +5,40 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
-#include <string>
 
-#include "engine/device/test_device.h"
-#include "engine/log/log.h"
+#include "bench/online_game.h"
 #include "engine/scene/node.h"
-#include "engine/store/testing/temp_folder.h"
 #include "engine/ui/button.h"
-#include "game/app/game_app.h"
 
 namespace {
 
 enum class Store { Memory, Sqlite };
 
 // Plays `seconds` of game time at the driver's fixed step, moving the device clock with every frame as
-// the driver does; with `tapEvery` > 0 the attack button is tapped at that interval.
+// the driver does; with `tapEvery` > 0 the attack button is tapped at that interval. The game's outside
+// services answer, as in a scripted run.
 void PlayHeadless(benchmark::State& state, Store store, double seconds, double tapEvery) {
-  engine::Log::SetConsole(false);
   double played = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto folder = std::make_unique<engine::TempFolder>();
-    engine::TestDevice device;
-    game::GameOptions options;
-    if (store == Store::Sqlite) options.dataDir = folder->Path();
-    std::string error;
-    auto app = game::GameApp::Create(options, device, error);
-    if (!app) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    app->Start();
-    app->LoadGameScene();
-    engine::Engine& engine = app->engine();
+    auto game = std::make_unique<bench::OnlineGame>(store == Store::Sqlite);
+    engine::Engine& engine = game->engine();
     engine::Button* attack = engine.Find("attackBtn")->GetComponent<engine::Button>();
     const double step = engine.fixedStep();
     const auto frames = static_cast<uint64_t>(seconds / step + 0.5);
     const uint64_t tapFrames = tapEvery > 0 ? static_cast<uint64_t>(tapEvery / step + 0.5) : 0;
-    const engine::TimeSpan deviceStep = engine::TimeSpan::FromSeconds(step);
     state.ResumeTiming();
 
     for (uint64_t i = 0; i < frames; ++i) {
       if (tapFrames > 0 && i % tapFrames == 0) engine.QueueInput([attack] { attack->Tap(); });
-      device.Advance(deviceStep);
-      engine.Step();
+      game->Step();
     }
     played += seconds;
 
     state.PauseTiming();
-    engine.Quit();
-    app.reset();
-    folder.reset();
+    game.reset();
     state.ResumeTiming();
   }
   state.counters["x_real_time"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
