@@ -8,6 +8,7 @@ namespace platform {
 
 void JournalAttributionService::TrackEvent(const std::string& eventToken,
                                            const Parameters& callbackParameters) {
+  if (!measurementConsent_) return;
   ServiceEvent event{"attribution", "event", eventToken, std::nullopt, {}};
   for (const auto& [name, value] : callbackParameters) event.fields.emplace_back(name, value);
   journal_.Append(event);
@@ -15,8 +16,23 @@ void JournalAttributionService::TrackEvent(const std::string& eventToken,
 
 void JournalAttributionService::TrackAdRevenue(const std::string& source, double revenue,
                                                const std::string& currency, const Parameters& details) {
+  if (!measurementConsent_) return;
   ServiceEvent event{"attribution", "revenue", source, revenue, {{"currency", currency}}};
   for (const auto& [name, value] : details) event.fields.emplace_back(name, value);
+  journal_.Append(event);
+}
+
+// The consent itself is always recorded: it is what the service is told to do, not a measurement.
+void JournalAttributionService::SetMeasurementConsent(bool granted) {
+  measurementConsent_ = granted;
+  journal_.Append(
+      ServiceEvent{"attribution", "measurement_consent", granted ? "true" : "false", std::nullopt, {}});
+}
+
+void JournalAttributionService::TrackThirdPartySharing(bool sharingEnabled, const Parameters& consentFlags) {
+  ServiceEvent event{
+      "attribution", "third_party_sharing", sharingEnabled ? "enabled" : "disabled", std::nullopt, {}};
+  for (const auto& [name, value] : consentFlags) event.fields.emplace_back(name, value);
   journal_.Append(event);
 }
 
