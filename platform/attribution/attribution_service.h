@@ -18,7 +18,7 @@ class AttributionService {
   virtual void TrackAdRevenue(const std::string& source, double revenue, const std::string& currency,
                               const Parameters& details) = 0;
   // Whether the player lets the service measure them. While it is false the service records and sends
-  // no tracked event and no revenue record; it is told again at every start.
+  // nothing: no tracked event, no revenue record, no sharing options. It is told again at every start.
   virtual void SetMeasurementConsent(bool granted) = 0;
   virtual bool MeasurementConsent() const = 0;
   // The consent options of the player's region: whether the service may share data with its partners,

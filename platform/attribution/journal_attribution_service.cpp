@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "engine/log/log.h"
+
 namespace platform {
 
 void JournalAttributionService::TrackEvent(const std::string& eventToken,
@@ -22,14 +24,16 @@ void JournalAttributionService::TrackAdRevenue(const std::string& source, double
   journal_.Append(event);
 }
 
-// The consent itself is always recorded: it is what the service is told to do, not a measurement.
+// A player who refused measurement leaves no line at all, the refusal included: the journal is what
+// leaves the device. The refusal holds for this run; the adapter tells it again at every start.
 void JournalAttributionService::SetMeasurementConsent(bool granted) {
   measurementConsent_ = granted;
-  journal_.Append(
-      ServiceEvent{"attribution", "measurement_consent", granted ? "true" : "false", std::nullopt, {}});
+  engine::Log::Info("[Attribution] Measurement consent : {}",
+                    granted ? "granted" : "refused, nothing is tracked");
 }
 
 void JournalAttributionService::TrackThirdPartySharing(bool sharingEnabled, const Parameters& consentFlags) {
+  if (!measurementConsent_) return;
   ServiceEvent event{
       "attribution", "third_party_sharing", sharingEnabled ? "enabled" : "disabled", std::nullopt, {}};
   for (const auto& [name, value] : consentFlags) event.fields.emplace_back(name, value);

@@ -1,7 +1,7 @@
 #pragma once
-// A local attribution service: token events, revenue records and the consent it is told become lines of
-// the event journal, and the install's id is derived from the device's own id so it stays the same
-// across runs. Without measurement consent nothing tracked reaches the journal.
+// A local attribution service: token events, revenue records and the partner-sharing options become lines
+// of the event journal, and the install's id is derived from the device's own id so it stays the same
+// across runs. Without measurement consent nothing reaches the journal.
 
 #include <string>
 
