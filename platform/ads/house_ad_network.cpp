@@ -225,11 +225,12 @@ void HouseAdNetwork::Impression(const std::string& unitId, HouseAdFormat format)
 }
 
 void HouseAdNetwork::Hide(const std::string& unitId) {
+  const std::string id = unitId;  // may be the view's own text, cleared below
   for (View* view : {&banner_, &mrec_}) {
-    if (unitId.empty() || view->showing != unitId) continue;
+    if (id.empty() || view->showing != id) continue;
     view->showing.clear();
     view->node->SetActive(false);
-    OnClosed.Raise(unitId);
+    OnClosed.Raise(id);
   }
 }
 
