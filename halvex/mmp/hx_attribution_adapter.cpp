@@ -135,6 +135,11 @@ void HXAttributionAdapter::InitializeModule() {
 }
 
 void HXAttributionAdapter::AskRegion() {
+  // The consent flow asked already where it ran: the same answer serves, without a second request.
+  if (LocationRecord known = HXUserConsent::Location(); !known.countryCode.empty()) {
+    OnRegion(std::move(known));
+    return;
+  }
   engine::Http* http = engine().http();
   if (http == nullptr) {
     OnRegion(std::nullopt);

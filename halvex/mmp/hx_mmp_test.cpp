@@ -172,7 +172,8 @@ TEST(HXAttributionConsent, TheRegionsOptionsAndTheMeasurementConsentReachTheServ
   const struct {
     const char* country;
     HXGDPRStatus status;
-    const char* sharing;  // the line the service keeps; empty: none at all
+    const char* sharing;       // the line the service keeps; empty: none at all
+    const char* located = "";  // where the consent flow found the player, if it did
   } cases[] = {
       {"FR", HXGDPRStatus::FullyAccepted(),
        R"("name":"enabled","fields":{"eea":"1","ad_personalization":"1","ad_user_data":"1"})"},
@@ -181,10 +182,14 @@ TEST(HXAttributionConsent, TheRegionsOptionsAndTheMeasurementConsentReachTheServ
       {"DE", HXGDPRStatus::Refused(),
        R"("name":"disabled","fields":{"eea":"1","ad_personalization":"0","ad_user_data":"0"})"},
       {"FR", analyticsRefused, ""},  // measurement refused: nothing is kept, the options included
+      // The consent flow's answer serves without asking again.
+      {"US", HXGDPRStatus::FullyAccepted(),
+       R"("name":"enabled","fields":{"eea":"1","ad_personalization":"1","ad_user_data":"1"})", "NO"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sharing);
     ConsentRun run(c.country, c.status);
+    HXGDPRManager::Existing()->location.countryCode = c.located;
     const bool measured = c.status.AnalyticsAccepted;
     HXMMP::TrackSimpleEvent("early-token");  // before the adapter knows the consent: held
     EXPECT_TRUE(run.Lines("early-token").empty());
