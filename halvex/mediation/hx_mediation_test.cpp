@@ -149,10 +149,11 @@ TEST_F(WaterfallTest, ARewardedShowAnswersOnceTrueOnlyAfterTheCountdown) {
 // house network (1.5 s loads, 15 s videos from the settings), the player's answer in the privacy-law
 // manager, and a record of the facade's events.
 struct MediationRun {
-  engine::Engine engine;
+  // Declared before the engine: the modules still write to the store while the engine tears them down.
   engine::TestDevice device;
   engine::MemoryPrefStore prefs;
   engine::LogCapture log;
+  engine::Engine engine;
   std::vector<std::string> events;
   std::vector<engine::Subscription> subs;
   HXMediationManager* mediation = nullptr;

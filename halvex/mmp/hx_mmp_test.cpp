@@ -129,13 +129,14 @@ TEST_F(MMPTest, SocialRevenueWaitsForTheMinimumAndKeepsTheRestAcrossRuns) {
 // The attribution adapter started after the player's answer `status`, in `country` as the publisher's
 // geolocation answers it.
 struct ConsentRun {
-  engine::Engine engine;
+  // Declared before the engine: the modules still reach them while the engine tears them down.
   engine::TestDevice device;
   engine::MemoryPrefStore prefs;
   engine::LogCapture log;
   std::unique_ptr<platform::Platform> services;
   std::unique_ptr<devserver::PublisherApi> api;
   std::unique_ptr<devserver::InProcessHttp> http;
+  engine::Engine engine;
   HXAttributionAdapter* adapter = nullptr;
 
   ConsentRun(const std::string& country, const HXGDPRStatus& status) {
@@ -154,10 +155,7 @@ struct ConsentRun {
     adapter = HXAttributionAdapter::Instance();
     engine.FlushAwake();
   }
-  ~ConsentRun() {
-    engine.SetHttp(nullptr);
-    engine::Log::ClearSecrets();
-  }
+  ~ConsentRun() { engine::Log::ClearSecrets(); }
   std::vector<std::string> Lines(std::string_view fragment) const {
     std::vector<std::string> found;
     for (const std::string& line : services->journal().Lines())
