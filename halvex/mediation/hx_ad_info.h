@@ -1,6 +1,7 @@
 #pragma once
 // What the mediation knows of one loaded or shown ad: unit, format, the network that filled it, the
-// creative, its revenue and the placement it was shown for.
+// creative, its revenue, the placement it was shown for, and whether the fill was personalised (it is
+// not without the player's consent).
 
 #include <string>
 
@@ -11,6 +12,7 @@ struct HXAdInfo {
   double Revenue = 0;
   std::string RevenuePrecision = "exact";
   std::string Placement;
+  bool Personalised = true;
 };
 
 }  // namespace halvex

@@ -8,14 +8,15 @@
 namespace halvex {
 
 HXAdUnitContainer::HXAdUnitContainer(HXAdType type, std::vector<HXAdUnit> unitsInOrder,
-                                     platform::HouseAdNetwork& network)
+                                     platform::HouseAdNetwork& network, HXMediationCallbacks* callbacks)
     : adType_(type) {
   for (HXAdUnit& unit : unitsInOrder) {
     engine::Log::Info("[HX Mediation] Ad initialized: {} ({}) : {}", HXAdTypeName(type), unit.prio,
                       unit.unitId);
     unit.adType = type;
-    ads_.push_back(std::make_unique<HXMediationAd>(std::move(unit), network));
+    ads_.push_back(HXMediationAd::Create(std::move(unit), network, callbacks));
     HXMediationAd& ad = *ads_.back();
+    subscriptions_.push_back(ad.OnAdLoaded.Subscribe([this](HXMediationAd& loaded) { OnLoaded(loaded); }));
     subscriptions_.push_back(ad.OnAdLoadFailed.Subscribe([this](HXMediationAd&) { OnLoadFailed(); }));
     subscriptions_.push_back(ad.OnAdClosed.Subscribe([this](HXMediationAd&) {
       _showRequested = false;
@@ -25,8 +26,6 @@ HXAdUnitContainer::HXAdUnitContainer(HXAdType type, std::vector<HXAdUnit> unitsI
       _showRequested = false;
       LoadFirst();
     }));
-    subscriptions_.push_back(ad.OnImpression.Subscribe(
-        [this](const std::string& placement, const HXAdInfo& info) { OnImpression.Raise(placement, info); }));
   }
 }
 
@@ -62,8 +61,20 @@ void HXAdUnitContainer::LoadNext() {
   ads_[0]->LoadWithDelay(delay);
 }
 
+void HXAdUnitContainer::ForceLoad() {
+  for (auto& ad : ads_) ad->CancelDelayedLoad();
+  LoadFirst();
+}
+
+// Only a banner or rectangle waits on screen for its fill; a full-screen ad shown unasked would take
+// the game away from the player.
+void HXAdUnitContainer::OnLoaded(HXMediationAd& ad) {
+  const bool view = adType_ == HXAdType::Banner || adType_ == HXAdType::MREC;
+  if (view && _showRequested && !IsShowing()) ad.Show(currentPlacement, nullptr);
+}
+
 void HXAdUnitContainer::OnLoadFailed() {
-  if (IsReady() || AnyShowing()) return;
+  if (IsReady() || IsShowing()) return;
   LoadNext();
 }
 
@@ -71,7 +82,7 @@ bool HXAdUnitContainer::IsReady() const {
   return std::any_of(ads_.begin(), ads_.end(), [](const auto& ad) { return ad->IsReady(); });
 }
 
-bool HXAdUnitContainer::AnyShowing() const {
+bool HXAdUnitContainer::IsShowing() const {
   return std::any_of(ads_.begin(), ads_.end(), [](const auto& ad) { return ad->IsShowing(); });
 }
 
@@ -84,6 +95,24 @@ bool HXAdUnitContainer::Show(const std::string& placementName, std::function<voi
     return true;
   }
   return false;
+}
+
+bool HXAdUnitContainer::RequestShow(const std::string& placementName) {
+  currentPlacement = placementName;
+  _showRequested = true;
+  if (IsShowing()) return true;
+  for (auto& ad : ads_) {
+    if (!ad->IsReady()) continue;
+    ad->Show(placementName, nullptr);
+    return ad->IsShowing();
+  }
+  return false;
+}
+
+void HXAdUnitContainer::Hide() {
+  _showRequested = false;
+  for (auto& ad : ads_)
+    if (ad->IsShowing()) ad->Hide();
 }
 
 void HXAdUnitContainer::Tick(double dt) {

@@ -4,6 +4,10 @@
 
 #include "engine/log/log.h"
 #include "halvex/analytics/hx_analytics.h"
+#include "halvex/mediation/hx_interstitial_ad.h"
+#include "halvex/mediation/hx_mediation_callbacks.h"
+#include "halvex/mediation/hx_rewarded_ad.h"
+#include "halvex/mediation/hx_view_ad.h"
 #include "platform/ads/house_ad_network.h"
 
 namespace halvex {
@@ -26,10 +30,41 @@ AdType AnalyticsType(HXAdType type) {
   }
 }
 
+platform::HouseAdFormat NetworkFormat(HXAdType type) {
+  switch (type) {
+    case HXAdType::Interstitial:
+      return platform::HouseAdFormat::Interstitial;
+    case HXAdType::AppOpen:
+      return platform::HouseAdFormat::AppOpen;
+    case HXAdType::Banner:
+      return platform::HouseAdFormat::Banner;
+    case HXAdType::MREC:
+      return platform::HouseAdFormat::Mrec;
+    default:
+      return platform::HouseAdFormat::RewardedVideo;
+  }
+}
+
 }  // namespace
 
-HXMediationAd::HXMediationAd(HXAdUnit unit, platform::HouseAdNetwork& network)
-    : unit_(std::move(unit)), network_(network) {
+std::unique_ptr<HXMediationAd> HXMediationAd::Create(HXAdUnit unit, platform::HouseAdNetwork& network,
+                                                     HXMediationCallbacks* callbacks) {
+  switch (unit.adType) {
+    case HXAdType::Rewarded:
+      return std::unique_ptr<HXMediationAd>(new HXRewardedAd(std::move(unit), network, callbacks));
+    case HXAdType::Banner:
+    case HXAdType::MREC:
+      return std::unique_ptr<HXMediationAd>(new HXViewAd(std::move(unit), network, callbacks));
+    default:
+      return std::unique_ptr<HXMediationAd>(new HXInterstitialAd(std::move(unit), network, callbacks));
+  }
+}
+
+HXMediationAd::~HXMediationAd() = default;
+
+HXMediationAd::HXMediationAd(HXAdUnit unit, platform::HouseAdNetwork& network,
+                             HXMediationCallbacks* callbacks)
+    : network_(network), callbacks_(callbacks), unit_(std::move(unit)) {
   auto mine = [this](const std::string& id) { return id == unit_.unitId; };
   subscriptions_.push_back(network_.OnLoaded.Subscribe([this, mine](const std::string& id) {
     if (mine(id)) Loaded();
@@ -42,6 +77,15 @@ HXMediationAd::HXMediationAd(HXAdUnit unit, platform::HouseAdNetwork& network)
     if (!mine(id) || !_isShowing) return;
     HXAnalytics::NewAdEvent(AdAction::Show, AnalyticsType(unit_.adType), showingAdInfo_.NetworkName,
                             showingAdInfo_.Placement);
+    if (callbacks_ != nullptr)
+      callbacks_->OnAdDisplayed.Raise(unit_.adType, showingAdInfo_.Placement, showingAdInfo_);
+  }));
+  subscriptions_.push_back(network_.OnClicked.Subscribe([this, mine](const std::string& id) {
+    if (!mine(id) || !_isShowing) return;
+    HXAnalytics::NewAdEvent(AdAction::Clicked, AnalyticsType(unit_.adType), showingAdInfo_.NetworkName,
+                            showingAdInfo_.Placement);
+    if (callbacks_ != nullptr)
+      callbacks_->OnAdClicked.Raise(unit_.adType, showingAdInfo_.Placement, showingAdInfo_);
   }));
   subscriptions_.push_back(network_.OnImpression.Subscribe(
       [this, mine](const std::string& id, const platform::HouseAdImpression& impression) {
@@ -49,17 +93,12 @@ HXMediationAd::HXMediationAd(HXAdUnit unit, platform::HouseAdNetwork& network)
         showingAdInfo_.NetworkName = impression.networkName;
         showingAdInfo_.CreativeIdentifier = impression.creativeId;
         showingAdInfo_.Revenue = impression.revenue;
+        showingAdInfo_.Personalised = impression.personalised;
         HXAnalytics::NewAdEvent(AdAction::Impression, AnalyticsType(unit_.adType), impression.networkName,
                                 showingAdInfo_.Placement);
-        OnImpression.Raise(showingAdInfo_.Placement, showingAdInfo_);
+        if (callbacks_ != nullptr)
+          callbacks_->OnAdImpression.Raise(unit_.adType, showingAdInfo_.Placement, showingAdInfo_);
       }));
-  subscriptions_.push_back(network_.OnRewarded.Subscribe([this, mine](const std::string& id) {
-    if (!mine(id) || !_isShowing || unit_.adType != HXAdType::Rewarded) return;
-    engine::Log::Info("[HX Mediation] Reward Received for {} - {}", showingAdInfo_.Placement, unit_.unitId);
-    HXAnalytics::NewAdEvent(AdAction::RewardReceived, AdType::RewardedVideo, showingAdInfo_.NetworkName,
-                            showingAdInfo_.Placement);
-    hasBeenRewarded_ = true;
-  }));
   subscriptions_.push_back(network_.OnClosed.Subscribe([this, mine](const std::string& id) {
     if (!mine(id) || !_isShowing) return;
     engine::Log::Info("[HX Mediation] Ad Closed: {} ({}-{})", HXAdTypeName(unit_.adType),
@@ -67,7 +106,9 @@ HXMediationAd::HXMediationAd(HXAdUnit unit, platform::HouseAdNetwork& network)
     HXAnalytics::NewAdEvent(AdAction::Dismissed, AnalyticsType(unit_.adType), showingAdInfo_.NetworkName,
                             showingAdInfo_.Placement);
     _isShowing = false;
-    Answer(hasBeenRewarded_);
+    if (callbacks_ != nullptr)
+      callbacks_->OnAdDismissed.Raise(unit_.adType, showingAdInfo_.Placement, showingAdInfo_);
+    Answer(ClosedAnswer());
     OnAdClosed.Raise(*this);
   }));
   subscriptions_.push_back(
@@ -78,6 +119,8 @@ HXMediationAd::HXMediationAd(HXAdUnit unit, platform::HouseAdNetwork& network)
         HXAnalytics::NewAdEvent(AdAction::FailedShow, AnalyticsType(unit_.adType), network_.networkName(),
                                 showingAdInfo_.Placement);
         _isShowing = false;
+        if (callbacks_ != nullptr)
+          callbacks_->OnAdDisplayFailed.Raise(unit_.adType, showingAdInfo_.Placement, error);
         Answer(false);
         OnAdDisplayFailed.Raise(*this);
       }));
@@ -89,7 +132,7 @@ void HXMediationAd::Load() {
   ++_adIteration;
   _isLoading = true;
   _timeToLoad = 0;
-  network_.Load(unit_.unitId);
+  network_.Load(unit_.unitId, NetworkFormat(unit_.adType));
 }
 
 void HXMediationAd::LoadWithDelay(double seconds) {
@@ -121,9 +164,10 @@ void HXMediationAd::Loaded() {
     return;
   }
   _isLoading = false;
-  hasBeenRewarded_ = false;
-  loadedAdInfo_ = HXAdInfo{
-      unit_.unitId, std::string(HXAdTypeName(unit_.adType)), network_.networkName(), "", "", 0, "exact", ""};
+  loadedAdInfo_ = HXAdInfo{};
+  loadedAdInfo_.AdUnitIdentifier = unit_.unitId;
+  loadedAdInfo_.AdFormat = std::string(HXAdTypeName(unit_.adType));
+  loadedAdInfo_.NetworkName = network_.networkName();
   HXAnalytics::NewAdEvent(AdAction::Loaded, AnalyticsType(unit_.adType), network_.networkName(), "default");
   HXAnalytics::NewDesignEvent("AdLoadingTime",
                               HXEventFields{{"type", std::string(HXAdTypeName(unit_.adType))},
@@ -132,6 +176,7 @@ void HXMediationAd::Loaded() {
                                             {"placement", std::string("default")},
                                             {"time", _timeToLoad},
                                             {"loadIteration", _adIteration}});
+  if (callbacks_ != nullptr) callbacks_->OnAdLoaded.Raise(unit_.adType, loadedAdInfo_);
   OnAdLoaded.Raise(*this);
 }
 
@@ -142,22 +187,23 @@ void HXMediationAd::LoadFailed(const std::string& error) {
                     unit_.unitId, error);
   HXAnalytics::NewAdEvent(AdAction::FailedShow, AnalyticsType(unit_.adType), network_.networkName(),
                           "fail_load");
+  if (callbacks_ != nullptr) callbacks_->OnAdLoadFailed.Raise(unit_.adType, unit_.unitId, error);
   OnAdLoadFailed.Raise(*this);
 }
 
 void HXMediationAd::Show(const std::string& placementName, std::function<void(bool)> callback) {
   CurrentCallback = std::move(callback);
-  hasBeenRewarded_ = false;
   showingAdInfo_ = loadedAdInfo_;
   showingAdInfo_.Placement = placementName;
   _isShowing = true;
+  Shown();
   network_.Show(unit_.unitId);
 }
 
-void HXMediationAd::Answer(bool rewarded) {
+void HXMediationAd::Answer(bool answer) {
   // Taken out first: the caller may show the next ad from inside its answer.
   std::function<void(bool)> callback = std::exchange(CurrentCallback, nullptr);
-  if (callback) callback(rewarded);
+  if (callback) callback(answer);
 }
 
 }  // namespace halvex

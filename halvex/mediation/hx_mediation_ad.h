@@ -1,10 +1,13 @@
 #pragma once
 // One ad unit as the mediation drives it over the ad network: loading (with its time limit and load
-// timer), the shown ad and its placement, and the answer to the caller of a show. Rewarded ads answer
-// true only when the network reported the reward before the ad closed.
+// timer), the shown ad and its placement, the facade's events and ad analytics of each step, and the
+// answer to the caller of a show. Each format's kind says what a close answers and whether the game may
+// take the ad off screen.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/event/event.h"
 #include "halvex/mediation/hx_ad_info.h"
@@ -16,9 +19,14 @@ class HouseAdNetwork;
 
 namespace halvex {
 
+class HXMediationCallbacks;
+
 class HXMediationAd {
  public:
-  HXMediationAd(HXAdUnit unit, platform::HouseAdNetwork& network);
+  // The kind for the unit's format. `callbacks` (may be null) hears every step of the ad.
+  static std::unique_ptr<HXMediationAd> Create(HXAdUnit unit, platform::HouseAdNetwork& network,
+                                               HXMediationCallbacks* callbacks);
+  virtual ~HXMediationAd();
   HXMediationAd(const HXMediationAd&) = delete;
   HXMediationAd& operator=(const HXMediationAd&) = delete;
 
@@ -26,41 +34,51 @@ class HXMediationAd {
   engine::Event<HXMediationAd&> OnAdLoadFailed;
   engine::Event<HXMediationAd&> OnAdClosed;
   engine::Event<HXMediationAd&> OnAdDisplayFailed;
-  // The placement it was shown for and the impression's figures.
-  engine::Event<const std::string&, const HXAdInfo&> OnImpression;
 
   const HXAdUnit& unit() const { return unit_; }
+  HXAdType adType() const { return unit_.adType; }
   const std::string& AdUnitId() const { return unit_.unitId; }
   const HXAdInfo& LoadedAdInfo() const { return loadedAdInfo_; }
   const HXAdInfo& ShowingAdInfo() const { return showingAdInfo_; }
   int adIteration() const { return _adIteration; }
-  bool hasBeenRewarded() const { return hasBeenRewarded_; }
 
   void Load();
   // A load after `seconds` of game time (the waterfall's back-off); a load asked for meanwhile wins.
   void LoadWithDelay(double seconds);
+  void CancelDelayedLoad() { delay_ = -1; }
   void Show(const std::string& placementName, std::function<void(bool)> callback);
+  // Takes the ad off screen where its format allows it (banners, rectangles); others end by their close.
+  virtual void Hide() {}
   bool IsReady() const;
   bool IsLoading() const { return _isLoading || delay_ >= 0; }
   bool IsShowing() const { return _isShowing; }
   // Game time: the load timer, the time limit and a delayed load.
   void Tick(double dt);
 
+ protected:
+  HXMediationAd(HXAdUnit unit, platform::HouseAdNetwork& network, HXMediationCallbacks* callbacks);
+  // What the caller of the show hears when the ad closed.
+  virtual bool ClosedAnswer() const = 0;
+  virtual void Shown() {}
+
+  platform::HouseAdNetwork& network_;
+  HXMediationCallbacks* callbacks_;
+  HXAdInfo showingAdInfo_;
+  bool _isShowing = false;
+  std::vector<engine::Subscription> subscriptions_;
+
  private:
   void Loaded();
   void LoadFailed(const std::string& error);
-  void Answer(bool rewarded);
+  void Answer(bool answer);
 
   HXAdUnit unit_;
-  platform::HouseAdNetwork& network_;
-  HXAdInfo loadedAdInfo_, showingAdInfo_;
+  HXAdInfo loadedAdInfo_;
   std::function<void(bool)> CurrentCallback;
   int _adIteration = 0;
   double _timeToLoad = 0;
   double delay_ = -1;
-  bool _isLoading = false, _isShowing = false, _interrupted = false;
-  bool hasBeenRewarded_ = false;
-  std::vector<engine::Subscription> subscriptions_;
+  bool _isLoading = false, _interrupted = false;
 };
 
 }  // namespace halvex

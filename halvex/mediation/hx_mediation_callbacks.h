@@ -1,6 +1,7 @@
 #pragma once
-// The mediation's events: those of every module, the rewarded show request, and the impressions that
-// attribution and measurement count revenue from.
+// The mediation's events: those of every module, the show requests, and each step of every format's
+// ads (loaded, displayed, clicked, impression, dismissed, failed to load or display, the reward). The
+// impressions are what attribution and measurement count revenue from.
 
 #include <functional>
 #include <string>
@@ -15,10 +16,21 @@ class HXMediationCallbacks : public HXModuleCallbacks {
  public:
   // The game asked for a rewarded video (placement name).
   engine::Event<const std::string&> ShowRV;
-  engine::Event<const std::string&> OnRewardedAdLoaded;
-  engine::Event<const std::string&> OnRewardedAdLoadFailed;
-  // Every impression of every format: format, placement, figures.
+  // The game asked to show an ad of any format: format, placement.
+  engine::Event<HXAdType, const std::string&> OnShowRequested;
+  // Format and what was loaded (no placement yet).
+  engine::Event<HXAdType, const HXAdInfo&> OnAdLoaded;
+  // Format, unit, error.
+  engine::Event<HXAdType, const std::string&, const std::string&> OnAdLoadFailed;
+  // Format, placement, the ad.
+  engine::Event<HXAdType, const std::string&, const HXAdInfo&> OnAdDisplayed;
+  engine::Event<HXAdType, const std::string&, const HXAdInfo&> OnAdClicked;
   engine::Event<HXAdType, const std::string&, const HXAdInfo&> OnAdImpression;
+  engine::Event<HXAdType, const std::string&, const HXAdInfo&> OnAdDismissed;
+  // Format, placement, error.
+  engine::Event<HXAdType, const std::string&, const std::string&> OnAdDisplayFailed;
+  // A rewarded video was watched to its end: placement, the ad.
+  engine::Event<const std::string&, const HXAdInfo&> OnRewardReceived;
 };
 
 }  // namespace halvex

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/device/device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
+#include "halvex/consent/hx_gdpr_manager.h"
+#include "halvex/consent/hx_user_consent.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/remote_config/hx_remote_config.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
@@ -55,6 +58,7 @@ platform::HouseAdNetworkSettings NetworkSettings(const nlohmann::ordered_json& j
   settings.loadSeconds = Member(network, "loadSeconds", settings.loadSeconds);
   settings.fillRate = Member(network, "fillRate", settings.fillRate);
   settings.videoSeconds = Member(network, "videoSeconds", settings.videoSeconds);
+  settings.interstitialSeconds = Member(network, "interstitialSeconds", settings.interstitialSeconds);
   if (network.is_object() && network.contains("units") && network["units"].is_array()) {
     for (const auto& unit : network["units"]) {
       const std::string id = Member(unit, "unitId", std::string());
@@ -90,6 +94,9 @@ void HXMediationManager::InitializeCallbacks() {
     Listen(core->Callbacks().OnAdsRemoved.Subscribe([this] {
       adsRemoved_ = true;
       AnswerPending(false);
+      // Nothing of an ad stays on screen once ads are gone for the session.
+      HideView(HXAdType::Banner);
+      HideView(HXAdType::MREC);
     }));
   }
 }
@@ -120,6 +127,11 @@ void HXMediationManager::InitializeModule() {
   const nlohmann::ordered_json json = settings != nullptr ? settings->json : nlohmann::ordered_json::object();
   if (!HXRemoteConfig::GetBooleanValue(kBackToBackKey)) Log("Back to back ads are disabled");
   network_ = std::make_unique<platform::HouseAdNetwork>(NetworkSettings(json), engine().random(), node());
+  UpdateConsent();
+  // A later answer (the consent shown again from the options) reaches the network at once.
+  if (HXGDPRManager* gdpr = HXGDPRManager::Existing()) {
+    Listen(gdpr->Callbacks().OnConsentUpdated.Subscribe([this](const HXGDPRStatus&) { UpdateConsent(); }));
+  }
   BuildContainers();
   if (!HXRemoteConfig::GetBooleanValue(kAutoRetryKey)) Log("Automatic retries are disabled");
   ready_ = true;
@@ -151,13 +163,22 @@ void HXMediationManager::BuildContainers() {
       if (!fallback.empty()) units.push_back(HXAdUnit{fallback, type, kCurrentPlatform, 0, -1, ""});
     }
     for (HXAdUnit& unit : units) unit.unitId = Trim(unit.unitId);
-    auto container = std::make_unique<HXAdUnitContainer>(type, std::move(units), *network_);
-    Listen(
-        container->OnImpression.Subscribe([this, type](const std::string& placement, const HXAdInfo& info) {
-          callbacks_.OnAdImpression.Raise(type, placement, info);
-        }));
-    containers_.push_back(std::move(container));
+    containers_.push_back(
+        std::make_unique<HXAdUnitContainer>(type, std::move(units), *network_, &callbacks_));
   }
+  Listen(callbacks_.OnAdDisplayed.Subscribe([this](HXAdType type, const std::string&, const HXAdInfo&) {
+    if (type == HXAdType::Interstitial) sinceLastInterstitial_ = 0;
+  }));
+}
+
+void HXMediationManager::UpdateConsent() {
+  if (network_ == nullptr) return;
+  const bool consent = HXUserConsent::HasFullConsent();
+  Log(fmt::format("Consent updated : {}", consent ? "True" : "False"));
+  network_->SetUserConsent(consent);
+  network_->SetDoNotSell(!consent);
+  const engine::Device* device = engine().device();
+  network_->SetUserId(consent && device != nullptr ? device->DeviceUniqueId() : std::string());
 }
 
 void HXMediationManager::LoadAds() {
@@ -171,61 +192,157 @@ const HXAdUnitContainer* HXMediationManager::Container(HXAdType type) const {
   return nullptr;
 }
 
-bool HXMediationManager::IsRewardedReady() const {
-  if (adsRemoved_ || !ready_) return false;
-  const HXAdUnitContainer* rewarded = Container(HXAdType::Rewarded);
-  return rewarded != nullptr && rewarded->IsReady();
+HXAdUnitContainer* HXMediationManager::MutableContainer(HXAdType type) {
+  for (auto& container : containers_)
+    if (container->AdType() == type) return container.get();
+  return nullptr;
 }
 
-void HXMediationManager::Refuse(const std::function<void(bool)>& callback, const std::string& placementName,
-                                std::string_view why) {
-  engine::Log::Warning("[HX Mediation] Rewarded video not shown for {}: {}", placementName, why);
+bool HXMediationManager::IsReady(HXAdType type) const {
+  if (adsRemoved_ || !ready_) return false;
+  const HXAdUnitContainer* container = Container(type);
+  return container != nullptr && container->IsReady();
+}
+
+void HXMediationManager::Refuse(HXAdType type, const std::function<void(bool)>& callback,
+                                const std::string& placementName, std::string_view why) {
+  engine::Log::Warning("[HX Mediation] {} not shown for {}: {}",
+                       type == HXAdType::Rewarded ? std::string_view("Rewarded video") : HXAdTypeName(type),
+                       placementName, why);
   if (callback) callback(false);
 }
 
 void HXMediationManager::ShowRewarded(std::function<void(bool)> callback, const std::string& placementName) {
   callbacks_.ShowRV.Raise(placementName);
+  ShowFullScreen(HXAdType::Rewarded, std::move(callback), placementName);
+}
+
+void HXMediationManager::ShowInterstitial(const std::string& placementName,
+                                          std::function<void(bool)> callback) {
+  ShowFullScreen(HXAdType::Interstitial, std::move(callback), placementName);
+}
+
+void HXMediationManager::ShowFullScreen(HXAdType type, std::function<void(bool)> callback,
+                                        const std::string& placementName) {
+  callbacks_.OnShowRequested.Raise(type, placementName);
   if (adsRemoved_) {
     LogWarning("Ad will not load : Ads removed.");
-    Refuse(callback, placementName, "ads are removed for this session");
+    Refuse(type, callback, placementName, "ads are removed for this session");
     return;
   }
   if (!ready_) {
     // Not started yet: held until the mediation has started (or is known not to).
     if (GetInitializationStatus() == InitializationStatus::COMPLETED) {
-      Refuse(callback, placementName, "the mediation failed to start");
+      Refuse(type, callback, placementName, "the mediation failed to start");
     } else {
-      pending_.push_back({std::move(callback), placementName});
+      pending_.push_back({type, std::move(callback), placementName});
     }
     return;
   }
-  HXAdUnitContainer* rewarded = nullptr;
-  for (auto& container : containers_)
-    if (container->AdType() == HXAdType::Rewarded) rewarded = container.get();
-  if (rewarded == nullptr || rewarded->showRequested()) {
-    Refuse(callback, placementName, rewarded == nullptr ? "no rewarded unit" : "a video is already playing");
+  HXAdUnitContainer* container = MutableContainer(type);
+  if (container == nullptr || container->showRequested()) {
+    Refuse(type, callback, placementName, container == nullptr ? "no unit" : "an ad is already playing");
     return;
   }
   auto shared = std::make_shared<std::function<void(bool)>>(std::move(callback));
-  if (!rewarded->Show(placementName, [shared](bool ok) {
+  if (!container->Show(placementName, [shared](bool ok) {
         if (*shared) (*shared)(ok);
       })) {
-    Refuse(*shared, placementName, "no video is ready");
+    Refuse(type, *shared, placementName, "no ad is ready");
   }
+}
+
+void HXMediationManager::ShowView(HXAdType type, const std::string& placementName) {
+  callbacks_.OnShowRequested.Raise(type, placementName);
+  if (adsRemoved_) {
+    LogWarning("Ad will not load : Ads removed.");
+    Refuse(type, nullptr, placementName, "ads are removed for this session");
+    return;
+  }
+  if (!ready_) {
+    if (GetInitializationStatus() == InitializationStatus::COMPLETED) {
+      Refuse(type, nullptr, placementName, "the mediation failed to start");
+    } else {
+      // The latest request of the format counts, as it would once the mediation runs.
+      std::erase_if(pending_, [type](const PendingShow& show) { return show.type == type; });
+      pending_.push_back({type, nullptr, placementName});
+    }
+    return;
+  }
+  HXAdUnitContainer* container = MutableContainer(type);
+  if (container == nullptr || container->AdUnitsOrdered().empty()) {
+    Refuse(type, nullptr, placementName, "no unit");
+    return;
+  }
+  if (!container->RequestShow(placementName))
+    Log(fmt::format("{} for {} is shown once one has loaded", HXAdTypeName(type), placementName));
+}
+
+void HXMediationManager::HideView(HXAdType type) {
+  std::erase_if(pending_, [type](const PendingShow& show) { return show.type == type; });
+  if (HXAdUnitContainer* container = MutableContainer(type)) container->Hide();
+}
+
+void HXMediationManager::ShowAppOpen(const std::string& placementName) {
+  callbacks_.OnShowRequested.Raise(HXAdType::AppOpen, placementName);
+  if (adsRemoved_) {
+    LogWarning("Ad will not load : Ads removed.");
+    Refuse(HXAdType::AppOpen, nullptr, placementName, "ads are removed for this session");
+    return;
+  }
+  for (const auto& condition : appOpenConditions_) {
+    if (condition && !condition()) {
+      Log(fmt::format("App open ad not shown for {}: a condition does not hold", placementName));
+      return;
+    }
+  }
+  HXAdUnitContainer* container = MutableContainer(HXAdType::AppOpen);
+  if (!ready_ || container == nullptr) {
+    Refuse(HXAdType::AppOpen, nullptr, placementName, "the mediation is not running");
+    return;
+  }
+  if (container->showRequested() || network_->IsShowing()) {
+    Refuse(HXAdType::AppOpen, nullptr, placementName, "an ad is already playing");
+    return;
+  }
+  if (!container->Show(placementName, nullptr))
+    Refuse(HXAdType::AppOpen, nullptr, placementName, "no ad is ready");
+}
+
+void HXMediationManager::AddAppOpenCondition(std::function<bool()> condition) {
+  if (condition) appOpenConditions_.push_back(std::move(condition));
+}
+
+void HXMediationManager::ForceInitializeAds() {
+  if (adsRemoved_) {
+    LogWarning("Ad will not initialize : Ads removed.");
+    return;
+  }
+  if (!ready_) {
+    // The player's consent comes first: nothing loads before the flow has ended.
+    LogWarning("Ads are not initialized yet: they load once the consent flow has ended");
+    return;
+  }
+  Log("Initialize Ads");
+  for (auto& container : containers_) container->ForceLoad();
 }
 
 void HXMediationManager::AnswerPending(bool canShow) {
   std::vector<PendingShow> pending = std::exchange(pending_, {});
   for (PendingShow& show : pending) {
-    if (canShow) {
-      ShowRewarded(std::move(show.callback), show.placement);
+    const bool view = show.type == HXAdType::Banner || show.type == HXAdType::MREC;
+    if (canShow && view) {
+      ShowView(show.type, show.placement);
+    } else if (canShow) {
+      ShowFullScreen(show.type, std::move(show.callback), show.placement);
     } else {
-      Refuse(show.callback, show.placement, "the mediation did not start");
+      Refuse(show.type, show.callback, show.placement, "the mediation did not start");
     }
   }
 }
 
 void HXMediationManager::Update(float dt) {
+  sinceLastInterstitial_ += dt;
   if (network_ == nullptr) return;
   network_->Tick(dt);
   for (auto& container : containers_) container->Tick(dt);
@@ -235,6 +352,11 @@ void HXMediationManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("initialized", IsInitialized());
   inspector.Field("adsRemoved", adsRemoved_);
   inspector.Field("rewardedReady", IsRewardedReady());
+  inspector.Field("interstitialReady", IsReady(HXAdType::Interstitial));
+  inspector.Field("bannerReady", IsReady(HXAdType::Banner));
+  inspector.Field("mrecReady", IsReady(HXAdType::MREC));
+  inspector.Field("appOpenReady", IsReady(HXAdType::AppOpen));
+  if (network_ != nullptr) inspector.Field("personalisedAds", network_->Personalised());
   if (const HXAdUnitContainer* rewarded = Container(HXAdType::Rewarded)) {
     std::vector<std::string> units;
     for (const auto& ad : rewarded->AdUnitsOrdered()) units.push_back(ad->AdUnitId());

@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "engine/loop/engine.h"
+#include "engine/net/http.h"
 #include "engine/store/pref_store.h"
 #include "halvex/analytics/hx_analytics.h"
+#include "halvex/consent/hx_gdpr_manager.h"
+#include "halvex/consent/hx_user_consent.h"
 #include "halvex/mediation/hx_mediation_manager.h"
 #include "halvex/mmp/hx_mmp.h"
 #include "halvex/remote_config/hx_remote_config.h"
@@ -98,6 +101,18 @@ void HXAttributionAdapter::InitializeModule() {
   }
   daysSinceFirstConnection_ =
       HXCore::Instance() != nullptr ? HXCore::Instance()->DaysSinceFirstConnection() : 0;
+  // The consent goes out before anything is tracked: a refused measurement holds the first event back.
+  SendMeasurementConsent();
+  consentSent_ = true;
+  AskRegion();
+  for (const std::string& token : std::exchange(pendingTokens_, {})) TrackSimpleEvent(token);
+  // A later answer (the consent shown again from the options) is passed on at once.
+  if (HXGDPRManager* gdpr = HXGDPRManager::Existing()) {
+    Listen(gdpr->Callbacks().OnConsentUpdated.Subscribe([this](const HXGDPRStatus&) {
+      SendMeasurementConsent();
+      SendRegionConsent();
+    }));
+  }
   if (appToken.empty()) {
     LogError("The attribution app token is missing from the settings (attribution_app_token)");
     InitializationComplete(false);
@@ -119,6 +134,61 @@ void HXAttributionAdapter::InitializeModule() {
   }
 }
 
+void HXAttributionAdapter::AskRegion() {
+  // The consent flow asked already where it ran: the same answer serves, without a second request.
+  if (LocationRecord known = HXUserConsent::Location(); !known.countryCode.empty()) {
+    OnRegion(std::move(known));
+    return;
+  }
+  engine::Http* http = engine().http();
+  if (http == nullptr) {
+    OnRegion(std::nullopt);
+    return;
+  }
+  regionRequest_ =
+      LocalisationUtils::GetLocalisationCode(*http, [this](std::optional<LocationRecord> record) {
+        regionRequest_ = 0;
+        OnRegion(std::move(record));
+      });
+}
+
+void HXAttributionAdapter::OnRegion(std::optional<LocationRecord> location) {
+  if (!location || location->countryCode.empty()) {
+    LogWarning("The location region is unknown: no consent options are sent for it");
+    return;
+  }
+  region_ = std::move(location);
+  SendRegionConsent();
+}
+
+void HXAttributionAdapter::SendRegionConsent() {
+  platform::Platform* current = platform::Platform::Current();
+  if (!region_ || current == nullptr) return;
+  const bool eea = LocalisationUtils::isEEA(*region_);
+  const bool full = HXUserConsent::HasFullConsent();
+  const bool sharing = HXUserConsent::GdprStatus().TargetedAdvertisingAccepted;
+  Log(fmt::format("Consent options for {} : sharing {} - eea {} - ad_personalization {} - ad_user_data {}",
+                  region_->countryCode, sharing ? "True" : "False", eea ? 1 : 0, full ? 1 : 0, full ? 1 : 0));
+  current->attribution().TrackThirdPartySharing(sharing, {{"eea", eea ? "1" : "0"},
+                                                          {"ad_personalization", full ? "1" : "0"},
+                                                          {"ad_user_data", full ? "1" : "0"}});
+}
+
+void HXAttributionAdapter::SendMeasurementConsent() {
+  platform::Platform* current = platform::Platform::Current();
+  if (current == nullptr) return;
+  const bool accepted = HXUserConsent::GdprStatus().AnalyticsAccepted;
+  if (accepted && current->attribution().MeasurementConsent()) return;
+  Log(fmt::format("Measurement consent : {}", accepted ? "True" : "False"));
+  current->attribution().SetMeasurementConsent(accepted);
+}
+
+void HXAttributionAdapter::OnDestroy() {
+  if (regionRequest_ != 0 && engine().http() != nullptr) engine().http()->Cancel(regionRequest_);
+  regionRequest_ = 0;
+  HXModuleAbstract::OnDestroy();
+}
+
 void HXAttributionAdapter::ReportRetention() {
   engine::PrefStore* prefs = engine().prefs();
   if (prefs == nullptr) return;
@@ -135,6 +205,14 @@ void HXAttributionAdapter::ReportRetention() {
 void HXAttributionAdapter::TrackSimpleEvent(const std::string& eventToken) {
   platform::Platform* current = platform::Platform::Current();
   if (eventToken.empty() || current == nullptr) return;
+  if (!consentSent_) {
+    if (pendingTokens_.size() >= kMaxPendingEvents) {
+      LogWarning(fmt::format("More than {} events before consent: the oldest is dropped", kMaxPendingEvents));
+      pendingTokens_.erase(pendingTokens_.begin());
+    }
+    pendingTokens_.push_back(eventToken);
+    return;
+  }
   const std::optional<HXABTest> test = HXRemoteConfig::CurrentABTest();
   current->attribution().TrackEvent(eventToken, {{"user_cohort", test ? test->Name : std::string("none")},
                                                  {"HalvexSDK", ModuleInfo().Version}});

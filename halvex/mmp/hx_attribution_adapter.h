@@ -1,8 +1,12 @@
 #pragma once
-// The attribution service's adapter: it starts the service with the app token, sends token events
-// (the game's milestones, retention days, every rewarded video) and the ad revenue of every impression,
-// alone and aggregated over a remote number of impressions, and passes the attribution result on.
+// The attribution service's adapter: it starts the service with the app token, tells it the player's
+// consent (measurement, and sharing with partners under the rules of the player's region), sends token
+// events (the game's milestones, retention days, every rewarded video) and the ad revenue of every
+// impression, alone and aggregated over a remote number of impressions, and passes the attribution
+// result on.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "halvex/mediation/hx_ad_unit.h"
 #include "halvex/mmp/hx_attribution_info.h"
 #include "halvex/mmp/hx_mmp_manager.h"
+#include "halvex/utils/localisation_utils.h"
 
 namespace halvex {
 
@@ -32,13 +37,18 @@ class HXAttributionAdapter : public HXModuleAbstract<HXAttributionAdapter> {
 
   HXModule* Parent() override { return HXMMPManager::Instance(); }
 
+  // Before the adapter knows the player's consent (its start) the event is kept, at most
+  // kMaxPendingEvents of them, and sent once the service was told the consent.
   void TrackSimpleEvent(const std::string& eventToken);
+  static constexpr size_t kMaxPendingEvents = 64;
   // One ad impression: the simple revenue record, the aggregated one every `revenueEventFrequency`
   // impressions, and the video and interstitial milestones. Revenue that is not a finite amount of at
   // least 0 is refused and counts for nothing.
   void TrackRevenue(HXAdType type, const std::string& placement, const HXAdInfo& adInfo);
   // The service found where the install came from.
   void AttributionChanged(const HXAttributionInfo& info);
+  // The player's region is known (or not): its consent options go to the service.
+  void OnRegion(std::optional<LocationRecord> location);
 
   int revenueEventCounter() const { return revenueEventCounter_; }
   double revenueAmountCounter() const { return revenueAmountCounter_; }
@@ -47,8 +57,15 @@ class HXAttributionAdapter : public HXModuleAbstract<HXAttributionAdapter> {
  protected:
   void InitializeCallbacks() override;
   void InitializeModule() override;
+  void OnDestroy() override;
+  void ClearInitialization() override { pendingTokens_.clear(); }
 
  private:
+  // Measurement consent follows the analytics answer; the service is told only what changes it, and a
+  // refusal always.
+  void SendMeasurementConsent();
+  void SendRegionConsent();
+  void AskRegion();
   void ReadRemoteValues();
   void ReadSettings();
   void ReportRetention();
@@ -60,6 +77,10 @@ class HXAttributionAdapter : public HXModuleAbstract<HXAttributionAdapter> {
   int daysSinceFirstConnection_ = 0;
   std::string everyRewardedToken_, everyInterstitialToken_;
   std::vector<Trigger> retentionTriggers_, rvTriggers_, interstitialTriggers_;
+  std::optional<LocationRecord> region_;
+  uint64_t regionRequest_ = 0;
+  bool consentSent_ = false;
+  std::vector<std::string> pendingTokens_;
 };
 
 }  // namespace halvex

@@ -1,3 +1,5 @@
+#include "halvex/mmp/hx_mmp.h"
+
 #include <gtest/gtest.h>
 
 #include "devserver/in_process_http.h"
@@ -7,10 +9,14 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/store/memory_pref_store.h"
+#include "halvex/consent/hx_gdpr_manager.h"
+#include "halvex/mediation/hx_mediation.h"
+#include "halvex/mediation/hx_mediation_manager.h"
 #include "halvex/mmp/hx_attribution_adapter.h"
 #include "halvex/mmp/hx_social_adapter.h"
 #include "halvex/mmp/hx_sv_attribution_verification.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
+#include "platform/ads/house_ad_network.h"
 #include "platform/platform.h"
 
 namespace halvex {
@@ -118,6 +124,134 @@ TEST_F(MMPTest, SocialRevenueWaitsForTheMinimumAndKeepsTheRestAcrossRuns) {
   info.Revenue = std::numeric_limits<double>::infinity();
   social.Impression("RandomGem", info);
   EXPECT_NEAR(social.aggregatedRevenue(), 0.002, 1e-12);
+}
+
+// The attribution adapter started after the player's answer `status`, in `country` as the publisher's
+// geolocation answers it.
+struct ConsentRun {
+  // Declared before the engine: the modules still reach them while the engine tears them down.
+  engine::TestDevice device;
+  engine::MemoryPrefStore prefs;
+  engine::LogCapture log;
+  std::unique_ptr<platform::Platform> services;
+  std::unique_ptr<devserver::PublisherApi> api;
+  std::unique_ptr<devserver::InProcessHttp> http;
+  engine::Engine engine;
+  HXAttributionAdapter* adapter = nullptr;
+
+  ConsentRun(const std::string& country, const HXGDPRStatus& status) {
+    engine.SetDevice(&device);
+    engine.SetPrefStore(&prefs);
+    engine::Settings settings;
+    settings.apiHost = settings.geolocationHost = "http://publisher.local";
+    settings.attributionAppToken = "app-token-1";
+    services = std::make_unique<platform::Platform>(settings, std::filesystem::path(), &device);
+    devserver::PublisherOptions options;
+    options.country = country;
+    api = std::make_unique<devserver::PublisherApi>(options, [this] { return device.UtcNow(); });
+    http = std::make_unique<devserver::InProcessHttp>(*api);
+    engine.SetHttp(http.get());
+    HXGDPRManager::Instance()->GdprStatus() = status;
+    adapter = HXAttributionAdapter::Instance();
+    engine.FlushAwake();
+  }
+  ~ConsentRun() { engine::Log::ClearSecrets(); }
+  std::vector<std::string> Lines(std::string_view fragment) const {
+    std::vector<std::string> found;
+    for (const std::string& line : services->journal().Lines())
+      if (line.find(fragment) != std::string::npos) found.push_back(line);
+    return found;
+  }
+};
+
+TEST(HXAttributionConsent, TheRegionsOptionsAndTheMeasurementConsentReachTheService) {
+  HXGDPRStatus analyticsRefused = HXGDPRStatus::FullyAccepted();
+  analyticsRefused.AnalyticsAccepted = false;
+  const struct {
+    const char* country;
+    HXGDPRStatus status;
+    const char* sharing;       // the line the service keeps; empty: none at all
+    const char* located = "";  // where the consent flow found the player, if it did
+  } cases[] = {
+      {"FR", HXGDPRStatus::FullyAccepted(),
+       R"("name":"enabled","fields":{"eea":"1","ad_personalization":"1","ad_user_data":"1"})"},
+      {"US", HXGDPRStatus::FullyAccepted(),
+       R"("name":"enabled","fields":{"eea":"0","ad_personalization":"1","ad_user_data":"1"})"},
+      {"DE", HXGDPRStatus::Refused(),
+       R"("name":"disabled","fields":{"eea":"1","ad_personalization":"0","ad_user_data":"0"})"},
+      {"FR", analyticsRefused, ""},  // measurement refused: nothing is kept, the options included
+      // The consent flow's answer serves without asking again.
+      {"US", HXGDPRStatus::FullyAccepted(),
+       R"("name":"enabled","fields":{"eea":"1","ad_personalization":"1","ad_user_data":"1"})", "NO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sharing);
+    ConsentRun run(c.country, c.status);
+    HXGDPRManager::Existing()->location.countryCode = c.located;
+    const bool measured = c.status.AnalyticsAccepted;
+    HXMMP::TrackSimpleEvent("early-token");  // before the adapter knows the consent: held
+    EXPECT_TRUE(run.Lines("early-token").empty());
+    run.adapter->Initialize();
+    run.http->Poll();  // the geolocation answer
+    const auto sharing = run.Lines("third_party_sharing");
+    ASSERT_EQ(sharing.size(), measured ? 1u : 0u);
+    if (measured) {
+      EXPECT_NE(sharing[0].find(c.sharing), std::string::npos) << sharing[0];
+    }
+    EXPECT_EQ(run.Lines("early-token").size(), measured ? 1u : 0u);
+    EXPECT_EQ(run.services->attribution().MeasurementConsent(), measured);
+    EXPECT_EQ(run.log.Contains("Measurement consent : False"), !measured);
+    HXAdInfo info;
+    info.Revenue = 0.01;
+    run.adapter->TrackRevenue(HXAdType::Interstitial, "level_end", info);
+    EXPECT_EQ(run.Lines(R"("kind":"revenue")").size(), measured ? 2u : 0u);  // simple and aggregated
+  }
+}
+
+TEST(HXAttributionConsent, ALaterAnswerIsPassedOnAtOnce) {
+  ConsentRun run("FR", HXGDPRStatus::FullyAccepted());
+  run.adapter->Initialize();
+  run.http->Poll();
+  HXGDPRStatus withdrawn = HXGDPRStatus::Refused(false);
+  HXGDPRManager::Existing()->GdprStatus() = withdrawn;
+  HXGDPRManager::Existing()->Callbacks().OnConsentUpdated.Raise(withdrawn);
+  HXMMP::TrackSimpleEvent("after-withdrawal");
+  EXPECT_TRUE(run.Lines("after-withdrawal").empty());
+  EXPECT_EQ(run.Lines("third_party_sharing").size(), 1u) << "nothing is kept once measurement is refused";
+  HXGDPRManager::Existing()->GdprStatus() = HXGDPRStatus::FullyAccepted();
+  HXGDPRManager::Existing()->Callbacks().OnConsentUpdated.Raise(HXGDPRStatus::FullyAccepted());
+  HXMMP::TrackSimpleEvent("after-acceptance");
+  EXPECT_EQ(run.Lines("after-acceptance").size(), 1u);
+  EXPECT_EQ(run.Lines(R"("name":"enabled")").size(), 2u);
+}
+
+// Every format's impression reaches the revenue records, interstitials their counter, and the social
+// network all but app-open ads.
+TEST(HXAttributionConsent, ImpressionsOfEveryFormatReachTheRevenuePath) {
+  ConsentRun run("US", HXGDPRStatus::FullyAccepted());
+  HXRemoteConfigManager* remote = HXRemoteConfigManager::Instance();
+  HXMediationManager* mediation = HXMediationManager::Instance();
+  const char* units[] = {"INT:0:ANDROID:int-a", "BN:0:ANDROID:bn-a", "MREC:0:ANDROID:mrec-a",
+                         "APPOPEN:0:ANDROID:ao-a"};
+  for (int i = 0; i < 4; ++i) remote->OverrideDefaultValue("max_ad_unit_" + std::to_string(i), units[i]);
+  HXSocialAdapter::Instance();
+  run.engine.FlushAwake();
+  run.adapter->Initialize();
+  run.http->Poll();
+  mediation->Initialize();
+  run.engine.RunSeconds(2);
+  run.log.Clear();
+  HXMediation::ShowInterstitial("level_end", nullptr);
+  mediation->network()->Close();
+  HXMediation::ShowAppOpen("start");
+  mediation->network()->Close();
+  HXMediation::ShowBanner("menu");
+  HXMediation::ShowMrec("shop");
+  EXPECT_EQ(run.log.Count("Final revenue "), 4u);
+  EXPECT_EQ(run.Lines(R"("unit":"bn-a")").size(), 2u);  // simple and aggregated
+  EXPECT_EQ(run.prefs.GetInt("nbInterstitial", 0), 1);
+  EXPECT_EQ(run.prefs.GetInt("nbRV", 0), 0);
+  EXPECT_EQ(run.log.Count("Impression revenue : "), 3u);
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include <functional>
 
+#include "engine/log/log.h"
+
 namespace platform {
 
 void JournalAttributionService::TrackEvent(const std::string& eventToken,
                                            const Parameters& callbackParameters) {
+  if (!measurementConsent_) return;
   ServiceEvent event{"attribution", "event", eventToken, std::nullopt, {}};
   for (const auto& [name, value] : callbackParameters) event.fields.emplace_back(name, value);
   journal_.Append(event);
@@ -15,8 +18,25 @@ void JournalAttributionService::TrackEvent(const std::string& eventToken,
 
 void JournalAttributionService::TrackAdRevenue(const std::string& source, double revenue,
                                                const std::string& currency, const Parameters& details) {
+  if (!measurementConsent_) return;
   ServiceEvent event{"attribution", "revenue", source, revenue, {{"currency", currency}}};
   for (const auto& [name, value] : details) event.fields.emplace_back(name, value);
+  journal_.Append(event);
+}
+
+// A player who refused measurement leaves no line at all, the refusal included: the journal is what
+// leaves the device. The refusal holds for this run; the adapter tells it again at every start.
+void JournalAttributionService::SetMeasurementConsent(bool granted) {
+  measurementConsent_ = granted;
+  engine::Log::Info("[Attribution] Measurement consent : {}",
+                    granted ? "granted" : "refused, nothing is tracked");
+}
+
+void JournalAttributionService::TrackThirdPartySharing(bool sharingEnabled, const Parameters& consentFlags) {
+  if (!measurementConsent_) return;
+  ServiceEvent event{
+      "attribution", "third_party_sharing", sharingEnabled ? "enabled" : "disabled", std::nullopt, {}};
+  for (const auto& [name, value] : consentFlags) event.fields.emplace_back(name, value);
   journal_.Append(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A local attribution service: token events and revenue records become lines of the event journal,
-// and the install's id is derived from the device's own id so it stays the same across runs.
+// A local attribution service: token events, revenue records and the partner-sharing options become lines
+// of the event journal, and the install's id is derived from the device's own id so it stays the same
+// across runs. Without measurement consent nothing reaches the journal.
 
 #include <string>
 
@@ -17,6 +18,9 @@ class JournalAttributionService : public AttributionService {
   void TrackEvent(const std::string& eventToken, const Parameters& callbackParameters) override;
   void TrackAdRevenue(const std::string& source, double revenue, const std::string& currency,
                       const Parameters& details) override;
+  void SetMeasurementConsent(bool granted) override;
+  bool MeasurementConsent() const override { return measurementConsent_; }
+  void TrackThirdPartySharing(bool sharingEnabled, const Parameters& consentFlags) override;
   std::string Adid() const override;
   // A local install has no campaign: it is organic.
   Record Attribution() const override { return {"Organic", "", "", "", "Organic", ""}; }
@@ -24,6 +28,7 @@ class JournalAttributionService : public AttributionService {
  private:
   EventJournal& journal_;
   std::string deviceId_;
+  bool measurementConsent_ = true;
 };
 
 }  // namespace platform
