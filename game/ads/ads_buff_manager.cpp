@@ -26,6 +26,7 @@
 #include "game/presentation/message_manager.h"
 #include "game/presentation/option_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/rewards/tutorial_manager.h"
 
 namespace game {
 namespace {
@@ -71,9 +72,9 @@ void AdsBuffManager::Awake() {
 void AdsBuffManager::Start() {
   CheckNewDay();
   adsCoolTimeMax = GameManager::instance != nullptr && GameManager::instance->isTest ? 20 : 300;
-  // Auto-touch stays as the fight left it (off in a new scene): the player switches it on with the
-  // in-fight button, so the first fights and the tutorial are played by hand.
-  UpdateAutoTouchButtonUI();
+  // Every start fights by itself; the tutorial holds auto-touch off while it waits for the player's own
+  // taps, and a duel plays by hand.
+  SetAutoTouch(true);
   SetText(titleText, LocalizationManager::Text(boostersID));
   // A buff that was running when the game last stopped applies from the first frame, not from the
   // first recomputation that happens to come along.
@@ -100,8 +101,19 @@ bool AdsBuffManager::autoTouchEnabled() const {
   return PlayerController::Instance != nullptr && PlayerController::Instance->autoTouchEnabled;
 }
 
+bool AdsBuffManager::AutoTouchSwitch() const {
+  if (TutorialManager::TutorialRunning() && TutorialManager::instance != nullptr)
+    return TutorialManager::instance->AutoTouchAfter();
+  return autoTouchEnabled();
+}
+
 void AdsBuffManager::SetAutoTouch(bool on) {
-  if (PlayerController::Instance != nullptr) PlayerController::Instance->autoTouchEnabled = on;
+  if (TutorialManager::TutorialRunning() && TutorialManager::instance != nullptr) {
+    TutorialManager::instance->SetAutoTouchAfter(on);
+  } else if (PlayerController::Instance != nullptr) {
+    PlayerController::Instance->autoTouchEnabled = on;
+  }
+  UpdateAutoTouchButtonUI();
 }
 
 void AdsBuffManager::CheckNewDay() {
@@ -192,7 +204,7 @@ void AdsBuffManager::ApplyAdResult(AdPlacement adPlacement, bool fromVideo) {
       DataCtrl::AdsAutoTouchRemainTime = adsCoolTimeMax;
       SetAutoTouch(true);
       if (autoTouchImage != nullptr) autoTouchImage->color = engine::Color::White();
-      UpdateAutoTouchButtonUI();
+      UpdateAutoTouchButtonUI();  // greys it again during a duel
       MessageManager::Show(5);
       break;
     case AdPlacement::AbilityBuff:
@@ -321,7 +333,7 @@ void AdsBuffManager::UpdateAutoTouchButtonUI() {
   if (autoTouchBtn != nullptr) autoTouchBtn->interactable = true;
   if (autoTouchLock != nullptr) autoTouchLock->SetActive(false);
   if (autoTouchRoot != nullptr) autoTouchRoot->SetActive(true);
-  if (autoTouchEnabled()) {
+  if (AutoTouchSwitch()) {
     if (autoTouchImage != nullptr) autoTouchImage->color = engine::Color::White();
     if (autoTouchFillImage != nullptr) {
       autoTouchFillImage->color = kFillBlue;
@@ -339,10 +351,10 @@ void AdsBuffManager::AutoTouchOnOff() {
     MessageManager::Show(15);
     return;
   }
-  SetAutoTouch(!autoTouchEnabled());
-  UpdateAutoTouchButtonUI();
+  const bool on = !AutoTouchSwitch();
+  SetAutoTouch(on);
   engine::Log::Info("Auto touch called!");
-  Efx(autoTouchEnabled() ? "BuffApply" : "TurnOff");
+  Efx(on ? "BuffApply" : "TurnOff");
 }
 
 void AdsBuffManager::CheckUnlockAutoTouch(int level) {

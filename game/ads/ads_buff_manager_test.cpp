@@ -34,13 +34,36 @@ Played Play(const std::string& script, const std::string& now = "2024-03-07T12:0
 
 double Field(const Json& dump, const std::string& kind, const std::string& field) {
   for (const Json& behaviour : dump["dump"])
-    if (behaviour["kind"] == kind) return behaviour["fields"][field].get<double>();
+    if (behaviour["kind"] == kind) {
+      const Json& value = behaviour["fields"][field];
+      return value.is_boolean() ? value.get<bool>() : value.get<double>();
+    }
   ADD_FAILURE() << "no " << kind;
   return 0;
 }
 
+TEST(Boosters, AutoTouchIsOnAtEveryStartAndTheInFightButtonSwitchesIt) {
+  const Played run = Play(
+      "wait 2\n"
+      "dump\n"  // 0: on, and the fighter fights by itself
+      "tap autoTouchBtn\n"
+      "dump\n"  // 1: off
+      "log\n"   // 2
+      "restart\n"
+      "dump\n");  // 3: on again
+  ASSERT_EQ(run.lines.size(), 4u) << run.output;
+  for (const auto& [line, on] : {std::pair{0, true}, {1, false}, {3, true}}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Field(run.lines[static_cast<size_t>(line)], "PlayerController", "autoTouchEnabled"), on);
+  }
+  EXPECT_LT(Field(run.lines[0], "OpponentManager", "opponentHp"),
+            Field(run.lines[0], "OpponentManager", "opponentMaxHp"));
+  EXPECT_NE(run.lines[2].dump().find("Auto touch called!"), std::string::npos);
+}
+
 TEST(Boosters, TheDoubleAbilityBuffThroughAVideoDoublesPowerAndOutlivesARestart) {
   const Played run = Play(
+      "tap autoTouchBtn\n"  // by hand: no kill raises the level meanwhile
       "wait 3\n"
       "dump\n"  // 0: power before
       "tap BottomBtn8\n"
@@ -56,6 +79,7 @@ TEST(Boosters, TheDoubleAbilityBuffThroughAVideoDoublesPowerAndOutlivesARestart)
       "prefs adsX2BuffRemainTime nbRvWatched adsSum\n"  // 5
       "dump\n"                                          // 6: doubled again
       "restart\n"
+      "tap autoTouchBtn\n"
       "wait 3\n"
       "dump\n");  // 7: doubled at once after the restart
   ASSERT_EQ(run.lines.size(), 8u) << run.output;

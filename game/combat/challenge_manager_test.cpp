@@ -40,7 +40,7 @@ GameOptions WithStorePage() {
 }
 
 struct ChallengeTest : ::testing::Test {
-  testing::Scenario game{WithStorePage()};
+  testing::Scenario game{WithStorePage(), testing::Scenario::Touch::ByHand};
   std::vector<halvex::LevelStatus> statuses;
   std::vector<std::string> progressionNames;
   std::vector<std::string> designIds;
