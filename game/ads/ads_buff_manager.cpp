@@ -119,19 +119,35 @@ void AdsBuffManager::SetAutoTouch(bool on) {
 void AdsBuffManager::CheckNewDay() {
   const engine::Device* device = engine().device();
   if (device == nullptr) return;
+  today_ = device->Now().Date();
   const engine::DateTime last = DataCtrl::LastPlayedDate.Get();
   // No date stored yet: the first start keeps every default (one use of each, no timers).
   if (last == engine::DateTime()) return;
   // A new calendar date, not a new day of the month: 5 April after 5 March is a new day.
-  if (last.Date() == device->Now().Date()) return;
-  DataCtrl::AdsRandomGemFreeCount = kRandomGemDailyMax;
-  DataCtrl::AdsAutoFreeCount = 1;
-  DataCtrl::AdsX2BuffFreeCount = 1;
-  DataCtrl::AdsX2GoldExpFreeCount = 1;
+  if (last.Date() == today_) return;
+  RestoreFreeUses();
   DataCtrl::AdsRandomGemRemainTime = 0;
   DataCtrl::AdsAutoTouchRemainTime = 0;
   DataCtrl::AdsX2BuffRemainTime = 0;
   DataCtrl::AdsX2GoldExpRemainTime = 0;
+}
+
+void AdsBuffManager::RestoreFreeUses() {
+  DataCtrl::AdsRandomGemFreeCount = kRandomGemDailyMax;
+  DataCtrl::AdsAutoFreeCount = 1;
+  DataCtrl::AdsX2BuffFreeCount = 1;
+  DataCtrl::AdsX2GoldExpFreeCount = 1;
+}
+
+void AdsBuffManager::CheckDateTurned() {
+  const engine::Device* device = engine().device();
+  if (device == nullptr || today_ == engine::DateTime()) return;
+  const engine::DateTime now = device->Now().Date();
+  if (now == today_) return;
+  // Midnight passed while the game ran. The last-played date moves on at the next focus change, so the
+  // next start would not see the new day: its free uses come back now. Running boosts count on.
+  today_ = now;
+  RestoreFreeUses();
 }
 
 void AdsBuffManager::Refuse() {
@@ -241,6 +257,7 @@ engine::Routine AdsBuffManager::AdsCoolTime() {
 }
 
 void AdsBuffManager::CoolTimeStep() {
+  CheckDateTurned();
   if (DataCtrl::AdsRandomGemRemainTime > 0)
     DataCtrl::AdsRandomGemRemainTime = std::max(0, DataCtrl::AdsRandomGemRemainTime - 1);
 

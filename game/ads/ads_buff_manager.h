@@ -9,6 +9,7 @@
 
 #include "engine/routine/routine.h"
 #include "engine/scene/behaviour.h"
+#include "engine/text/date_time.h"
 #include "engine/ui/color.h"
 #include "game/ads/ad_placement.h"
 
@@ -87,11 +88,15 @@ class AdsBuffManager : public engine::Behaviour {
  private:
   engine::Routine AdsCoolTime();
   void Refuse();
+  void RestoreFreeUses();
+  // A new local date while the game runs restores the day's free uses.
+  void CheckDateTurned();
   void UpdateBuffRow(Row& row, int freeCount, int remaining);
   void Recompute();
 
   bool videoPlaying_ = false;
   bool panelShown_ = false;
+  engine::DateTime today_;  // the local date whose free uses are on offer
 };
 
 }  // namespace game
