@@ -389,6 +389,7 @@ void AdsBuffManager::TurnOffSound() {
 void AdsBuffManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("adsCoolTimeMax", adsCoolTimeMax);
   inspector.Field("autoTouchEnabled", autoTouchEnabled());
+  inspector.Field("autoTouchSwitch", AutoTouchSwitch());
   inspector.Field("adsAbilityBuff", adsAbilityBuff);
   inspector.Field("adsGoldExpBuff", adsGoldExpBuff);
   inspector.Field("adsGem", adsGem);
