@@ -16,6 +16,7 @@
 #include "engine/scene/node.h"
 #include "engine/store/testing/temp_folder.h"
 #include "engine/ui/button.h"
+#include "game/ads/ads_buff_manager.h"
 #include "game/app/game_app.h"
 #include "game/core/data_ctrl.h"
 #include "game/effects/object_pooling_manager.h"
@@ -38,6 +39,8 @@ class Fight {
     app_ = game::GameApp::Create(options, device_, error);
     app_->Start();
     app_->LoadGameScene();
+    // The script below is the fight: auto-touch, on at every start, would play beside it.
+    if (game::AdsBuffManager::Instance != nullptr) game::AdsBuffManager::Instance->SetAutoTouch(false);
     engine::Engine& engine = app_->engine();
     attack_ = engine.Find("attackBtn")->GetComponent<engine::Button>();
     parry_ = engine.Find("parryBtn")->GetComponent<engine::Button>();
