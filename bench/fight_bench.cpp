@@ -15,6 +15,7 @@
 #include "bench/online_game.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "game/ads/ads_buff_manager.h"
 #include "game/core/data_ctrl.h"
 #include "game/effects/object_pooling_manager.h"
 
@@ -29,6 +30,8 @@ constexpr int kWarmUpFrames = 7200;
 class Fight {
  public:
   explicit Fight(bool sqlite) : game_(sqlite) {
+    // The script below is the fight: auto-touch, on at every start, would play beside it.
+    if (game::AdsBuffManager::Instance != nullptr) game::AdsBuffManager::Instance->SetAutoTouch(false);
     engine::Engine& engine = game_.engine();
     attack_ = engine.Find("attackBtn")->GetComponent<engine::Button>();
     parry_ = engine.Find("parryBtn")->GetComponent<engine::Button>();

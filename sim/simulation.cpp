@@ -8,6 +8,7 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "game/ads/ads_buff_manager.h"
 #include "game/combat/challenge_manager.h"
 #include "game/combat/gold_mode_manager.h"
 #include "game/combat/opponent_manager.h"
@@ -95,6 +96,7 @@ void Simulation::Run(const std::function<void(double)>& progress) {
     attack_ = node->GetComponent<engine::Button>();
   lastGold_ = DataCtrl::Gold;
   samples_.push_back(Sample());
+  AutoTouch();
   int64_t nextRound = kEconomyFrames, nextSample = sampleEvery, nextProgress = progressEvery;
   while (frames_ < total) {
     Frame();
@@ -204,6 +206,7 @@ void Simulation::Observe() {
 void Simulation::Economy() {
   Challenge();
   if (game::ChallengeManager::InDuel()) return;  // nothing else is open during a duel
+  AutoTouch();
   DailyClaim();
   // The carriage, once its gauge is full: a player taps it at once for its gold.
   if (const game::GoldModeManager* goldMode = game::GoldModeManager::instance;
@@ -214,6 +217,16 @@ void Simulation::Economy() {
   Gacha();
   Combine();
   BuyUpgrades();
+}
+
+void Simulation::AutoTouch() {
+  // Auto-touch is on at every start: the idle player lets it fight; a tapper or a parrier plays by hand
+  // and switches it off with the in-fight button, as a player would (again if anything turned it on).
+  const game::AdsBuffManager* buffs = game::AdsBuffManager::Instance;
+  if (buffs == nullptr || game::ChallengeManager::InDuel()) return;
+  if (buffs->AutoTouchSwitch() == (config_.policy == SimPolicy::Idle)) return;
+  Command("tap autoTouchBtn");
+  ++frames_;
 }
 
 void Simulation::BuyUpgrades() {

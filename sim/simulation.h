@@ -62,6 +62,8 @@ class Simulation {
   void Gacha();
   void Combine();
   void DailyClaim();
+  // Sets the in-fight auto-touch switch as the policy plays (on only for the idle player).
+  void AutoTouch();
   // Milestones and the fever, gold-mode and gold-earned counts, read twice a second.
   void Observe();
   // One tap through the window's hit test; when something covers the fight it is closed.

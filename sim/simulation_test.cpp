@@ -41,7 +41,7 @@ TEST(SimulationTest, TheSameSeedPlaysTheSameRun) {
   EXPECT_LE(first->frames(), 3 * 60 * 60 + 3);
 }
 
-TEST(SimulationTest, ATapperProgressesThroughTheRealFightAndAnIdlePlayerDoesNot) {
+TEST(SimulationTest, ATapperProgressesThroughTheRealFightAndAnIdlePlayerByAutoTouch) {
   const auto tapper = Play(Minutes(4));
   const auto idle = Play(Minutes(4, SimPolicy::Idle));
   ASSERT_TRUE(tapper && idle);
@@ -53,11 +53,11 @@ TEST(SimulationTest, ATapperProgressesThroughTheRealFightAndAnIdlePlayerDoesNot)
   EXPECT_GT(t.challengeWins, 0);     // strong enough for the first rung within minutes
   EXPECT_EQ(tapper->rungTimes().size(), static_cast<size_t>(t.rung));
   EXPECT_GE(tapper->firstChallengeWin(), 0);
-  // Without taps and without an auto-touch booster nothing is beaten.
+  // Auto-touch, on at every start, fights for the idle player without a tap.
   const SimSample& i = idle->samples().back();
-  EXPECT_EQ(i.kills, 0);
   EXPECT_EQ(i.taps, 0);
-  EXPECT_EQ(i.level, 1);
+  EXPECT_GT(i.kills, 0);
+  EXPECT_GT(i.level, 1);
 }
 
 TEST(SimulationTest, AParrierParriesTheWindUps) {

@@ -26,6 +26,7 @@
 #include "game/presentation/message_manager.h"
 #include "game/presentation/option_manager.h"
 #include "game/rewards/daily_mission_manager.h"
+#include "game/rewards/tutorial_manager.h"
 
 namespace game {
 namespace {
@@ -71,9 +72,9 @@ void AdsBuffManager::Awake() {
 void AdsBuffManager::Start() {
   CheckNewDay();
   adsCoolTimeMax = GameManager::instance != nullptr && GameManager::instance->isTest ? 20 : 300;
-  // Auto-touch stays as the fight left it (off in a new scene): the player switches it on with the
-  // in-fight button, so the first fights and the tutorial are played by hand.
-  UpdateAutoTouchButtonUI();
+  // Every start fights by itself; the tutorial holds auto-touch off while it waits for the player's own
+  // taps, and a duel plays by hand.
+  SetAutoTouch(true);
   SetText(titleText, LocalizationManager::Text(boostersID));
   // A buff that was running when the game last stopped applies from the first frame, not from the
   // first recomputation that happens to come along.
@@ -100,26 +101,53 @@ bool AdsBuffManager::autoTouchEnabled() const {
   return PlayerController::Instance != nullptr && PlayerController::Instance->autoTouchEnabled;
 }
 
+bool AdsBuffManager::AutoTouchSwitch() const {
+  if (TutorialManager::TutorialRunning() && TutorialManager::instance != nullptr)
+    return TutorialManager::instance->AutoTouchAfter();
+  return autoTouchEnabled();
+}
+
 void AdsBuffManager::SetAutoTouch(bool on) {
-  if (PlayerController::Instance != nullptr) PlayerController::Instance->autoTouchEnabled = on;
+  if (TutorialManager::TutorialRunning() && TutorialManager::instance != nullptr) {
+    TutorialManager::instance->SetAutoTouchAfter(on);
+  } else if (PlayerController::Instance != nullptr) {
+    PlayerController::Instance->autoTouchEnabled = on;
+  }
+  UpdateAutoTouchButtonUI();
 }
 
 void AdsBuffManager::CheckNewDay() {
   const engine::Device* device = engine().device();
   if (device == nullptr) return;
+  today_ = device->Now().Date();
   const engine::DateTime last = DataCtrl::LastPlayedDate.Get();
   // No date stored yet: the first start keeps every default (one use of each, no timers).
   if (last == engine::DateTime()) return;
   // A new calendar date, not a new day of the month: 5 April after 5 March is a new day.
-  if (last.Date() == device->Now().Date()) return;
-  DataCtrl::AdsRandomGemFreeCount = kRandomGemDailyMax;
-  DataCtrl::AdsAutoFreeCount = 1;
-  DataCtrl::AdsX2BuffFreeCount = 1;
-  DataCtrl::AdsX2GoldExpFreeCount = 1;
+  if (last.Date() == today_) return;
+  RestoreFreeUses();
   DataCtrl::AdsRandomGemRemainTime = 0;
   DataCtrl::AdsAutoTouchRemainTime = 0;
   DataCtrl::AdsX2BuffRemainTime = 0;
   DataCtrl::AdsX2GoldExpRemainTime = 0;
+}
+
+void AdsBuffManager::RestoreFreeUses() {
+  DataCtrl::AdsRandomGemFreeCount = kRandomGemDailyMax;
+  DataCtrl::AdsAutoFreeCount = 1;
+  DataCtrl::AdsX2BuffFreeCount = 1;
+  DataCtrl::AdsX2GoldExpFreeCount = 1;
+}
+
+void AdsBuffManager::CheckDateTurned() {
+  const engine::Device* device = engine().device();
+  if (device == nullptr || today_ == engine::DateTime()) return;
+  const engine::DateTime now = device->Now().Date();
+  if (now == today_) return;
+  // Midnight passed while the game ran. The last-played date moves on at the next focus change, so the
+  // next start would not see the new day: its free uses come back now. Running boosts count on.
+  today_ = now;
+  RestoreFreeUses();
 }
 
 void AdsBuffManager::Refuse() {
@@ -192,7 +220,7 @@ void AdsBuffManager::ApplyAdResult(AdPlacement adPlacement, bool fromVideo) {
       DataCtrl::AdsAutoTouchRemainTime = adsCoolTimeMax;
       SetAutoTouch(true);
       if (autoTouchImage != nullptr) autoTouchImage->color = engine::Color::White();
-      UpdateAutoTouchButtonUI();
+      UpdateAutoTouchButtonUI();  // greys it again during a duel
       MessageManager::Show(5);
       break;
     case AdPlacement::AbilityBuff:
@@ -229,6 +257,7 @@ engine::Routine AdsBuffManager::AdsCoolTime() {
 }
 
 void AdsBuffManager::CoolTimeStep() {
+  CheckDateTurned();
   if (DataCtrl::AdsRandomGemRemainTime > 0)
     DataCtrl::AdsRandomGemRemainTime = std::max(0, DataCtrl::AdsRandomGemRemainTime - 1);
 
@@ -321,7 +350,7 @@ void AdsBuffManager::UpdateAutoTouchButtonUI() {
   if (autoTouchBtn != nullptr) autoTouchBtn->interactable = true;
   if (autoTouchLock != nullptr) autoTouchLock->SetActive(false);
   if (autoTouchRoot != nullptr) autoTouchRoot->SetActive(true);
-  if (autoTouchEnabled()) {
+  if (AutoTouchSwitch()) {
     if (autoTouchImage != nullptr) autoTouchImage->color = engine::Color::White();
     if (autoTouchFillImage != nullptr) {
       autoTouchFillImage->color = kFillBlue;
@@ -339,10 +368,10 @@ void AdsBuffManager::AutoTouchOnOff() {
     MessageManager::Show(15);
     return;
   }
-  SetAutoTouch(!autoTouchEnabled());
-  UpdateAutoTouchButtonUI();
+  const bool on = !AutoTouchSwitch();
+  SetAutoTouch(on);
   engine::Log::Info("Auto touch called!");
-  Efx(autoTouchEnabled() ? "BuffApply" : "TurnOff");
+  Efx(on ? "BuffApply" : "TurnOff");
 }
 
 void AdsBuffManager::CheckUnlockAutoTouch(int level) {
@@ -360,6 +389,7 @@ void AdsBuffManager::TurnOffSound() {
 void AdsBuffManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("adsCoolTimeMax", adsCoolTimeMax);
   inspector.Field("autoTouchEnabled", autoTouchEnabled());
+  inspector.Field("autoTouchSwitch", AutoTouchSwitch());
   inspector.Field("adsAbilityBuff", adsAbilityBuff);
   inspector.Field("adsGoldExpBuff", adsGoldExpBuff);
   inspector.Field("adsGem", adsGem);

@@ -9,6 +9,7 @@
 
 #include "engine/routine/routine.h"
 #include "engine/scene/behaviour.h"
+#include "engine/text/date_time.h"
 #include "engine/ui/color.h"
 #include "game/ads/ad_placement.h"
 
@@ -64,8 +65,13 @@ class AdsBuffManager : public engine::Behaviour {
   void OnDestroy() override;
   void Inspect(engine::Inspector& inspector) const override;
 
-  // Whether auto-touch is on (the player controller's switch).
+  // Whether auto-touch plays now (the player controller's flag).
   bool autoTouchEnabled() const;
+  // The in-fight switch as the player set it. The tutorial holds auto-touch off while it runs and hands
+  // it back at its end: meanwhile the switch is what it will hand back.
+  bool AutoTouchSwitch() const;
+  // Sets the switch and redraws the in-fight button (no sound: the button's tap adds that).
+  void SetAutoTouch(bool on);
   void CheckNewDay();
   void OnBtnClick(AdPlacement adPlacement);
   // Pays a booster. `fromVideo`: it was bought with a watched video (counted as one).
@@ -81,13 +87,16 @@ class AdsBuffManager : public engine::Behaviour {
 
  private:
   engine::Routine AdsCoolTime();
-  void SetAutoTouch(bool on);
   void Refuse();
+  void RestoreFreeUses();
+  // A new local date while the game runs restores the day's free uses.
+  void CheckDateTurned();
   void UpdateBuffRow(Row& row, int freeCount, int remaining);
   void Recompute();
 
   bool videoPlaying_ = false;
   bool panelShown_ = false;
+  engine::DateTime today_;  // the local date whose free uses are on offer
 };
 
 }  // namespace game

@@ -8,8 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/ads/scripted_rewarded_video.h"
+#include "game/core/data_ctrl.h"
 #include "game/driver/driver.h"
+#include "game/rewards/daily_mission_manager.h"
 #include "game/testing/driver_script.h"
+#include "game/testing/scenario.h"
 
 namespace game {
 namespace {
@@ -34,13 +38,36 @@ Played Play(const std::string& script, const std::string& now = "2024-03-07T12:0
 
 double Field(const Json& dump, const std::string& kind, const std::string& field) {
   for (const Json& behaviour : dump["dump"])
-    if (behaviour["kind"] == kind) return behaviour["fields"][field].get<double>();
+    if (behaviour["kind"] == kind) {
+      const Json& value = behaviour["fields"][field];
+      return value.is_boolean() ? value.get<bool>() : value.get<double>();
+    }
   ADD_FAILURE() << "no " << kind;
   return 0;
 }
 
+TEST(Boosters, AutoTouchIsOnAtEveryStartAndTheInFightButtonSwitchesIt) {
+  const Played run = Play(
+      "wait 2\n"
+      "dump\n"  // 0: on, and the fighter fights by itself
+      "tap autoTouchBtn\n"
+      "dump\n"  // 1: off
+      "log\n"   // 2
+      "restart\n"
+      "dump\n");  // 3: on again
+  ASSERT_EQ(run.lines.size(), 4u) << run.output;
+  for (const auto& [line, on] : {std::pair{0, true}, {1, false}, {3, true}}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Field(run.lines[static_cast<size_t>(line)], "PlayerController", "autoTouchEnabled"), on);
+  }
+  EXPECT_LT(Field(run.lines[0], "OpponentManager", "opponentHp"),
+            Field(run.lines[0], "OpponentManager", "opponentMaxHp"));
+  EXPECT_NE(run.lines[2].dump().find("Auto touch called!"), std::string::npos);
+}
+
 TEST(Boosters, TheDoubleAbilityBuffThroughAVideoDoublesPowerAndOutlivesARestart) {
   const Played run = Play(
+      "tap autoTouchBtn\n"  // by hand: no kill raises the level meanwhile
       "wait 3\n"
       "dump\n"  // 0: power before
       "tap BottomBtn8\n"
@@ -56,7 +83,6 @@ TEST(Boosters, TheDoubleAbilityBuffThroughAVideoDoublesPowerAndOutlivesARestart)
       "prefs adsX2BuffRemainTime nbRvWatched adsSum\n"  // 5
       "dump\n"                                          // 6: doubled again
       "restart\n"
-      "wait 3\n"
       "dump\n");  // 7: doubled at once after the restart
   ASSERT_EQ(run.lines.size(), 8u) << run.output;
   const double before = Field(run.lines[0], "PlayerData", "playerPowerSum");
@@ -119,6 +145,77 @@ TEST(Boosters, FreeUsesComeBackOnANewDateNotOnTheSameDayOfTheMonth) {
   EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffFreeCount"]["value"], 1);
   EXPECT_EQ(run.lines[1]["prefs"]["adsRandomGemFreeCount"]["value"], 3);
   EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffRemainTime"]["value"], 0);
+}
+
+// The boosters' own logic on the real scene, with the device clock in hand.
+struct BoosterTest : ::testing::Test {
+  std::unique_ptr<testing::Scenario> game;
+
+  // A start at `now` (UTC, which is the device's local time here) after a last visit on `lastPlayed`.
+  void Start(engine::DateTime now, const char* lastPlayed) {
+    game.reset();
+    game = std::make_unique<testing::Scenario>(GameOptions{}, testing::Scenario::Touch::ByHand);
+    game->device.SetUtcOffset(engine::TimeSpan());
+    game->device.SetUtcNow(now);
+    game->prefs().SetString("LastPlayedDate", lastPlayed);
+    game->StartInGame();
+    game->Frames(2);
+  }
+  AdsBuffManager& buffs() { return *AdsBuffManager::Instance; }
+  double Reported(const char* mission) { return DailyMissionManager::instance->ReportedProgress(mission); }
+};
+
+TEST_F(BoosterTest, AFreeUseIsABoosterButNotAWatchedAdAVideoIsBoth) {
+  struct Case {
+    AdPlacement placement;
+    IntPref* freeCount;
+    IntPref* remaining;
+  };
+  for (const Case c :
+       {Case{AdPlacement::RandomGem, &DataCtrl::AdsRandomGemFreeCount, &DataCtrl::AdsRandomGemRemainTime},
+        Case{AdPlacement::AbilityBuff, &DataCtrl::AdsX2BuffFreeCount, &DataCtrl::AdsX2BuffRemainTime},
+        Case{AdPlacement::GoldExpBuff, &DataCtrl::AdsX2GoldExpFreeCount,
+             &DataCtrl::AdsX2GoldExpRemainTime}}) {
+    SCOPED_TRACE(AdPlacementName(c.placement));
+    Start(engine::DateTime(2024, 3, 7, 12, 0, 0, engine::DateTimeKind::Utc), "03/06/2024 00:00:00");
+    ScriptedRewardedVideo videos;
+    buffs().OnBtnClick(c.placement);
+    EXPECT_GT(c.remaining->Get(), 0);
+    EXPECT_EQ(Reported("D_RV_Booster"), 1);
+    EXPECT_EQ(Reported("D_Watch_Ads"), 0);
+    EXPECT_FALSE(videos.playing().has_value());
+
+    // The day's free uses gone and the boost over: the next one is paid with a video.
+    *c.freeCount = 0;
+    *c.remaining = 0;
+    buffs().OnBtnClick(c.placement);
+    ASSERT_EQ(videos.playing(), c.placement);
+    videos.Complete();
+    EXPECT_GT(c.remaining->Get(), 0);
+    EXPECT_EQ(Reported("D_RV_Booster"), 2);
+    EXPECT_EQ(Reported("D_Watch_Ads"), 1);
+    EXPECT_EQ(DataCtrl::AdsSum, 1);
+    game.reset();
+  }
+}
+
+// Past midnight while the game runs the new date's free uses come back at once, so a session that
+// spans midnight (and moves the last-played date on) does not cost the next day its uses.
+TEST_F(BoosterTest, MidnightWhileTheGameRunsBringsTheFreeUsesBackAndRunningBoostsCountOn) {
+  Start(engine::DateTime(2024, 3, 7, 23, 59, 0, engine::DateTimeKind::Utc), "03/06/2024 00:00:00");
+  EXPECT_EQ(DataCtrl::AdsRandomGemFreeCount, AdsBuffManager::kRandomGemDailyMax);
+  buffs().OnBtnClick(AdPlacement::RandomGem);
+  buffs().OnBtnClick(AdPlacement::AbilityBuff);
+  EXPECT_EQ(DataCtrl::AdsRandomGemFreeCount, AdsBuffManager::kRandomGemDailyMax - 1);
+  EXPECT_EQ(DataCtrl::AdsX2BuffFreeCount, 0);
+  game->Seconds(30);
+  EXPECT_EQ(DataCtrl::AdsX2BuffFreeCount, 0) << "still 7 March";
+  game->Seconds(40);
+  EXPECT_EQ(DataCtrl::AdsRandomGemFreeCount, AdsBuffManager::kRandomGemDailyMax);
+  EXPECT_EQ(DataCtrl::AdsX2BuffFreeCount, 1);
+  EXPECT_EQ(DataCtrl::AdsX2GoldExpFreeCount, 1);
+  EXPECT_NEAR(DataCtrl::AdsX2BuffRemainTime, 300 - 70, 2);
+  EXPECT_EQ(buffs().adsAbilityBuff, 2);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The video entry point over the real mediation and ad overlay, through the driver: the remote units'
-// order, ads removed remotely, and a gacha draw whose video is closed early.
+// order, ads removed remotely, a gacha draw whose video is closed early, and the challenge's video.
 
 #include "game/ads/ads_manager.h"
 
@@ -8,6 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/loop/engine.h"
+#include "engine/scene/node.h"
+#include "game/combat/challenge_manager.h"
+#include "game/combat/player_data.h"
+#include "game/core/data_ctrl.h"
+#include "game/core/game_manager.h"
 #include "game/driver/driver.h"
 #include "game/testing/driver_script.h"
 
@@ -81,6 +87,65 @@ TEST(AdsManager, AGachaVideoClosedEarlyGivesTheButtonsBackAndPaysNothing) {
   EXPECT_TRUE(Interactable(lines[1])) << lines[1].dump();
   EXPECT_EQ(lines[2]["prefs"]["adsSum"]["type"], nullptr);
   EXPECT_EQ(lines[2]["prefs"]["nbRvWatched"]["type"], nullptr);
+}
+
+// The victory pop-up's video offer over the real ad network (the pop-up never shows it; the test does):
+// closed early it pays nothing and says so, watched to the end it pays the reward twice over.
+TEST(AdsManager, TheChallengeVideoPaysDoubleWhenWatchedAndNothingWhenClosedEarly) {
+  DriverOptions options;
+  options.startInGame = true;
+  options.now = "2024-03-07T12:00:00Z";
+  options.tzOffsetMinutes = 0;
+  options.culture = "en-US";
+  options.remoteOverrides = {{"InputTutorial", "0"}};
+  std::string error;
+  auto driver = Driver::Create(std::move(options), error);
+  ASSERT_NE(driver, nullptr) << error;
+  std::ostringstream out;
+  auto run = [&](const std::string& line) {
+    out.str({});
+    EXPECT_TRUE(driver->Execute(line, out)) << line << ": " << out.str();
+    return out.str();
+  };
+  auto active = [&](const std::string& name) { return Json::parse(run("active " + name))["active"] == true; };
+
+  run("tap autoTouchBtn");
+  run("wait 3");  // the first video loads
+  DataCtrl::PlayerPower = 1e12;
+  PlayerData::Instance->UpdateAllPlayerDatas();
+  run("tap ChallengeBtn");
+  run("tap FightBtn");
+  run("wait 3");
+  ChallengeManager& ladder = *ChallengeManager::instance;
+  for (int i = 0; i < 20 && !ladder.isResultOn; ++i) {
+    run("tap attackBtn");
+    run("wait 0.2");
+  }
+  run("wait 1.1");
+  ASSERT_TRUE(ladder.isSuccess);
+  ASSERT_TRUE(active("victoryPanel"));
+  driver->app().engine().Find("multiplyBtn")->SetActive(true);
+  const double goldBefore = DataCtrl::Gold;
+  const double reward = ladder.challengeGoldReward * PlayerData::Instance->goldBuffSum;
+  run("log");
+
+  run("tap multiplyBtn");
+  EXPECT_TRUE(active("adOverlay"));
+  run("wait 2");
+  run("tap adCloseBtn");
+  EXPECT_NE(run("log").find("Rewarded video failed at: ChallengeResult"), std::string::npos);
+  EXPECT_EQ(DataCtrl::Gold, goldBefore);
+  EXPECT_TRUE(active("victoryPanel"));
+
+  run("wait 3");  // the next video loads
+  run("tap multiplyBtn");
+  run("wait 16");
+  run("tap adCloseBtn");
+  EXPECT_FALSE(active("adOverlay"));
+  EXPECT_FALSE(GameManager::InChallenge());
+  EXPECT_NEAR(DataCtrl::Gold - goldBefore, 2 * reward, 1e-6 * reward);
+  EXPECT_EQ(DataCtrl::AdsSum, 1);
+  EXPECT_EQ(DataCtrl::NbRvWatched, 1);
 }
 
 }  // namespace

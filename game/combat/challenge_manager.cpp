@@ -7,9 +7,12 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/text/number_format.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/ads/ads_buff_manager.h"
+#include "game/ads/rewarded_video_service.h"
 #include "game/combat/challenge_result_panel.h"
 #include "game/combat/fever_manager.h"
 #include "game/combat/fight_triggers.h"
@@ -28,6 +31,7 @@
 #include "game/presentation/message_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
 #include "game/presentation/ui_manager.h"
+#include "game/rewards/daily_mission_manager.h"
 #include "game/rewards/rate_us_manager.h"
 #include "halvex/analytics/hx_analytics.h"
 
@@ -347,6 +351,7 @@ void ChallengeManager::ChallengeStartBtn() {
                                         static_cast<float>(DataCtrl::ChallengeLv.Get()));
   }
   if (UIManager::instance != nullptr) UIManager::instance->DefenseAvoidBtnOnOff();
+  RefreshAutoTouchButton();
 }
 
 engine::Routine ChallengeManager::ReadyRoutine() {
@@ -432,8 +437,48 @@ void ChallengeManager::UpdateRewardText() {
   SetText(ChallengeRewradInfoText, L(expID) + ": " + exp + "\n" + L(goldID) + ": " + gold);
 }
 
+void ChallengeManager::ChallengeResultAdsBtn() {
+  if (!InDuel() || !isResultOn || !isSuccess || videoPlaying_) return;
+  RewardedVideoService* videos = RewardedVideoService::Active();
+  if (videos == nullptr) {
+    if (AudioManager::instance != nullptr) AudioManager::instance->PlayEfx("BtnNo01Efx");
+    return;
+  }
+  videoPlaying_ = true;
+  ResultButtonsInteractable(false);
+  // The answer may come after the scene has gone: it reaches the manager that asked, if it still waits.
+  videos->ShowRewardedVideo(
+      [] {
+        ChallengeManager* self = instance;
+        if (self == nullptr || !self->videoPlaying_) return;
+        self->videoPlaying_ = false;
+        self->ResultButtonsInteractable(true);
+        DataCtrl::AdsSum = DataCtrl::AdsSum + 1;
+        DailyMissionManager::Report("D_Watch_Ads", 1);
+        self->ChallengeResultBtn(kVideoRewardMultiplier);
+      },
+      AdPlacement::ChallengeResult,
+      [] {
+        ChallengeManager* self = instance;
+        if (self == nullptr || !self->videoPlaying_) return;
+        self->videoPlaying_ = false;
+        self->ResultButtonsInteractable(true);
+      });
+}
+
+void ChallengeManager::ResultButtonsInteractable(bool on) {
+  if (challengeResultPanel == nullptr) return;
+  for (engine::Button* button : {challengeResultPanel->claimBtn, challengeResultPanel->multiplyBtn})
+    if (button != nullptr) button->interactable = on;
+}
+
+void ChallengeManager::RefreshAutoTouchButton() {
+  if (AdsBuffManager::Instance != nullptr) AdsBuffManager::Instance->UpdateAutoTouchButtonUI();
+}
+
 void ChallengeManager::ChallengeResultBtn(int num) {
-  if (!InDuel() || !isResultOn) return;  // one answer per result
+  // One answer per result, and none of the pop-up's own while its video plays.
+  if (!InDuel() || !isResultOn || videoPlaying_) return;
   const OpponentData* roster = OpponentData::instance;
   PlayerData* stats = PlayerData::Instance;
   UIManager* hud = UIManager::instance;
@@ -509,6 +554,7 @@ void ChallengeManager::ChallengeResultBtn(int num) {
   if (challengeResultPanel != nullptr) challengeResultPanel->CloseResultPanel();
   Show(ChallengeResultPanel, false);
   if (hud != nullptr) hud->DefenseAvoidBtnOnOff();
+  RefreshAutoTouchButton();
   PlayMusic("MainBGM");
   if (opponent != nullptr) opponent->ActivateNextOpponent(next);
   if (BgManager::instance != nullptr) BgManager::instance->BgUpdate();

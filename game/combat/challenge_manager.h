@@ -125,6 +125,11 @@ class ChallengeManager : public engine::Behaviour {
   void ChallengeStartBtn();
   void ResultCheckInvoke();
   void ChallengeResultBtn(int num);
+  // The victory pop-up's video offer (its multiply button): a video watched to the end takes the reward
+  // multiplied by kVideoRewardMultiplier; a video that fails or is closed early pays nothing and gives
+  // the pop-up's buttons back.
+  void ChallengeResultAdsBtn();
+  static constexpr int kVideoRewardMultiplier = 2;
   void MenuButtonOnOff(bool show);
   void UpdateRewardText();
   void UpdateChallengePanel();
@@ -148,9 +153,14 @@ class ChallengeManager : public engine::Behaviour {
   void SetTrainingFactors();
   void ResetFighters();
   void PlayMusic(const char* clip);
+  // The pop-up's reward buttons: not to be pressed while a video plays for the result.
+  void ResultButtonsInteractable(bool on);
+  void RefreshAutoTouchButton();
 
   // A fighter has fallen and the result is on its way: the clock no longer runs and giving up is over.
   bool fallPending_ = false;
+  // A video for the doubled reward is on screen: its answer decides the result.
+  bool videoPlaying_ = false;
   engine::RoutineHandle ready_{}, countdown_{};
 };
 

@@ -14,6 +14,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/ads/ads_buff_manager.h"
+#include "game/ads/scripted_rewarded_video.h"
 #include "game/combat/challenge_result_panel.h"
 #include "game/combat/fever_manager.h"
 #include "game/combat/gold_mode_manager.h"
@@ -40,7 +42,7 @@ GameOptions WithStorePage() {
 }
 
 struct ChallengeTest : ::testing::Test {
-  testing::Scenario game{WithStorePage()};
+  testing::Scenario game{WithStorePage(), testing::Scenario::Touch::ByHand};
   std::vector<halvex::LevelStatus> statuses;
   std::vector<std::string> progressionNames;
   std::vector<std::string> designIds;
@@ -285,6 +287,74 @@ TEST_F(ChallengeTest, WinningTheTopRungPaysUnlocksAndTrainsAgainstTheBeatenOppon
   EXPECT_EQ(AudioManager::instance->BGMSource->clip, "MainBGM");
   EXPECT_EQ(BgManager::instance->BGSprite->spriteId, "bg/training/0");
   EXPECT_EQ(statuses.back(), halvex::LevelStatus::Complete);
+}
+
+// The pop-up offers the claim only. Its video offer, shown here, pays double for a video watched to the
+// end; a video that is closed early or not on offer pays nothing and leaves the pop-up answering.
+TEST_F(ChallengeTest, TheVictoryVideoPaysDoubleOnlyForAVideoWatchedToTheEnd) {
+  enum class Video { Watched, Closed, NotOffered };
+  struct Case {
+    const char* name;
+    Video video;
+    double goldFactor;
+    int videosCounted;
+  };
+  for (const Case c : {Case{"watched", Video::Watched, 2, 1}, Case{"closed early", Video::Closed, 1, 0},
+                       Case{"none on offer", Video::NotOffered, 1, 0}}) {
+    SCOPED_TRACE(c.name);
+    ScriptedRewardedVideo videos;
+    videos.available = c.video != Video::NotOffered;
+    DataCtrl::Gold = 0;
+    DataCtrl::AdsSum = 0;
+    DataCtrl::ChallengeCoolTimeRemain = 0;
+    StrongPlayer();
+    StartDuel();
+    WinByBlows();
+    game.Seconds(1.1);
+    ASSERT_TRUE(Active("victoryPanel"));
+    EXPECT_TRUE(Active("claimBtn"));
+    EXPECT_FALSE(Active("multiplyBtn"));
+    game.engine().Find("multiplyBtn")->SetActive(true);
+    const double gold = ladder().challengeGoldReward * PlayerData::Instance->goldBuffSum;
+    const engine::Button& claim = *game.engine().Find("claimBtn")->GetComponent<engine::Button>();
+
+    ASSERT_TRUE(Tap("multiplyBtn"));
+    if (c.video != Video::NotOffered) {
+      ASSERT_EQ(videos.playing(), AdPlacement::ChallengeResult);
+      EXPECT_FALSE(claim.interactable) << "the video decides";
+      ladder().ChallengeResultBtn(1);  // nothing answers the result meanwhile
+      EXPECT_TRUE(GameManager::InChallenge());
+      c.video == Video::Watched ? videos.Complete() : videos.Close();
+      game.Frames(1);
+    }
+    if (c.video != Video::Watched) {
+      EXPECT_TRUE(Active("victoryPanel"));
+      EXPECT_EQ(DataCtrl::Gold, 0.0);
+      EXPECT_TRUE(claim.interactable);
+      ASSERT_TRUE(Tap("claimBtn"));
+    }
+    EXPECT_FALSE(GameManager::InChallenge());
+    EXPECT_FALSE(Active("ChallengeResultPanel"));
+    EXPECT_NEAR(DataCtrl::Gold, gold * c.goldFactor, 1e-6 * gold);
+    EXPECT_EQ(DataCtrl::AdsSum, c.videosCounted);
+    EXPECT_FALSE(videos.playing().has_value());
+  }
+}
+
+TEST_F(ChallengeTest, AutoTouchOnBeforeTheDuelIsOffDuringItAndOnAgainAfter) {
+  AdsBuffManager::Instance->SetAutoTouch(true);
+  const engine::Button& button = *game.engine().Find("autoTouchBtn")->GetComponent<engine::Button>();
+  const engine::Image& image = *game.engine().Find("autoTouchBtn")->GetComponent<engine::Image>();
+  StartDuel();
+  EXPECT_FALSE(PlayerController::Instance->autoTouchEnabled);
+  EXPECT_FALSE(button.interactable);
+  EXPECT_EQ(image.color, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+  ladder().ChallengePanelOnOff();  // gives up
+  game.Seconds(0.1);
+  ASSERT_TRUE(Tap("continueBtn"));
+  EXPECT_TRUE(PlayerController::Instance->autoTouchEnabled);
+  EXPECT_TRUE(button.interactable);
+  EXPECT_EQ(image.color, engine::Color::White());
 }
 
 TEST_F(ChallengeTest, WinningRungTwoOpensTheRatingPrompt) {

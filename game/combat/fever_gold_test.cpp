@@ -22,7 +22,7 @@ namespace game {
 namespace {
 
 struct FeverGoldTest : ::testing::Test {
-  testing::Scenario game;
+  testing::Scenario game{{}, testing::Scenario::Touch::ByHand};
   void Start() {
     game.StartInGame();
     game.Frames(2);

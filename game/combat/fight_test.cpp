@@ -31,7 +31,7 @@ struct FightTest : ::testing::Test {
 
   testing::Scenario& game() { return *scenario; }
   void Start(GameOptions options = {}) {
-    scenario = std::make_unique<testing::Scenario>(options);
+    scenario = std::make_unique<testing::Scenario>(options, testing::Scenario::Touch::ByHand);
     game().StartInGame();
     game().Frames(2);  // the remote table reports, the fight buttons open
     resourceSub = halvex::HXAnalytics::Callbacks()->OnSendDesignEventDictio.Subscribe(

@@ -29,7 +29,7 @@ namespace game {
 namespace {
 
 struct PlayerControllerTest : ::testing::Test {
-  testing::Scenario game;
+  testing::Scenario game{{}, testing::Scenario::Touch::ByHand};
 
   void SetUp() override {
     game.StartInGame();

@@ -37,7 +37,9 @@ DriverOptions InGame() {
 
 TEST(Driver, PlayTimeGrowsWithGameTimeAndQueriesPrintOneJsonLineEach) {
   const ScriptRun run =
-      RunScript(InGame(), "# a minute less one second\nwait 59\nprefs playTime gold\nactive GameHolder\n");
+      RunScript(InGame(),
+                "tap autoTouchBtn\n# a minute less one second, played by hand\nwait 59\nprefs playTime gold\n"
+                "active GameHolder\n");
   ASSERT_EQ(run.lines.size(), 2u);
   EXPECT_EQ(run.lines[0]["prefs"]["playTime"], (Json{{"type", "int"}, {"value", 59}}));
   EXPECT_EQ(run.lines[0]["prefs"]["gold"]["type"], nullptr);
@@ -47,7 +49,8 @@ TEST(Driver, PlayTimeGrowsWithGameTimeAndQueriesPrintOneJsonLineEach) {
 
 TEST(Driver, TheBackKeyAndTheFightButtonsAreDriven) {
   const ScriptRun run = RunScript(
-      InGame(), "frames 2\nkey back\nactive ExitGamePanel\nkey back\ntap attackBtn\nwait 1\ndump\n");
+      InGame(),
+      "tap autoTouchBtn\nframes 2\nkey back\nactive ExitGamePanel\nkey back\ntap attackBtn\nwait 1\ndump\n");
   ASSERT_EQ(run.lines.size(), 2u);
   EXPECT_EQ(run.lines[0]["active"], true);
   for (const auto& manager : run.lines[1]["dump"]) {

@@ -27,7 +27,7 @@ namespace {
 using Pools = ObjectPoolingManager;
 
 struct EffectsTest : ::testing::Test {
-  testing::Scenario game;
+  testing::Scenario game{{}, testing::Scenario::Touch::ByHand};
   void SetUp() override {
     game.StartInGame();
     game.Frames(2);

@@ -42,7 +42,7 @@ struct DailyMissionTest : ::testing::Test {
     options.settings.apiHost = "http://publisher.local";
     options.seed = seed;
     game.reset();  // one game at a time: the saved values follow the live one
-    game = std::make_unique<testing::Scenario>(options);
+    game = std::make_unique<testing::Scenario>(options, testing::Scenario::Touch::ByHand);
     game->device.SetUtcOffset(TimeSpan());
     game->device.SetUtcNow(DateTime(2024, 3, 7, 12, 0, 0, DateTimeKind::Utc));
     game->prefs().SetString("LastPlayedDate", "03/07/2024 00:00:00");

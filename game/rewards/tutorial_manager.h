@@ -48,6 +48,10 @@ class TutorialManager : public engine::Behaviour {
   // True from StartTutorial to EndTutorial: the menus stay hidden and auto-touch stays off meanwhile.
   static bool TutorialRunning();
 
+  // Auto-touch as it comes back when the tutorial ends; the in-fight switch sets it meanwhile.
+  bool AutoTouchAfter() const { return autoTouchBefore_; }
+  void SetAutoTouchAfter(bool on) { autoTouchBefore_ = on; }
+
   void StartTutorial();
   void EndTutorial();
   TutorialStep Step() const;

@@ -11,6 +11,7 @@
 #include "engine/anim/animator.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/combat/anim_event_manager.h"
 #include "game/combat/attack_button.h"
 #include "game/combat/opponent_manager.h"
@@ -82,10 +83,8 @@ struct TutorialTest : ::testing::Test {
 };
 
 TEST_F(TutorialTest, AFreshSavePlaysAttackParryAndCounterThenGetsItsMenusBack) {
-  // Auto-touch on from an earlier start-up must not play the steps.
-  Start(WithTutorial(), [] {});
-  controller().autoTouchEnabled = true;
-  game().Frames(1);
+  // Auto-touch comes on at every start; it must not play the steps.
+  Start();
 
   EXPECT_EQ(Step(), 1);
   EXPECT_TRUE(tutorial().TutorialRunning());
@@ -151,6 +150,22 @@ TEST_F(TutorialTest, AFreshSavePlaysAttackParryAndCounterThenGetsItsMenusBack) {
   EXPECT_FALSE(Active("parryBtn/animatedClickImage"));
   EXPECT_EQ(opponent().opponentHp, opponent().opponentMaxHp);
   EXPECT_TRUE(controller().autoTouchEnabled) << "auto-touch comes back as it was";
+}
+
+TEST_F(TutorialTest, TheAutoTouchSwitchSetDuringTheLessonIsWhatItsEndHandsBack) {
+  for (const bool switchedOff : {false, true}) {
+    SCOPED_TRACE(switchedOff ? "switched off" : "left on");
+    Start();
+    ASSERT_TRUE(TutorialManager::TutorialRunning());
+    const engine::Image& image = *game().engine().Find("autoTouchBtn")->GetComponent<engine::Image>();
+    EXPECT_EQ(image.color, engine::Color::White()) << "the switch shows what comes after the lesson";
+    if (switchedOff) Tap("autoTouchBtn");
+    EXPECT_FALSE(controller().autoTouchEnabled) << "the lesson is played by hand either way";
+    EXPECT_EQ(image.color, switchedOff ? (engine::Color{0.5f, 0.5f, 0.5f, 1}) : engine::Color::White());
+    tutorial().EndTutorial();
+    EXPECT_EQ(controller().autoTouchEnabled, !switchedOff);
+    scenario.reset();
+  }
 }
 
 TEST_F(TutorialTest, LeavingTheSceneInTheMiddleMarksItDoneAndFreesTheOpponent) {

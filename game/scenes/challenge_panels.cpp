@@ -158,8 +158,9 @@ void BuildResultPanel(ChallengeManager& manager, engine::Node& canvas) {
   manager.RewardBtn = &claim;
   manager.RewardBtnText = Label(claim, "RewardBtnText", 0, 0, 32);
   manager.RewardBtnText->node().AddComponent<LocalizedTextView>("claim");
+  // The video offer: the pop-up never shows it, but its press pays only for a video watched to the end.
   engine::Node& multiply = PanelButton(manager, victory, "multiplyBtn", 180, -220, "button/blue", 160, 90,
-                                       [&manager] { manager.ChallengeResultBtn(2); });
+                                       [&manager] { manager.ChallengeResultAdsBtn(); });
   result.multiplyBtn = multiply.GetComponent<engine::Button>();
   manager.AdsRewardBtn = &multiply;
   manager.AdsRewardBtnText = Label(multiply, "AdsRewardBtnText", 0, 0, 28, engine::Color::White());

@@ -12,13 +12,18 @@
 #include "engine/device/test_device.h"
 #include "engine/log/log.h"
 #include "engine/store/pref_store.h"
+#include "game/ads/ads_buff_manager.h"
 #include "game/app/game_app.h"
 
 namespace game::testing {
 
 class Scenario {
  public:
-  explicit Scenario(GameOptions options = {}) {
+  // Auto-touch comes on at every start of the game scene, as for a player. A test that plays the fight
+  // through its buttons says so (ByHand): the switch goes off as soon as the scene has started.
+  enum class Touch { Auto, ByHand };
+
+  explicit Scenario(GameOptions options = {}, Touch touch = Touch::Auto) : touch_(touch) {
     // A fresh save meets the first-fight tutorial, which holds the opponent and hides the menus: a
     // scenario plays past it unless it sets "InputTutorial" itself.
     const bool choosesTutorial =
@@ -33,7 +38,13 @@ class Scenario {
   // Title, then straight on to the game scene, as a tap on the title leads there.
   void StartInGame() {
     app_->Start();
+    LoadGameScene();
+  }
+  // The game scene (again), with auto-touch as this scenario plays.
+  void LoadGameScene() {
     app_->LoadGameScene();
+    if (touch_ == Touch::ByHand && AdsBuffManager::Instance != nullptr)
+      AdsBuffManager::Instance->SetAutoTouch(false);
   }
   void StartInTitle() { app_->Start(); }
 
@@ -57,6 +68,7 @@ class Scenario {
   engine::LogCapture log;
 
  private:
+  Touch touch_;
   std::unique_ptr<GameApp> app_;
 };
 
