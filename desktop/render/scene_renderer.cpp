@@ -89,7 +89,8 @@ void SceneRenderer::DrawTree(const engine::Node& node, const Place& parent, engi
   // world moved left.
   if (!inArena && node.name() == "Arena" && node.parent() != nullptr && node.parent()->parent() == nullptr) {
     inArena = true;
-    if (const engine::Node* camera = node.parent()->Find("MainCamera")) shift = shift - camera->localPosition;
+    if (const engine::Node* camera = node.parent()->FindChild("MainCamera"))
+      shift = shift - camera->localPosition;
   }
   if (inArena && node.GetComponent<engine::Animator>() != nullptr) DrawFighter(node, place, shift);
 

@@ -153,6 +153,13 @@ Node* Node::Find(std::string_view nameOrPath) {
   return nullptr;
 }
 
+Node* Node::FindChild(std::string_view name) const {
+  for (const auto& child : children_) {
+    if (!child->destroyed_ && child->name_ == name) return child.get();
+  }
+  return nullptr;
+}
+
 std::string Node::Path() const {
   std::string path = name_;
   for (const Node* n = parent_; n; n = n->parent_) path = n->name_ + "/" + path;

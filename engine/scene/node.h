@@ -81,6 +81,8 @@ class Node {
 
   // Depth-first search of this node's subtree (itself included) for a name or the end of a path.
   Node* Find(std::string_view nameOrPath);
+  // A direct child of that name (not destroyed), without searching the subtree.
+  Node* FindChild(std::string_view name) const;
   bool MatchesPath(std::string_view nameOrPath) const;
   std::string Path() const;
 

@@ -44,7 +44,7 @@ void PointerTargets::CollectTree(const Node& node, const Place& parent, Vec3 shi
   // The camera's shake moves the arena only, as the shell draws it.
   if (!inArena && node.name() == "Arena" && node.parent() != nullptr && node.parent()->parent() == nullptr) {
     inArena = true;
-    if (const Node* camera = node.parent()->Find("MainCamera")) shift = shift - camera->localPosition;
+    if (const Node* camera = node.parent()->FindChild("MainCamera")) shift = shift - camera->localPosition;
   }
   const Image* image = node.GetComponent<Image>();
   Button* button = node.GetComponent<Button>();
