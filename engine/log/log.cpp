@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 
 #include "engine/log/log_file_sink.h"
@@ -160,11 +161,15 @@ void Log::ClearSecrets() {
 }
 
 struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
-  std::vector<LogLine> lines;
+  std::deque<LogLine> lines;
   size_t taken = 0;
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
+    if (lines.size() == kMaxLines) {
+      lines.pop_front();
+      if (taken > 0) --taken;
+    }
     lines.push_back({FromSpd(msg.level), std::string(msg.payload.data(), msg.payload.size())});
   }
   void flush_() override {}
@@ -183,7 +188,7 @@ LogCapture::~LogCapture() {
 
 std::vector<LogLine> LogCapture::Lines() const {
   std::lock_guard lock(sink_->Mutex());
-  return sink_->lines;
+  return {sink_->lines.begin(), sink_->lines.end()};
 }
 
 std::vector<LogLine> LogCapture::Take() {

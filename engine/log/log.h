@@ -74,9 +74,12 @@ class Log {
   static void ClearSecrets();
 };
 
-// Collects every line written while it lives. Tests read it; the headless driver's `log` command too.
+// Collects the lines written while it lives, the latest kMaxLines of them (a simulated day must not
+// keep every line in memory). Tests read it; the headless driver's `log` command too.
 class LogCapture {
  public:
+  static constexpr size_t kMaxLines = 100000;
+
   LogCapture();
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;

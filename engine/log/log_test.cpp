@@ -55,6 +55,25 @@ TEST(Log, ALineWrittenWhileAnotherIsFormattedLeavesBothWhole) {
   EXPECT_EQ(lines[1].text, "outer " + std::string(100, 'o') + " value");
 }
 
+// A long run keeps only the latest lines; what Take has not returned yet stays in order.
+TEST(Log, CaptureKeepsTheLatestLinesAndTakeStaysInStep) {
+  LogCapture capture;
+  Log::Info("first");
+  ASSERT_EQ(capture.Take().size(), 1u);
+  for (size_t i = 0; i < LogCapture::kMaxLines + 5; ++i) Log::Info("line {}", i);
+  const auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), LogCapture::kMaxLines);
+  EXPECT_EQ(lines.front().text, "line 5");
+  const auto fresh = capture.Take();
+  ASSERT_EQ(fresh.size(), LogCapture::kMaxLines);
+  EXPECT_EQ(fresh.front().text, "line 5");
+  EXPECT_EQ(fresh.back().text, "line " + std::to_string(LogCapture::kMaxLines + 4));
+  Log::Info("after");
+  const auto after = capture.Take();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].text, "after");
+}
+
 TEST(Log, SecretsAreMaskedInEveryOccurrence) {
   LogCapture capture;
   Log::AddSecret("s3cr3t-key");
