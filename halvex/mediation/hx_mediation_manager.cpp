@@ -224,21 +224,8 @@ void HXMediationManager::ShowInterstitial(const std::string& placementName,
 
 void HXMediationManager::ShowFullScreen(HXAdType type, std::function<void(bool)> callback,
                                         const std::string& placementName) {
-  callbacks_.OnShowRequested.Raise(type, placementName);
-  if (adsRemoved_) {
-    LogWarning("Ad will not load : Ads removed.");
-    Refuse(type, callback, placementName, "ads are removed for this session");
+  if (!ShowAllowed(type, callback, placementName) || HeldUntilStarted(type, callback, placementName, false))
     return;
-  }
-  if (!ready_) {
-    // Not started yet: held until the mediation has started (or is known not to).
-    if (GetInitializationStatus() == InitializationStatus::COMPLETED) {
-      Refuse(type, callback, placementName, "the mediation failed to start");
-    } else {
-      pending_.push_back({type, std::move(callback), placementName});
-    }
-    return;
-  }
   HXAdUnitContainer* container = MutableContainer(type);
   if (container == nullptr || container->showRequested()) {
     Refuse(type, callback, placementName, container == nullptr ? "no unit" : "an ad is already playing");
@@ -252,23 +239,31 @@ void HXMediationManager::ShowFullScreen(HXAdType type, std::function<void(bool)>
   }
 }
 
-void HXMediationManager::ShowView(HXAdType type, const std::string& placementName) {
+bool HXMediationManager::ShowAllowed(HXAdType type, const std::function<void(bool)>& callback,
+                                     const std::string& placementName) {
   callbacks_.OnShowRequested.Raise(type, placementName);
-  if (adsRemoved_) {
-    LogWarning("Ad will not load : Ads removed.");
-    Refuse(type, nullptr, placementName, "ads are removed for this session");
-    return;
+  if (!adsRemoved_) return true;
+  LogWarning("Ad will not load : Ads removed.");
+  Refuse(type, callback, placementName, "ads are removed for this session");
+  return false;
+}
+
+bool HXMediationManager::HeldUntilStarted(HXAdType type, std::function<void(bool)>& callback,
+                                          const std::string& placementName, bool latestOnly) {
+  if (ready_) return false;
+  if (GetInitializationStatus() == InitializationStatus::COMPLETED) {
+    Refuse(type, callback, placementName, "the mediation failed to start");
+    return true;
   }
-  if (!ready_) {
-    if (GetInitializationStatus() == InitializationStatus::COMPLETED) {
-      Refuse(type, nullptr, placementName, "the mediation failed to start");
-    } else {
-      // The latest request of the format counts, as it would once the mediation runs.
-      std::erase_if(pending_, [type](const PendingShow& show) { return show.type == type; });
-      pending_.push_back({type, nullptr, placementName});
-    }
-    return;
-  }
+  if (latestOnly) std::erase_if(pending_, [type](const PendingShow& show) { return show.type == type; });
+  pending_.push_back({type, std::move(callback), placementName});
+  return true;
+}
+
+void HXMediationManager::ShowView(HXAdType type, const std::string& placementName) {
+  // The latest request of the format counts, as it would once the mediation runs.
+  std::function<void(bool)> none;
+  if (!ShowAllowed(type, none, placementName) || HeldUntilStarted(type, none, placementName, true)) return;
   HXAdUnitContainer* container = MutableContainer(type);
   if (container == nullptr || container->AdUnitsOrdered().empty()) {
     Refuse(type, nullptr, placementName, "no unit");
@@ -284,12 +279,7 @@ void HXMediationManager::HideView(HXAdType type) {
 }
 
 void HXMediationManager::ShowAppOpen(const std::string& placementName) {
-  callbacks_.OnShowRequested.Raise(HXAdType::AppOpen, placementName);
-  if (adsRemoved_) {
-    LogWarning("Ad will not load : Ads removed.");
-    Refuse(HXAdType::AppOpen, nullptr, placementName, "ads are removed for this session");
-    return;
-  }
+  if (!ShowAllowed(HXAdType::AppOpen, nullptr, placementName)) return;
   for (const auto& condition : appOpenConditions_) {
     if (condition && !condition()) {
       Log(fmt::format("App open ad not shown for {}: a condition does not hold", placementName));

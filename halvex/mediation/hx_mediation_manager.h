@@ -83,6 +83,14 @@ class HXMediationManager : public HXModuleAbstract<HXMediationManager, HXMediati
   void ShowView(HXAdType type, const std::string& placementName);
   void HideView(HXAdType type);
   void AnswerPending(bool canShow);
+  // Every show starts here: the request is raised and, with ads removed for the session, refused. True
+  // when the show may go on.
+  bool ShowAllowed(HXAdType type, const std::function<void(bool)>& callback,
+                   const std::string& placementName);
+  // Before the mediation has started a show waits for it (`latestOnly`: a newer request of the format
+  // replaces an older one); once it failed to start, the show is refused. True when it went no further.
+  bool HeldUntilStarted(HXAdType type, std::function<void(bool)>& callback, const std::string& placementName,
+                        bool latestOnly);
   static void Refuse(HXAdType type, const std::function<void(bool)>& callback,
                      const std::string& placementName, std::string_view why);
 
