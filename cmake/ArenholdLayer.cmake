@@ -15,11 +15,7 @@ function(arenhold_layer target)
   add_library(${target} STATIC ${lib_sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS})
-  target_compile_definitions(${target} PUBLIC
-    ARENHOLD_VERSION="${PROJECT_VERSION}"
-    ARENHOLD_SOURCE_CONTENT_DIR="${ARENHOLD_SOURCE_CONTENT_DIR}"
-    ARENHOLD_BUILD_DIR="${ARENHOLD_BUILD_DIR}"
-    ARENHOLD_CONTENT_FROM_BINARY="${ARENHOLD_CONTENT_FROM_BINARY}")
+  target_compile_definitions(${target} PUBLIC ARENHOLD_VERSION="${PROJECT_VERSION}")
 
   if(test_sources)
     add_executable(${target}_tests ${test_sources})
