@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 #include "sim/simulation.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "desktop/app/script_line.h"
 #include "fuzz/quiet_log.h"
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 
 namespace {
 

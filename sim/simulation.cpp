@@ -15,7 +15,7 @@
 #include "game/core/data_ctrl.h"
 #include "game/core/game_manager.h"
 #include "game/core/timer_manager.h"
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 #include "game/progression/gacha_button.h"
 #include "game/progression/gacha_manager.h"
 #include "game/progression/item_manager.h"

@@ -22,7 +22,7 @@
 #include "game/app/command_line_checks.h"
 #include "game/combat/balancing_tool.h"
 #include "game/core/save_document.h"
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 #include "sim/sim_charts.h"
 #include "sim/sim_report.h"
 #include "sim/simulation.h"

@@ -23,7 +23,7 @@
 #include "engine/store/data_folder.h"
 #include "game/app/command_line_checks.h"
 #include "game/app/game_app.h"
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "game/app/game_app.h"
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 #include "game/presentation/font_roles.h"
 
 namespace desktop {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "desktop/render/text_cache.h"
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 
 namespace desktop {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "game/ads/scripted_rewarded_video.h"
 #include "game/core/data_ctrl.h"
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 #include "game/rewards/daily_mission_manager.h"
-#include "game/testing/driver_script.h"
+#include "driver/testing/driver_script.h"
 #include "game/testing/scenario.h"
 
 namespace game {

@@ -14,8 +14,8 @@
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_manager.h"
-#include "game/driver/driver.h"
-#include "game/testing/driver_script.h"
+#include "driver/driver.h"
+#include "driver/testing/driver_script.h"
 
 namespace game {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "game/core/game_manager.h"
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 #include "halvex/qa/hx_qa_mode_console.h"
 #include "halvex/qa/hx_qa_mode_persistence_client.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 
 namespace game::testing {
 

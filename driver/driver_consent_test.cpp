@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "game/driver/driver.h"
-#include "game/testing/driver_script.h"
+#include "driver/driver.h"
+#include "driver/testing/driver_script.h"
 
 namespace game {
 namespace {

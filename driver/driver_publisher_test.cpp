@@ -12,7 +12,7 @@
 
 #include "devserver/dev_server.h"
 #include "devserver/publisher_api.h"
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 
 namespace game {
 namespace {

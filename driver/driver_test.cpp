@@ -1,4 +1,4 @@
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/store/pref_store.h"
-#include "game/testing/driver_script.h"
+#include "driver/testing/driver_script.h"
 
 namespace game {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/driver/driver.h"
-#include "game/testing/driver_script.h"
+#include "driver/driver.h"
+#include "driver/testing/driver_script.h"
 
 namespace game {
 namespace {

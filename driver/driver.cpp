@@ -1,4 +1,4 @@
-#include "game/driver/driver.h"
+#include "driver/driver.h"
 
 #include <cxxabi.h>
 #include <fmt/format.h>
