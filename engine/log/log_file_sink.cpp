@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/store/own_file.h"
+
 namespace engine {
 namespace {
 
@@ -33,16 +35,14 @@ LogFileSink::~LogFileSink() {
 }
 
 void LogFileSink::OpenFile() {
-  fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd_ < 0) {
-    openError_ = errno;
-    return;
-  }
-  openError_ = 0;
+  // Never through a link planted in place of the log, and only into a plain file of ours.
+  fd_ = OwnFile::Open(file_, O_WRONLY | O_APPEND | O_CREAT, openError_);
+  if (fd_ < 0) return;
+  openError_.clear();
   struct stat info {};
   const bool known = ::fstat(fd_, &info) == 0;
-  // A file left by an older build may be readable by all. Only a plain file: never a device.
-  if (known && S_ISREG(info.st_mode)) ::fchmod(fd_, S_IRUSR | S_IWUSR);
+  // A file left by an older build may be readable by all.
+  ::fchmod(fd_, S_IRUSR | S_IWUSR);
   size_ = known ? static_cast<size_t>(info.st_size) : 0;
 }
 
@@ -57,9 +57,13 @@ void LogFileSink::Rotate() {
 }
 
 void LogFileSink::Fail(int code) {
+  Fail(std::string(std::strerror(code)));
+}
+
+void LogFileSink::Fail(std::string reason) {
   failures_.fetch_add(1);
   std::lock_guard lock(reasonMutex_);
-  if (firstFailure_.empty()) firstFailure_ = std::strerror(code);
+  if (firstFailure_.empty()) firstFailure_ = std::move(reason);
 }
 
 std::string LogFileSink::TakeFirstFailure() {

@@ -35,11 +35,12 @@ class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
   void OpenFile();
   void Rotate();
   void Fail(int code);
+  void Fail(std::string reason);
 
   std::filesystem::path folder_, file_;
   int fd_ = -1;
   size_t size_ = 0;
-  int openError_ = 0;
+  std::string openError_;  // why the file could not be opened, while it cannot
   std::atomic<size_t> failures_{0};
   std::mutex reasonMutex_;
   std::string firstFailure_;

@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "engine/log/log.h"
+#include "engine/store/own_file.h"
 #include "engine/text/utf8.h"
 
 namespace platform {
@@ -224,13 +225,15 @@ void EventJournal::Flush() {
   std::error_code created;
   std::filesystem::create_directories(folder_, created);
   Rotate();
-  const int fd = ::open(FilePath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  std::string openError;
+  const int fd = engine::OwnFile::Open(FilePath(), O_WRONLY | O_CREAT | O_APPEND, openError);
   bool ok = fd >= 0;
   if (ok) {
     // A file made by an older build or another tool may be open to others; it is ours alone.
     ::fchmod(fd, 0600);
     ok = WriteAll(fd, pending_);
-    ok = ::close(fd) == 0 && ok;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) openError = fmt::format("cannot write {}: {}", FilePath().string(), std::strerror(errno));
   }
   if (ok) {
     pending_.clear();
@@ -238,8 +241,7 @@ void EventJournal::Flush() {
     return;
   }
   if (!failedOnce_) {
-    engine::Log::Warning("[PLATFORM] Cannot write {}: {}; the events are kept and written later",
-                         FilePath().string(), std::strerror(errno));
+    engine::Log::Warning("[PLATFORM] {}; the events are kept and written later", openError);
     failedOnce_ = true;
   }
 }
