@@ -243,6 +243,7 @@ int main(int argc, char** argv) {
   run->add_option("--start", start, "Scene to start in: title or game")
       ->check(CLI::IsMember({"title", "game"}))
       ->capture_default_str();
+  run->footer(game::DriverCommandsHelp());
 
   SimFlags simFlags;
   CLI::App* simCommand = cli.add_subcommand(
