@@ -246,7 +246,7 @@ std::unique_ptr<Driver> Driver::Create(DriverOptions options, std::string& error
   publisher.signingSecret = settings.signingSecret;
   publisher.apiKey = settings.apiKey;
   publisher.geolocationKey = settings.geolocationKey;
-  engine::TestDevice* device = &driver->device_;
+  engine::ScriptedDevice* device = &driver->device_;
   driver->publisher_ =
       std::make_unique<devserver::PublisherApi>(std::move(publisher), [device] { return device->UtcNow(); });
   game.remoteOverrides = o.remoteOverrides;

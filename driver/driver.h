@@ -17,7 +17,7 @@
 
 #include "devserver/publisher_api.h"
 #include "devserver/publisher_options.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/net/http.h"
 #include "engine/net/switched_http.h"
@@ -89,7 +89,7 @@ class Driver {
   // False only after a `restart` whose game failed to start again.
   bool running() const { return app_ != nullptr; }
   GameApp& app() { return *app_; }
-  engine::TestDevice& device() { return device_; }
+  engine::ScriptedDevice& device() { return device_; }
 
  private:
   explicit Driver(DriverOptions options) : options_(std::move(options)), networkOn_(!options_.offline) {}
@@ -107,7 +107,7 @@ class Driver {
   std::unique_ptr<engine::Http> publisherHttp_;
   std::unique_ptr<engine::SwitchedHttp> http_;
   bool networkOn_ = true;
-  engine::TestDevice device_;
+  engine::ScriptedDevice device_;
   std::filesystem::path tempDir_;
   std::unique_ptr<engine::DataFolder> folder_;  // held for the driver's life, restarts included
   engine::LogCapture log_;
