@@ -104,6 +104,25 @@ TEST_F(GachaTest, AGemPurchaseIsReportedToAnalyticsAndAttribution) {
   EXPECT_EQ(DailyMissionManager::instance->ReportedProgress("D_Gacha_Relic_Box"), 1);
 }
 
+// The item button's red dot lights as soon as a draw makes a combine possible, not at the next visit
+// to the item panel.
+TEST_F(GachaTest, ADrawThatCompletesFiveCopiesLightsTheItemButtonsDot) {
+  for (GachaType type : {GachaType::Weapon, GachaType::Costume}) {
+    const bool weapon = type == GachaType::Weapon;
+    SCOPED_TRACE(weapon ? "weapon" : "costume");
+    Start([weapon](engine::PrefStore& prefs) {
+      prefs.SetInt("gem", 1000);
+      prefs.SetInt(weapon ? "weaponSumD" : "costumeSumD", 4);
+      prefs.SetInt(weapon ? "weaponSumE" : "costumeSumE", 4);
+    });
+    const char* dot = weapon ? "callIconItem0" : "callIconItem1";
+    ASSERT_FALSE(Node(dot).activeSelf());
+    gacha().OnGachaButtonClicked(type, 11, false, 100);
+    game().Frames(1);
+    EXPECT_TRUE(Node(dot).activeSelf());
+  }
+}
+
 TEST_F(GachaTest, ElevenDrawsAt299RaiseTheWeaponLevelAndTheGaugeStartsOver) {
   Start([](engine::PrefStore& prefs) {
     prefs.SetInt("gem", 100);
