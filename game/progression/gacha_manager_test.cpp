@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -274,6 +275,36 @@ TEST_F(GachaTest, TheOddsPanelNamesTheRanksOfTheBoxLevel) {
   Tap("GachaProbabilityPanelOffBtn");
   EXPECT_FALSE(gacha().GachaProbabilityPanel->activeSelf());
   EXPECT_TRUE(gacha().LvSliderObj->activeSelf());
+}
+
+// The odds overlay belongs to the gacha panel: however the panel closes (its close button, another
+// menu, the back key), it closes with it and the level gauges it covered come back.
+TEST_F(GachaTest, TheOddsOverlayClosesWithItsPanel) {
+  const std::function<void(GachaTest&)> closers[] = {
+      [](GachaTest& t) { t.Tap("gachaCloseBtn"); },
+      [](GachaTest&) { PanelOnOffManager::instance->PanelOnOff(1); },
+      [](GachaTest& t) {
+        t.game().engine().QueueBackKey();
+        t.game().Frames(1);
+      },
+  };
+  for (size_t i = 0; i < std::size(closers); ++i) {
+    SCOPED_TRACE(i);
+    Start();
+    Tap("weaponProbBtn");
+    ASSERT_TRUE(Node("GachaProbabilityPanel").activeInHierarchy());
+    ASSERT_FALSE(Node("LvSliderObj").activeInHierarchy());
+    closers[i](*this);
+    ASSERT_FALSE(Node("gachaPanel").activeSelf());
+    EXPECT_FALSE(Node("GachaProbabilityPanel").activeSelf());
+    PanelOnOffManager::instance->PanelOnOff(4);
+    game().Frames(1);
+    EXPECT_FALSE(Node("GachaProbabilityPanel").activeInHierarchy());
+    EXPECT_TRUE(Node("LvSliderObj").activeInHierarchy());
+    Tap("weaponProbBtn");  // and it opens again as before
+    EXPECT_TRUE(Node("GachaProbabilityPanel").activeInHierarchy());
+    EXPECT_FALSE(Node("LvSliderObj").activeInHierarchy());
+  }
 }
 
 TEST_F(GachaTest, WithoutAnAdNetworkTheFreeDrawIsUnavailable) {
