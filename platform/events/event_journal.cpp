@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -69,16 +70,63 @@ void AppendString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// Doubles as the JSON library prints them (shortest form that reads back, "1.0" for whole numbers);
-// JSON has no NaN or infinity, so those are null.
+// Doubles in the JSON library's layout: the shortest digits that read back to the same double, plain
+// from 1e-5 up to 15 integer digits ("1.0" for whole numbers, "0.0001", "123456.789"), otherwise
+// scientific with at least two exponent digits ("1e+16", "1.5e-07"). JSON has no NaN or infinity, so
+// those are null.
 void AppendDouble(std::string& out, double value) {
   if (!std::isfinite(value)) {
     out += "null";
     return;
   }
-  std::array<char, 64> digits{};
-  const char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
-  out.append(digits.data(), static_cast<size_t>(end - digits.data()));
+  if (std::signbit(value)) {
+    out += '-';
+    value = -value;
+  }
+  if (value == 0) {
+    out += "0.0";
+    return;
+  }
+  // "d.ddde±x": the significant digits without the point, and the exponent.
+  std::array<char, 32> scientific{};
+  const char* end = std::to_chars(scientific.data(), scientific.data() + scientific.size(), value,
+                                  std::chars_format::scientific)
+                        .ptr;
+  const std::string_view text(scientific.data(), static_cast<size_t>(end - scientific.data()));
+  const size_t e = text.find('e');
+  std::array<char, 20> digitBuffer{};
+  size_t k = 0;
+  for (size_t i = 0; i < e; ++i) {
+    if (text[i] != '.') digitBuffer[k++] = text[i];
+  }
+  const std::string_view digits(digitBuffer.data(), k);
+  int exponent = 0;
+  std::from_chars(text.data() + e + 2, text.data() + text.size(), exponent);
+  if (text[e + 1] == '-') exponent = -exponent;
+  // The point sits after `n` digits: value = 0.digits * 10^n.
+  const int n = exponent + 1;
+  const int len = static_cast<int>(k);
+  constexpr int kMaxPlain = 15, kMinPlain = -4;
+  if (len <= n && n <= kMaxPlain) {
+    out += digits;
+    out.append(static_cast<size_t>(n - len), '0');
+    out += ".0";
+  } else if (0 < n && n <= kMaxPlain) {
+    out += digits.substr(0, static_cast<size_t>(n));
+    out += '.';
+    out += digits.substr(static_cast<size_t>(n));
+  } else if (kMinPlain < n && n <= 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-n), '0');
+    out += digits;
+  } else {
+    out += digits[0];
+    if (len > 1) {
+      out += '.';
+      out += digits.substr(1);
+    }
+    fmt::format_to(std::back_inserter(out), "e{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
+  }
 }
 
 void AppendValue(std::string& out, const ServiceValue& value) {
