@@ -1,9 +1,5 @@
 #include "platform/events/event_journal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -151,17 +147,6 @@ void AppendKey(std::string& out, std::string_view key) {
   out += ':';
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 EventJournal::EventJournal(std::filesystem::path folder, std::function<engine::DateTime()> clock,
@@ -169,8 +154,7 @@ EventJournal::EventJournal(std::filesystem::path folder, std::function<engine::D
     : folder_(std::move(folder)),
       filePath_(folder_.empty() ? folder_ : folder_ / kFileName),
       clock_(std::move(clock)),
-      maxBytes_(maxBytes),
-      keptFiles_(keptFiles) {}
+      file_(filePath_, maxBytes, keptFiles, engine::RotatingFile::NumberBeforeExtension) {}
 
 EventJournal::~EventJournal() {
   Flush();
@@ -251,35 +235,16 @@ std::vector<std::string> EventJournal::Lines() const {
   return lines;
 }
 
-void EventJournal::Rotate() {
-  const std::filesystem::path& file = filePath_;
-  std::error_code ignored;
-  const auto size = std::filesystem::file_size(file, ignored);
-  if (ignored || size + pending_.size() <= maxBytes_) return;
-  // events.jsonl -> events.1.jsonl -> events.2.jsonl ...; the oldest beyond keptFiles_ goes.
-  auto numbered = [&](int n) { return folder_ / ("events." + std::to_string(n) + ".jsonl"); };
-  std::filesystem::remove(numbered(keptFiles_), ignored);
-  for (int n = keptFiles_ - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ignored);
-  if (keptFiles_ >= 1) {
-    std::filesystem::rename(file, numbered(1), ignored);
-  } else {
-    std::filesystem::remove(file, ignored);
-  }
-}
-
 void EventJournal::Flush() {
   if (folder_.empty() || pending_.empty()) return;
   std::error_code created;
   std::filesystem::create_directories(folder_, created);
-  Rotate();
-  const int fd = ::open(FilePath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  bool ok = fd >= 0;
-  if (ok) {
-    // A file made by an older build or another tool may be open to others; it is ours alone.
-    ::fchmod(fd, 0600);
-    ok = WriteAll(fd, pending_);
-    ok = ::close(fd) == 0 && ok;
-  }
+  // Opened for each frame's lines only, so a tool that moves or removes the file between frames
+  // finds it again at the next frame.
+  int error = file_.Append(pending_);
+  const int closed = file_.Close();
+  if (error == 0) error = closed;
+  const bool ok = error == 0;
   if (ok) {
     pending_.clear();
     failedOnce_ = false;
@@ -287,7 +252,7 @@ void EventJournal::Flush() {
   }
   if (!failedOnce_) {
     engine::Log::Warning("[PLATFORM] Cannot write {}: {}; the events are kept and written later",
-                         FilePath().string(), std::strerror(errno));
+                         FilePath().string(), std::strerror(error));
     failedOnce_ = true;
   }
 }
