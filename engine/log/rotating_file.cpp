@@ -1,11 +1,11 @@
 #include "engine/log/rotating_file.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 
 namespace engine {
 
@@ -13,13 +13,13 @@ namespace fs = std::filesystem;
 
 fs::path RotatingFile::NumberAfterName(const fs::path& file, int n) {
   fs::path numbered = file;
-  numbered += "." + std::to_string(n);
+  numbered += fmt::format(".{}", n);
   return numbered;
 }
 
 fs::path RotatingFile::NumberBeforeExtension(const fs::path& file, int n) {
   fs::path numbered = file.parent_path() / file.stem();
-  numbered += "." + std::to_string(n);
+  numbered += fmt::format(".{}", n);
   numbered += file.extension();
   return numbered;
 }
