@@ -1,5 +1,7 @@
 #include "game/combat/challenge_manager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/anim/animator.h"
@@ -73,7 +75,7 @@ void Recompute() {
 // The HUD's "+amount" pop-up over a counter, grown and then shrunk back by the HUD.
 void ShowGain(engine::Text* text, double amount) {
   if (text == nullptr) return;
-  text->text = "+" + Big(amount);
+  text->text = fmt::format("+{}", Big(amount));
   text->node().localScale = {1.5f, 1.5f, 1};
 }
 
