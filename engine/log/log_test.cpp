@@ -108,7 +108,7 @@ TEST(Log, TheFileAndItsFolderArePrivateAndStaySoWhenRotated) {
 }
 
 // A disk that takes no more bytes: every line fails, the game goes on, one line says so and closing
-// gives the count. The file size limit stands in for a full disk (a link to /dev/full is refused now).
+// gives the count. The file size limit stands in for a full disk.
 TEST(Log, AFullDiskIsReportedOnceAndNeverThrown) {
   TempFolder temp;
   const std::filesystem::path folder = temp / "logs";
