@@ -46,8 +46,10 @@ int RotatingFile::Close() {
 }
 
 int RotatingFile::Open() {
-  fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-  if (fd_ < 0) return errno;
+  // Without blocking: a fifo at the name would otherwise hold the game until someone reads it.
+  fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+               S_IRUSR | S_IWUSR);
+  if (fd_ < 0) return errno == ENXIO ? kNotOwnFile : errno;
   struct stat info {};
   // Only a plain file of ours: never a device, a fifo or another user's file.
   if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {

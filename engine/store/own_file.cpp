@@ -31,12 +31,20 @@ std::string OpenError(const std::filesystem::path& file, int code) {
 }  // namespace
 
 int OwnFile::Open(const std::filesystem::path& file, int flags, std::string& error) {
-  const int fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  // Without blocking: a fifo at the name would otherwise hold the game until someone opens its other
+  // end. Regular files do not heed the flag, and it is cleared again.
+  const int fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR);
   if (fd < 0) {
-    error = OpenError(file, errno);
+    if (errno == ENXIO) {
+      error = fmt::format("{} is not a regular file of this user; refusing to write to it", file.string());
+    } else {
+      error = OpenError(file, errno);
+    }
     return -1;
   }
-  return Checked(fd, file, error);
+  if (Checked(fd, file, error) < 0) return -1;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 int OwnFile::CreateTemporary(const std::filesystem::path& file, std::string& error) {
