@@ -168,6 +168,12 @@ struct DataCtrl {
   static inline DateTextPref LastDailyMissionDate{"lastDailyMissionDate"};
   // The UTC day the saved missions were drawn for; the save stamp above moves with every save.
   static inline DateTextPref DailyMissionDrawDate{"dailyMissionDrawDate"};
+  // The last trusted day each daily payout was paid for (DayAuthority): the claim, the premium bonus,
+  // the boosters' free uses and the mission set.
+  static inline DateTextPref DailyRewardDay{"dailyRewardDay"};
+  static inline DateTextPref PremiumBonusDay{"premiumBonusDay"};
+  static inline DateTextPref BoosterFreeUsesDay{"boosterFreeUsesDay"};
+  static inline DateTextPref DailyMissionDay{"dailyMissionDay"};
 
   // Tutorial and opponent behaviour.
   static inline BoolPref TutorialDone{"tutorialDone", false};

@@ -10,6 +10,7 @@
 #include "engine/net/web_request.h"
 #include "engine/store/pref_store.h"
 #include "game/core/data_ctrl.h"
+#include "game/core/day_authority.h"
 #include "game/core/keep_first_instance.h"
 #include "game/core/selvane_server_date_time.h"
 #include "platform/platform.h"
@@ -142,6 +143,9 @@ void TimerManager::Initialized(engine::DateTime fetched) {
   if (!connectedBefore) DataCtrl::LastConnexion = _currentTime;
   // A save from before the install date was kept gets one at its next trusted time.
   if (store != nullptr && !store->HasKey(DataCtrl::InstallDate.key())) DataCtrl::InstallDate = _currentTime;
+  // The day authority hears the new time before anyone else: a listener of the events below that
+  // asks it for the day gets the day of this answer.
+  if (DayAuthority::Instance != nullptr) DayAuthority::Instance->TrustedTimeReceived(_currentTime);
   OnTimerInitialized.Raise();
   CheckIfTimeSkipped();
   // Measured: from here on the time away counts from now, not from the last tick before the player

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/content/game_content.h"
+#include "game/core/day_authority.h"
 #include "game/core/game_config.h"
 #include "game/core/timer_manager.h"
 #include "game/presentation/language_manager.h"
@@ -219,6 +220,8 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   root.AddChild("HXSocialAdapter").AddComponent<halvex::HXSocialAdapter>();
   content.sceneDefaults.Apply(root.AddChild("GameConfig").AddComponent<GameConfig>());
   root.AddChild("LocalizationManager").AddComponent<LocalizationManager>();
+  // The day authority first: it settles an older save's paid days before the clock's first answer.
+  root.AddChild("DayAuthority").AddComponent<DayAuthority>();
   root.AddChild("TimerManager").AddComponent<TimerManager>();
   BuildOptionPanel(root.AddChild("OptionManager").AddComponent<OptionManager>(), content);
 
