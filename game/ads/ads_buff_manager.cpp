@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
-#include "engine/device/device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/random/random.h"
@@ -19,6 +19,7 @@
 #include "game/combat/player_controller.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
+#include "game/core/day_authority.h"
 #include "game/core/events_manager.h"
 #include "game/core/game_manager.h"
 #include "game/presentation/audio_manager.h"
@@ -117,15 +118,22 @@ void AdsBuffManager::SetAutoTouch(bool on) {
 }
 
 void AdsBuffManager::CheckNewDay() {
-  const engine::Device* device = engine().device();
-  if (device == nullptr) return;
-  today_ = device->Now().Date();
-  const engine::DateTime last = DataCtrl::LastPlayedDate.Get();
-  // No date stored yet: the first start keeps every default (one use of each, no timers).
-  if (last == engine::DateTime()) return;
-  // A new calendar date, not a new day of the month: 5 April after 5 March is a new day.
-  if (last.Date() == today_) return;
+  // Told at once when the trusted day is known already, then at every new trusted day; without a
+  // trusted time yet the counts stay as saved until it comes.
+  if (DayAuthority::Instance == nullptr) return;
+  Listen(DayAuthority::Instance->OnDayTurned([this](engine::DateTime) { NewDay(); }));
+}
+
+void AdsBuffManager::NewDay() {
+  // The first day heard since the scene started (at once, or once an offline start gets its trusted
+  // time) clears yesterday's timers when it is new; a day that turns while the game runs leaves the
+  // running boosts to count on.
+  const bool first = !std::exchange(heardDay_, true);
+  DayAuthority* days = DayAuthority::Instance;
+  if (days == nullptr || !days->IsDue(DailyPayout::BoosterFreeUses)) return;
+  days->MarkPaid(DailyPayout::BoosterFreeUses);
   RestoreFreeUses();
+  if (!first) return;
   DataCtrl::AdsRandomGemRemainTime = 0;
   DataCtrl::AdsAutoTouchRemainTime = 0;
   DataCtrl::AdsX2BuffRemainTime = 0;
@@ -137,17 +145,6 @@ void AdsBuffManager::RestoreFreeUses() {
   DataCtrl::AdsAutoFreeCount = 1;
   DataCtrl::AdsX2BuffFreeCount = 1;
   DataCtrl::AdsX2GoldExpFreeCount = 1;
-}
-
-void AdsBuffManager::CheckDateTurned() {
-  const engine::Device* device = engine().device();
-  if (device == nullptr || today_ == engine::DateTime()) return;
-  const engine::DateTime now = device->Now().Date();
-  if (now == today_) return;
-  // Midnight passed while the game ran. The last-played date moves on at the next focus change, so the
-  // next start would not see the new day: its free uses come back now. Running boosts count on.
-  today_ = now;
-  RestoreFreeUses();
 }
 
 void AdsBuffManager::Refuse() {
@@ -257,7 +254,6 @@ engine::Routine AdsBuffManager::AdsCoolTime() {
 }
 
 void AdsBuffManager::CoolTimeStep() {
-  CheckDateTurned();
   if (DataCtrl::AdsRandomGemRemainTime > 0)
     DataCtrl::AdsRandomGemRemainTime = std::max(0, DataCtrl::AdsRandomGemRemainTime - 1);
 

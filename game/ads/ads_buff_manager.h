@@ -1,6 +1,6 @@
 #pragma once
 // The boosters: a random gem gift, auto-touch and two five-minute buffs (double ability, double gold
-// and EXP), each with free uses per calendar day and, once those are gone, a rewarded video. It counts
+// and EXP), each with free uses per trusted day and, once those are gone, a rewarded video. It counts
 // the running buffs down once a second (also across restarts, through the saved remaining times) and
 // holds the multipliers the player's stats read.
 
@@ -89,14 +89,14 @@ class AdsBuffManager : public engine::Behaviour {
   engine::Routine AdsCoolTime();
   void Refuse();
   void RestoreFreeUses();
-  // A new local date while the game runs restores the day's free uses.
-  void CheckDateTurned();
+  // A trusted day not paid yet restores the day's free uses.
+  void NewDay();
   void UpdateBuffRow(Row& row, int freeCount, int remaining);
   void Recompute();
 
   bool videoPlaying_ = false;
   bool panelShown_ = false;
-  engine::DateTime today_;  // the local date whose free uses are on offer
+  bool heardDay_ = false;  // a trusted day has been told since the scene started
 };
 
 }  // namespace game

@@ -8,11 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "driver/driver.h"
+#include "driver/testing/driver_script.h"
 #include "game/ads/scripted_rewarded_video.h"
 #include "game/core/data_ctrl.h"
-#include "driver/driver.h"
 #include "game/rewards/daily_mission_manager.h"
-#include "driver/testing/driver_script.h"
+#include "game/testing/real_time_publisher.h"
 #include "game/testing/scenario.h"
 
 namespace game {
@@ -121,43 +122,49 @@ TEST(Boosters, AVideoClosedEarlyGrantsNothingAndTheRowIsOfferedAgain) {
   EXPECT_NE(run.lines[2].dump().find("Rewarded video failed at: GoldExpBuff"), std::string::npos);
 }
 
-// A new day is a new calendar date: the same day of the next month restores the free uses; a restart on
-// the same date does not.
-TEST(Boosters, FreeUsesComeBackOnANewDateNotOnTheSameDayOfTheMonth) {
+// A new day is a new trusted day: a month later, on the same day of the month, the free uses and the
+// timers are back; a restart on the same day brings nothing back. A first start offers the day's uses.
+TEST(Boosters, FreeUsesComeBackOnANewTrustedDayNotOnARestart) {
   const Played run = Play(
       "wait 3\n"
+      "prefs adsRandomGemFreeCount\n"
       "tap BottomBtn8\n"
       "tap boosterBtn2\n"
-      "focus off\n"  // the game notes the date it was played on
+      "focus off\n"
       "focus on\n"
       "restart\n"
       "wait 3\n"
-      "prefs adsX2BuffFreeCount adsRandomGemFreeCount\n"
-      "clock +2678400\n"  // 5 April
+      "prefs adsX2BuffFreeCount adsX2BuffRemainTime\n"
+      "away 2678400\n"  // 5 April
       "restart\n"
       "wait 3\n"
       "prefs adsX2BuffFreeCount adsRandomGemFreeCount adsX2BuffRemainTime\n",
       "2024-03-05T12:00:00Z");
-  ASSERT_EQ(run.lines.size(), 2u) << run.output;
-  EXPECT_EQ(run.lines[0]["prefs"]["adsX2BuffFreeCount"]["value"], 0);
-  // The first start kept the default of one random gem, not the daily three.
-  EXPECT_EQ(run.lines[0]["prefs"]["adsRandomGemFreeCount"]["type"], nullptr);
-  EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffFreeCount"]["value"], 1);
-  EXPECT_EQ(run.lines[1]["prefs"]["adsRandomGemFreeCount"]["value"], 3);
-  EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffRemainTime"]["value"], 0);
+  ASSERT_EQ(run.lines.size(), 3u) << run.output;
+  EXPECT_EQ(run.lines[0]["prefs"]["adsRandomGemFreeCount"]["value"], AdsBuffManager::kRandomGemDailyMax);
+  EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffFreeCount"]["value"], 0);
+  EXPECT_GT(run.lines[1]["prefs"]["adsX2BuffRemainTime"]["value"], 290) << "the same day's buff runs on";
+  EXPECT_EQ(run.lines[2]["prefs"]["adsX2BuffFreeCount"]["value"], 1);
+  EXPECT_EQ(run.lines[2]["prefs"]["adsRandomGemFreeCount"]["value"], AdsBuffManager::kRandomGemDailyMax);
+  EXPECT_EQ(run.lines[2]["prefs"]["adsX2BuffRemainTime"]["value"], 0);
 }
 
-// The boosters' own logic on the real scene, with the device clock in hand.
+// The boosters' own logic on the real scene, with the device clock and real time in hand.
 struct BoosterTest : ::testing::Test {
+  testing::RealTimePublisher world;
   std::unique_ptr<testing::Scenario> game;
 
-  // A start at `now` (UTC, which is the device's local time here) after a last visit on `lastPlayed`.
-  void Start(engine::DateTime now, const char* lastPlayed) {
+  // A start at `now` (UTC, which is the device's local time here) with the free uses last given on the
+  // trusted day `paidDay`.
+  void Start(engine::DateTime now, const char* paidDay) {
     game.reset();
-    game = std::make_unique<testing::Scenario>(GameOptions{}, testing::Scenario::Touch::ByHand);
+    GameOptions options;
+    world.Serve(options);
+    game = std::make_unique<testing::Scenario>(options, testing::Scenario::Touch::ByHand);
+    world.Follow(game->device);
     game->device.SetUtcOffset(engine::TimeSpan());
     game->device.SetUtcNow(now);
-    game->prefs().SetString("LastPlayedDate", lastPlayed);
+    game->prefs().SetString("boosterFreeUsesDay", paidDay);
     game->StartInGame();
     game->Frames(2);
   }
@@ -199,23 +206,32 @@ TEST_F(BoosterTest, AFreeUseIsABoosterButNotAWatchedAdAVideoIsBoth) {
   }
 }
 
-// Past midnight while the game runs the new date's free uses come back at once, so a session that
-// spans midnight (and moves the last-played date on) does not cost the next day its uses.
-TEST_F(BoosterTest, MidnightWhileTheGameRunsBringsTheFreeUsesBackAndRunningBoostsCountOn) {
-  Start(engine::DateTime(2024, 3, 7, 23, 59, 0, engine::DateTimeKind::Utc), "03/06/2024 00:00:00");
+// Past the trusted midnight while the game runs the new day's free uses come back at once and running
+// boosts count on; a device clock moved a day either way afterwards brings nothing back. (The trusted
+// time runs 25 hours ahead of the server's: its midnight is at 23:00 UTC.)
+TEST_F(BoosterTest, MidnightWhileTheGameRunsBringsTheFreeUsesBackOnceAndRunningBoostsCountOn) {
+  Start(engine::DateTime(2024, 3, 7, 22, 59, 0, engine::DateTimeKind::Utc), "03/07/2024 00:00:00");
   EXPECT_EQ(DataCtrl::AdsRandomGemFreeCount, AdsBuffManager::kRandomGemDailyMax);
   buffs().OnBtnClick(AdPlacement::RandomGem);
   buffs().OnBtnClick(AdPlacement::AbilityBuff);
   EXPECT_EQ(DataCtrl::AdsRandomGemFreeCount, AdsBuffManager::kRandomGemDailyMax - 1);
   EXPECT_EQ(DataCtrl::AdsX2BuffFreeCount, 0);
   game->Seconds(30);
-  EXPECT_EQ(DataCtrl::AdsX2BuffFreeCount, 0) << "still 7 March";
+  EXPECT_EQ(DataCtrl::AdsX2BuffFreeCount, 0) << "still 8 March";
   game->Seconds(40);
   EXPECT_EQ(DataCtrl::AdsRandomGemFreeCount, AdsBuffManager::kRandomGemDailyMax);
   EXPECT_EQ(DataCtrl::AdsX2BuffFreeCount, 1);
   EXPECT_EQ(DataCtrl::AdsX2GoldExpFreeCount, 1);
   EXPECT_NEAR(DataCtrl::AdsX2BuffRemainTime, 300 - 70, 2);
   EXPECT_EQ(buffs().adsAbilityBuff, 2);
+
+  buffs().OnBtnClick(AdPlacement::GoldExpBuff);
+  ASSERT_EQ(DataCtrl::AdsX2GoldExpFreeCount, 0);
+  for (double days : {-1.0, 2.0, -1.0}) {
+    world.MoveDeviceClock(engine::TimeSpan::FromDays(days));
+    game->Seconds(3);
+    EXPECT_EQ(DataCtrl::AdsX2GoldExpFreeCount, 0) << days;
+  }
 }
 
 }  // namespace

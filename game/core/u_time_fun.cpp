@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "game/core/data_ctrl.h"
+#include "game/core/day_authority.h"
 #include "game/core/u_time.h"
 #include "game/presentation/message_manager.h"
 
@@ -44,11 +45,15 @@ void UTimeFun::SettleRewardDay(engine::DateTime received) {
   hour = rewardTime.Hour();
   month = rewardTime.Month();
   day = rewardTime.Day();
+  // Once the trusted day is known the claim is the day authority's: this calendar runs nine hours
+  // ahead of it and would open or close the claim on the wrong day for part of every day.
+  const DayAuthority* days = DayAuthority::Instance;
+  if (days != nullptr && days->HasDay()) return;
+  // Before that, a reward day that matches the one last paid closes the claim. A mismatch opens
+  // nothing: the claim opens only for a trusted day not paid yet, else a quick restart pays again.
   if (DataCtrl::DayCheck == day && DataCtrl::MonthCheck == month) {
     DataCtrl::RewardReceived = true;
-  } else {
-    DataCtrl::RewardReceived = false;
-    DataCtrl::AdsRewardReceived = false;
+    DataCtrl::AdsRewardReceived = true;
   }
 }
 

@@ -26,23 +26,31 @@ TEST(UTimeFunTest, TheRewardDayRollsOverTheMonthAndTheYear) {
       {DateTime(2024, 2, 28, 13, 59, 0, DateTimeKind::Utc), 2, 29, 23},
       {DateTime(2024, 12, 30, 20, 0, 0, DateTimeKind::Utc), 1, 1, 6},
   };
+  // No trusted time (no publisher): the check has the claim to itself.
   testing::Scenario game;
   game.StartInGame();
   ASSERT_NE(UTimeFun::uTimeFun, nullptr);
   UTimeFun& check = *UTimeFun::uTimeFun;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.received.ToInvariantString());
-    DataCtrl::RewardReceived = true;
     check.SettleRewardDay(c.received);
     EXPECT_EQ(check.month, c.month);
     EXPECT_EQ(check.day, c.day);
     EXPECT_EQ(check.hour, c.hour);
+    // Another reward day than the one last paid opens nothing: only a trusted day can.
+    DataCtrl::RewardReceived = false;
+    check.SettleRewardDay(c.received);
     EXPECT_FALSE(DataCtrl::RewardReceived.Get());
+    DataCtrl::RewardReceived = true;
+    check.SettleRewardDay(c.received);
+    EXPECT_TRUE(DataCtrl::RewardReceived.Get());
     // The stored reward day matches: today's reward is taken.
+    DataCtrl::RewardReceived = false;
     DataCtrl::DayCheck = c.day;
     DataCtrl::MonthCheck = c.month;
     check.SettleRewardDay(c.received);
     EXPECT_TRUE(DataCtrl::RewardReceived.Get());
+    DataCtrl::DayCheck = 0;
   }
 }
 

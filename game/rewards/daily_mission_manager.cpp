@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
+#include "game/core/day_authority.h"
 #include "game/core/events_manager.h"
 #include "game/core/game_config.h"
 #include "game/core/timer_manager.h"
@@ -148,38 +149,57 @@ void DailyMissionManager::Start() {
   Listen(OptionManager::OnLanguageChanged.Subscribe([this] { UpdateDescriptions(); }));
 }
 
-engine::DateTime DailyMissionManager::UtcToday() const {
-  const engine::Device* device = engine().device();
-  return device != nullptr ? device->UtcNow().Date() : engine::DateTime();
-}
-
 void DailyMissionManager::StartUp() {
   const int extraGems = GameConfig::Instance != nullptr ? GameConfig::Instance->dailyExtraMissionReward : 25;
   allMissions = Catalogue(extraGems);
-  // The day the saved set was drawn for; a save from before the draw date was kept apart has only
-  // its last save's stamp.
-  const engine::DateTime drawn = DataCtrl::DailyMissionDrawDate.Get() != engine::DateTime()
-                                     ? DataCtrl::DailyMissionDrawDate.Get()
-                                     : DataCtrl::LastDailyMissionDate.Get();
   started_ = true;
-  if (drawn.Date() == UtcToday()) {
-    drawDate_ = drawn.Date();
-    Load();
+  // The saved set carries on until the day authority finds a trusted day it was not drawn for; the day
+  // it was drawn for is the missions' paid day (none: drawn before any trusted time, then it becomes
+  // the set of the first trusted day that comes).
+  drawDate_ = DayAuthority::PaidDay(DailyPayout::DailyMissions);
+  Load();
+  if (DayAuthority::Instance != nullptr) {
+    startingUp_ = true;
+    Listen(DayAuthority::Instance->OnDayTurned([this](engine::DateTime) { DayTurned(); }));
+    startingUp_ = false;
   }
-  // A new day, or nothing usable saved for today: no day goes without missions.
+  // Offline from the start and nothing saved: a set to play now, dated when the trusted day comes, so
+  // no progress is lost waiting for it.
   if (activeMissions.empty()) NewDay();
   UpdateXPBar();
   CheckMilestones();
   if (DataCtrl::AttendanceDay >= 0) UpdateMissionProgress("D_Player_Login", 1);
 }
 
+void DailyMissionManager::DayTurned() {
+  DayAuthority* days = DayAuthority::Instance;
+  if (!started_ || days == nullptr || !days->IsDue(DailyPayout::DailyMissions)) return;
+  if (!activeMissions.empty() && drawDate_ == engine::DateTime()) {
+    // The set drawn before any trusted time is this day's: its progress and claims stand.
+    days->MarkPaid(DailyPayout::DailyMissions);
+    drawDate_ = days->Today();
+    return;
+  }
+  const bool duringPlay = !activeMissions.empty();
+  if (duringPlay) engine::Log::Info("[MISSIONS] A new trusted day: a fresh set of daily missions");
+  NewDay();
+  // Playing on across midnight is the new day's login; a start reports its own after this.
+  if (duringPlay && !startingUp_ && DataCtrl::AttendanceDay >= 0) UpdateMissionProgress("D_Player_Login", 1);
+}
+
 void DailyMissionManager::NewDay() {
   SelectDailyMissions();
   currentXP = 0;
   milestoneClaimed.fill(false);
-  drawDate_ = UtcToday();
+  DayAuthority* days = DayAuthority::Instance;
+  if (days != nullptr && days->HasDay()) {
+    days->MarkPaid(DailyPayout::DailyMissions);
+    drawDate_ = days->Today();
+  } else {
+    drawDate_ = engine::DateTime();
+  }
   const engine::Device* device = engine().device();
-  DataCtrl::DailyMissionDrawDate = device != nullptr ? device->UtcNow() : drawDate_;
+  if (device != nullptr) DataCtrl::DailyMissionDrawDate = device->UtcNow();
   UpdateXPBar();
   CheckMilestones();
   Save();
@@ -460,7 +480,7 @@ void DailyMissionManager::OpenDailyMissionsPanel() {
     engine::Log::Info("TimerManager not initialized yet");
     return;
   }
-  if (started_ && drawDate_ != UtcToday()) NewDay();
+  // A new day's set is drawn as the trusted day turns, not here: the tab shows what is current.
   UpdateXPBar();
 }
 
@@ -470,15 +490,6 @@ void DailyMissionManager::UpdateDescriptions() {
 }
 
 void DailyMissionManager::LateUpdate(float /*dt*/) {
-  if (!started_) return;
-  // The set rolls over at UTC midnight while the game runs, once the clock is trusted; before any save
-  // of the new day, so a saved set always belongs to the day it was drawn for.
-  if (drawDate_ != UtcToday() && TrustedClock()) {
-    engine::Log::Info("[MISSIONS] A new UTC day: a fresh set of daily missions");
-    NewDay();
-    // Playing on across midnight is the new day's login.
-    if (DataCtrl::AttendanceDay >= 0) UpdateMissionProgress("D_Player_Login", 1);
-  }
   if (dirty_) Save();
 }
 

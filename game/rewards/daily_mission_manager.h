@@ -1,5 +1,5 @@
 #pragma once
-// The daily missions: every UTC day a set drawn from the catalogue, progress reported by mission id from
+// The daily missions: every trusted day a set drawn from the catalogue, progress reported by mission id from
 // all over the game, claims that pay mission points or gems, and the points' bar with six chests. The
 // day's state is one saved JSON record, written at most once a frame, after the frame's reports.
 
@@ -96,12 +96,15 @@ class DailyMissionManager : public engine::Behaviour {
   void HideGemRows();
   void RedrawRows();
   std::string Description(const DailyMissionData& mission) const;
-  engine::DateTime UtcToday() const;
+  // A trusted day the set was not drawn for: a fresh set, or the first date of one drawn offline.
+  void DayTurned();
   void MarkDirty() { dirty_ = true; }
 
   bool started_ = false;
   bool dirty_ = false;
-  engine::DateTime drawDate_;  // the UTC date the set was drawn for
+  bool startingUp_ = false;
+  // The trusted day the set was drawn for; minimum while it was drawn before any trusted time.
+  engine::DateTime drawDate_;
   std::array<double, kCatalogueSize> reported_{};
   std::array<bool, kCatalogueSize> told_{};
   std::string text_;  // the saved text's buffer, reused by every save

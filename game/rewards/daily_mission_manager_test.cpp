@@ -191,48 +191,69 @@ TEST_F(DailyMissionTest, AHiddenGemMissionDoneDoesNotLightTheDot) {
   EXPECT_FALSE(missions().callIcon->activeSelf());
 }
 
-TEST_F(DailyMissionTest, TheSetRollsOverAtUtcMidnightWhileTheGameRuns) {
+TEST_F(DailyMissionTest, TheSetRollsOverAtTheTrustedMidnightWhileTheGameRuns) {
   Start();
   Place("D_Kill_Opponent");
   missions().UpdateMissionProgress("D_Kill_Opponent", 20);
   missions().ClaimMissionReward(DailyMissionManager::kHiddenRows);
   ASSERT_EQ(missions().currentXP, 10);
-  game->device.Advance(TimeSpan::FromHours(12));  // 00:00 on the 8th
-  game->Frames(2);
-  EXPECT_EQ(missions().DrawDate(), DateTime(2024, 3, 8, 0, 0, 0, DateTimeKind::Utc).Date());
+  EXPECT_EQ(missions().DrawDate(), DateTime(2024, 3, 8, 0, 0, 0));
+  // Eleven hours of real time: 23:00 UTC, the trusted clock's midnight (it runs 25 hours ahead).
+  game->device.Advance(TimeSpan::FromHours(11));
+  game->Seconds(1.5);
+  EXPECT_EQ(missions().DrawDate(), DateTime(2024, 3, 9, 0, 0, 0));
   EXPECT_EQ(missions().currentXP, 0);
   for (const DailyMissionData& m : missions().activeMissions) {
     // The player is in the game on the new day: that is the day's login.
     EXPECT_EQ(m.currentAmount, m.missionId == "D_Player_Login" ? 1 : 0) << m.missionId;
   }
-  EXPECT_EQ(game->log.Count("[MISSIONS] A new UTC day"), 1u);
+  EXPECT_EQ(game->log.Count("[MISSIONS] A new trusted day"), 1u);
   EXPECT_EQ(Saved()->currentXP, 0);
-  EXPECT_EQ(game->prefs().GetString("dailyMissionDrawDate").substr(0, 10), "03/08/2024");
+  EXPECT_EQ(game->prefs().GetString("dailyMissionDay"), "03/09/2024 00:00:00");
+  EXPECT_EQ(game->prefs().GetString("dailyMissionDrawDate").substr(0, 16), "03/07/2024 23:00");
 }
 
-TEST_F(DailyMissionTest, AStartKeepsTodaysSetAndDrawsAFreshOneForAnotherDrawDay) {
+TEST_F(DailyMissionTest, AStartKeepsTheSetOfItsTrustedDayAndDrawsAFreshOneForAnother) {
   Start();
   Place("D_Kill_Opponent");
   missions().UpdateMissionProgress("D_Kill_Opponent", 4);
   game->Frames(1);
   const std::string saved = game->prefs().GetString("dailyMissionData");
   const std::vector<std::string> ids = Ids();
-  Start(99, [&saved](engine::PrefStore& prefs) {
-    prefs.SetString("dailyMissionData", saved);
-    prefs.SetString("dailyMissionDrawDate", "03/07/2024 08:00:00");
-    prefs.SetString("lastDailyMissionDate", "03/07/2024 11:00:00");
-  });
-  EXPECT_EQ(Ids(), ids);
-  EXPECT_EQ(missions().activeMissions[DailyMissionManager::kHiddenRows].currentAmount, 4);
-  // Saved today, drawn yesterday (the game ran past midnight without a trusted clock): a fresh set.
-  Start(99, [&saved](engine::PrefStore& prefs) {
-    prefs.SetString("dailyMissionData", saved);
-    prefs.SetString("dailyMissionDrawDate", "03/06/2024 23:00:00");
-    prefs.SetString("lastDailyMissionDate", "03/07/2024 11:00:00");
-  });
-  EXPECT_EQ(missions().DrawDate(), DateTime(2024, 3, 7, 0, 0, 0, DateTimeKind::Utc).Date());
-  for (const DailyMissionData& m : missions().activeMissions) {
-    EXPECT_EQ(m.currentAmount, m.missionId == "D_Player_Login" ? 1 : 0) << m.missionId;
+  struct Case {
+    const char* name;
+    const char* missionsDay;  // nullptr: none saved
+    const char* stamped;      // the device's UTC stamps of the draw and the last save
+    bool kept;
+  };
+  const Case cases[] = {
+      {"drawn for today", "03/08/2024 00:00:00", "03/07/2024 08:00:00", true},
+      // Drawn before any trusted time (an offline start): today's set from now on.
+      {"drawn offline", nullptr, "03/07/2024 08:00:00", true},
+      {"drawn yesterday", "03/07/2024 00:00:00", "03/07/2024 08:00:00", false},
+      // The device clock does not come into it, whatever it stamped.
+      {"drawn for today, stamped by a clock set back", "03/08/2024 00:00:00", "03/01/2024 08:00:00", true},
+      {"drawn yesterday, stamped by a clock set forward", "03/07/2024 00:00:00", "03/09/2024 08:00:00",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(99, [&saved, &c](engine::PrefStore& prefs) {
+      prefs.SetString("dailyMissionData", saved);
+      prefs.SetString("dailyMissionDrawDate", c.stamped);
+      prefs.SetString("lastDailyMissionDate", c.stamped);
+      if (c.missionsDay != nullptr) prefs.SetString("dailyMissionDay", c.missionsDay);
+    });
+    EXPECT_EQ(missions().DrawDate(), DateTime(2024, 3, 8, 0, 0, 0));
+    EXPECT_EQ(game->prefs().GetString("dailyMissionDay"), "03/08/2024 00:00:00");
+    if (c.kept) {
+      EXPECT_EQ(Ids(), ids);
+      EXPECT_EQ(missions().activeMissions[DailyMissionManager::kHiddenRows].currentAmount, 4);
+    } else {
+      for (const DailyMissionData& m : missions().activeMissions) {
+        EXPECT_EQ(m.currentAmount, m.missionId == "D_Player_Login" ? 1 : 0) << m.missionId;
+      }
+    }
   }
 }
 

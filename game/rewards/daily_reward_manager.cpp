@@ -14,10 +14,10 @@
 #include "engine/ui/text.h"
 #include "game/combat/opponent_manager.h"
 #include "game/core/data_ctrl.h"
+#include "game/core/day_authority.h"
 #include "game/core/events_manager.h"
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
-#include "game/core/timer_manager.h"
 #include "game/core/u_time_fun.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/localization_manager.h"
@@ -54,6 +54,10 @@ void SetIdleOnly(bool idleOnly) {
   if (OpponentManager::instance != nullptr) OpponentManager::instance->SetIdleOnly(idleOnly);
 }
 
+bool TrustedDay() {
+  return DayAuthority::Instance != nullptr && DayAuthority::Instance->HasDay();
+}
+
 const engine::Culture& PlayerCulture() {
   const engine::Engine* engine = engine::Engine::Current();
   return engine != nullptr ? engine->culture() : engine::Culture::Invariant();
@@ -87,17 +91,26 @@ std::vector<int> DailyRewardManager::ParseAmounts(std::string_view text) {
 void DailyRewardManager::Start() {
   RewardSetting();
   UpdateDailyRewardPanelText();
+  // A first launch asks the second time endpoint as well; it may close a claim already taken today,
+  // never open one (that is the day authority's alone).
   if (DataCtrl::PlayTime <= kFirstLaunchPlayTime && DataCtrl::CurrentTutorialStep == 0 &&
-      UTimeFun::uTimeFun != nullptr) {
+      DataCtrl::AttendanceDay == 0 && UTimeFun::uTimeFun != nullptr) {
     UTimeFun::uTimeFun->DailyRewardPanelOnOff();
   }
-  Listen(TimerManager::OnDayPassed.Subscribe([this] { OpenClaim(); }));
-  if (TimerManager::Instance != nullptr && TimerManager::Instance->dayPassedOnStart) OpenClaim();
+  // Told at once when the trusted day is known already (it turned at the title, or before this scene),
+  // then at every new trusted day: the claim is open exactly while today is not paid.
+  if (DayAuthority::Instance != nullptr) {
+    Listen(DayAuthority::Instance->OnDayTurned([this](engine::DateTime) { SettleClaim(); }));
+  }
 }
 
-void DailyRewardManager::OpenClaim() {
-  DataCtrl::RewardReceived = false;
-  DataCtrl::AdsRewardReceived = false;
+void DailyRewardManager::SettleClaim() {
+  const DayAuthority* days = DayAuthority::Instance;
+  if (days == nullptr || !days->HasDay()) return;
+  const bool open = days->IsDue(DailyPayout::DailyReward);
+  if (DataCtrl::RewardReceived == !open && DataCtrl::AdsRewardReceived == !open) return;
+  DataCtrl::RewardReceived = !open;
+  DataCtrl::AdsRewardReceived = !open;
   UpdateDailyRewardPanelText();
 }
 
@@ -116,7 +129,7 @@ void DailyRewardManager::ClosePanel() {
 }
 
 void DailyRewardManager::DailyRewardPanelOnOff() {
-  if (TimerManager::Instance == nullptr || !TimerManager::Instance->HasInitialized()) {
+  if (!TrustedDay()) {
     engine::Log::Warning("==Timer not initialized");
     return;
   }
@@ -183,10 +196,18 @@ int DailyRewardManager::UpdateDailyObtained() {
 }
 
 void DailyRewardManager::GetRewardBtn() {
-  if (DataCtrl::RewardReceived) {
+  // Paid once per trusted day, whatever the flag says: a flag from an older save or a damaged one must
+  // not pay the same day twice.
+  DayAuthority* days = DayAuthority::Instance;
+  if (DataCtrl::RewardReceived || days == nullptr || !days->IsDue(DailyPayout::DailyReward)) {
+    if (days != nullptr && days->HasDay() && !DataCtrl::RewardReceived) SettleClaim();
     MessageManager::Show(20);  // "try_again_after_12pm"
     return;
   }
+  days->MarkPaid(DailyPayout::DailyReward);
+  // The reward day's day and month, as the first-launch check compares them.
+  DataCtrl::DayCheck = days->Today().Day();
+  DataCtrl::MonthCheck = days->Today().Month();
   const int claimedDay = UpdateDailyObtained();
   EventsManager::GemValueChanged(DataCtrl::DailyRewardGem, "daily_reward");
   if (DataCtrl::AttendanceDay == kCycleDays) DataCtrl::AttendanceDay = 0;

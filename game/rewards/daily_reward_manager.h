@@ -61,7 +61,8 @@ class DailyRewardManager : public engine::Behaviour {
   static std::vector<int> ParseAmounts(std::string_view text);
 
  private:
-  void OpenClaim();
+  // The claim is open exactly while the day authority has today unpaid.
+  void SettleClaim();
 };
 
 }  // namespace game

@@ -2,13 +2,11 @@
 
 #include <utility>
 
-#include "engine/device/device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
-#include "game/core/data_ctrl.h"
+#include "game/core/day_authority.h"
 #include "game/core/events_manager.h"
 #include "game/core/game_config.h"
-#include "game/core/game_manager.h"
 #include "game/effects/object_pooling_manager.h"
 
 namespace game {
@@ -22,7 +20,6 @@ PremiumModeManager::~PremiumModeManager() {
 }
 
 void PremiumModeManager::Start() {
-  lastPlayedAtLaunch_ = DataCtrl::LastPlayedDate;
   GameConfig* config = GameConfig::Instance;
   if (config == nullptr || config->isInit) {
     Init();
@@ -37,26 +34,27 @@ void PremiumModeManager::Init() {
 }
 
 void PremiumModeManager::CheckDailyGems() {
-  if (std::exchange(checked_, true)) return;
-  const engine::Device* device = engine().device();
-  if (device == nullptr) return;
-  // A new day is a later date: the same day of another month is a new day too, and a clock set back
-  // to before the last play pays nothing.
-  if (device->Now().Date() <= lastPlayedAtLaunch_.Date()) return;
+  // From here on every trusted day is heard, the one already known at once; without a trusted time yet
+  // (offline) the bonus waits for it and is paid when it comes.
+  if (std::exchange(checking_, true) || DayAuthority::Instance == nullptr) return;
+  Listen(DayAuthority::Instance->OnDayTurned([this](engine::DateTime) { PayIfDue(); }));
+}
+
+void PremiumModeManager::PayIfDue() {
+  DayAuthority* days = DayAuthority::Instance;
+  if (days == nullptr || !days->IsDue(DailyPayout::PremiumBonus)) return;
+  days->MarkPaid(DailyPayout::PremiumBonus);
   int gems = GameConfig::Instance != nullptr ? GameConfig::Instance->premiumDailyGems : kDefaultGems;
   // A bad remote value must never take gems, nor pay nothing.
   if (gems <= 0) gems = kDefaultGems;
-  paidGems_ = gems;
+  paidGems_ += gems;
   EventsManager::GemValueChanged(gems, "premium_daily_gems");
   if (ObjectPoolingManager::instance != nullptr)
     ObjectPoolingManager::instance->GemSpawn(kGemEffects, {0, 0, 0});
-  // The day is recorded now that it is paid, so a start that changes no focus does not pay it again.
-  if (GameManager::instance != nullptr) GameManager::instance->SetLastPlayedDate();
 }
 
 void PremiumModeManager::Inspect(engine::Inspector& inspector) const {
-  inspector.Field("lastPlayedAtLaunch", lastPlayedAtLaunch_.ToInvariantString());
-  inspector.Field("checked", checked_);
+  inspector.Field("checking", checking_);
   inspector.Field("paidGems", paidGems_);
 }
 

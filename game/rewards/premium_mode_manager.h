@@ -1,9 +1,9 @@
 #pragma once
-// The premium daily bonus: gems on the first start of each new day (by the device's date), paid a little
-// after the game settings are loaded, with a burst of gem pick-ups.
+// The premium daily bonus: gems once per trusted day, a little after the game settings are loaded on
+// the first start of the day, or as the trusted day turns while the game runs, with a burst of gem
+// pick-ups. The device's date plays no part: setting it back or forward pays nothing.
 
 #include "engine/scene/behaviour.h"
-#include "engine/text/date_time.h"
 
 namespace game {
 
@@ -26,15 +26,14 @@ class PremiumModeManager : public engine::Behaviour {
   void MenuButtonOnOff(bool /*show*/) {}
   void CheckDailyGems();
 
-  // Gems paid by this start (0 when the day was not new).
+  // Gems paid in this run of the scene (0 while no new day came).
   int paidGems() const { return paidGems_; }
 
  private:
-  // The last-played date as this launch found it: the game manager moves the stored one to today at
-  // every focus change, which may come before the check runs.
-  engine::DateTime lastPlayedAtLaunch_;
+  void PayIfDue();
+
   bool initialized_ = false;
-  bool checked_ = false;
+  bool checking_ = false;
   int paidGems_ = 0;
 };
 
