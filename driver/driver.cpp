@@ -96,9 +96,10 @@ std::unique_ptr<Driver> Driver::Create(DriverOptions options, std::string& error
   publisher.signingSecret = settings.signingSecret;
   publisher.apiKey = settings.apiKey;
   publisher.geolocationKey = settings.geolocationKey;
-  engine::ScriptedDevice* device = &driver->device_;
-  driver->publisher_ =
-      std::make_unique<devserver::PublisherApi>(std::move(publisher), [device] { return device->UtcNow(); });
+  // The publisher keeps real time: the device clock less what the player moved it by (`clock`).
+  Driver* self = driver.get();
+  driver->publisher_ = std::make_unique<devserver::PublisherApi>(
+      std::move(publisher), [self] { return self->device_.UtcNow() - self->clockShift_; });
   game.remoteOverrides = o.remoteOverrides;
   game.culture = o.culture ? engine::Culture::FromName(*o.culture) : engine::Culture::FromSystemLocale();
   if (o.dataDir.empty()) {

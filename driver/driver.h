@@ -138,6 +138,7 @@ class Driver {
   bool Focus(const CommandCall& call, std::ostream& out);
   bool Network(const CommandCall& call, std::ostream& out);
   bool Clock(const CommandCall& call, std::ostream& out);
+  bool Away(const CommandCall& call, std::ostream& out);
   bool Restart(const CommandCall& call, std::ostream& out);
   bool Pointer(const CommandCall& call, std::ostream& out);  // tap, press, release
   bool Key(const CommandCall& call, std::ostream& out);
@@ -161,6 +162,9 @@ class Driver {
   std::unique_ptr<engine::SwitchedHttp> http_;
   bool networkOn_ = true;
   engine::ScriptedDevice device_;
+  // How far the player has moved the device clock away from real time (`clock`); the in-process
+  // publisher answers with real time.
+  engine::TimeSpan clockShift_;
   std::filesystem::path tempDir_;
   std::unique_ptr<engine::DataFolder> folder_;  // held for the driver's life, restarts included
   engine::LogCapture log_;

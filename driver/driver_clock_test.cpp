@@ -48,12 +48,12 @@ TEST(DriverClock, ClaimsByTheButtonsNameAcrossTheTrustedMidnight) {
       RunScript({},
                 "tap ScreenButton\nwait 3\ntap dailyRewardBtn\ntap claimBtn\nprefs gem attendanceDay\n"
                 "tap dailyRewardBtn\ntap claimBtn\ntext MessageText\ntap dailyRewardCloseBtn\n"
-                "clock +86400\nwait 2\ntap dailyRewardBtn\ntap claimBtn\nprefs gem attendanceDay\n");
+                "away 86400\nwait 2\ntap dailyRewardBtn\ntap claimBtn\nprefs gem attendanceDay\n");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(Pref(lines[0], "gem"), "500");  // the premium bonus's 400 and the first day's 100
   EXPECT_EQ(Pref(lines[0], "attendanceDay"), "1");
   EXPECT_EQ(lines[1]["text"], "Already claimed. Try again after midnight.");
-  EXPECT_EQ(Pref(lines[2], "gem"), "700");
+  EXPECT_EQ(Pref(lines[2], "gem"), "1100");  // the next day's premium bonus too, as the day turned
   EXPECT_EQ(Pref(lines[2], "attendanceDay"), "2");
 }
 
@@ -61,7 +61,7 @@ TEST(DriverClock, TheNextDaysRestartPaysThePremiumBonusOnce) {
   const auto lines = RunScript({},
                                "tap ScreenButton\nwait 3\nfocus off\nprefs gem\n"
                                "restart\ntap ScreenButton\nwait 3\nprefs gem\n"
-                               "clock +86400\nrestart\ntap ScreenButton\nwait 3\nprefs gem\n"
+                               "away 86400\nrestart\ntap ScreenButton\nwait 3\nprefs gem\n"
                                "restart\ntap ScreenButton\nwait 3\nprefs gem\n");
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(Pref(lines[0], "gem"), "400");  // a first start is a new day

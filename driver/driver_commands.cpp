@@ -176,6 +176,10 @@ std::span<const DriverCommand> DriverCommands() {
       DriverCommand{"clock", "+SECONDS",
                     "the player moves the device clock (-SECONDS: back); the trusted time does not follow",
                     &Driver::Clock},
+      DriverCommand{"away", "SECONDS",
+                    "real time passes while the game is closed or asleep: the device clock and the trusted "
+                    "time both move",
+                    &Driver::Away},
       DriverCommand{"restart", "", "quit the app (store kept) and start it again from the title",
                     &Driver::Restart},
       DriverCommand{"rv", "offer|none|complete|close",
@@ -295,6 +299,17 @@ bool Driver::Network(const CommandCall& call, std::ostream& out) {
 bool Driver::Clock(const CommandCall& call, std::ostream& out) {
   const auto seconds = call.args() == 1 ? Number(call.words[1]) : std::nullopt;
   if (!seconds) return Usage(call, out);
+  // The player sets the device clock: the publisher's time does not follow.
+  device_.Advance(engine::TimeSpan::FromSeconds(*seconds));
+  clockShift_ += engine::TimeSpan::FromSeconds(*seconds);
+  return true;
+}
+
+bool Driver::Away(const CommandCall& call, std::ostream& out) {
+  const auto seconds = call.args() == 1 ? Number(call.words[1]) : std::nullopt;
+  if (!seconds || *seconds < 0) return Usage(call, out);
+  // Real time passes without a frame (the device asleep, the game closed): the device clock and the
+  // publisher's time move together; the game finds the gap at its next frames, or at its next start.
   device_.Advance(engine::TimeSpan::FromSeconds(*seconds));
   return true;
 }

@@ -158,7 +158,7 @@ TEST(DriverConsent, PlayTimeLeavesOutTheTimeAway) {
   DriverOptions options = run.Options();
   options.startInGame = true;
   const auto lines =
-      run.Run(options, "wait 5\nfocus off\nclock +600\nwait 3\nfocus on\nwait 1\nprefs hx_total_playtime\n");
+      run.Run(options, "wait 5\nfocus off\naway 600\nwait 3\nfocus on\nwait 1\nprefs hx_total_playtime\n");
   ASSERT_EQ(lines.size(), 1u);
   const double seconds = std::stod(lines[0]["prefs"]["hx_total_playtime"]["value"].get<std::string>());
   // Stored at focus off: the five seconds played, none of the ten minutes away.
