@@ -214,7 +214,7 @@ void AdsBuffManager::ApplyAdResult(AdPlacement adPlacement, bool fromVideo) {
       DataCtrl::AdsRandomGemRemainTime = adsCoolTimeMax;
       adsGem = engine().random().Range(50, 101);
       EventsManager::GemValueChanged(adsGem, "ads_random_gem");
-      MessageManager::Show(4);
+      MessageManager::ShowGemsObtained(adsGem);
       break;
     case AdPlacement::AutoTouch:
       DataCtrl::AdsAutoTouchRemainTime = adsCoolTimeMax;
