@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "driver/driver.h"
+#include "driver/testing/driver_script.h"
 #include "game/ads/scripted_rewarded_video.h"
 #include "game/core/data_ctrl.h"
-#include "driver/driver.h"
 #include "game/rewards/daily_mission_manager.h"
-#include "driver/testing/driver_script.h"
 #include "game/testing/scenario.h"
 
 namespace game {
