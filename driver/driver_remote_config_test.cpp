@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/core/game_manager.h"
 #include "driver/driver.h"
+#include "game/core/game_manager.h"
 #include "halvex/qa/hx_qa_mode_console.h"
 #include "halvex/qa/hx_qa_mode_persistence_client.h"
 

@@ -14,11 +14,11 @@
 #include "desktop/art/art.h"
 #include "desktop/audio/audio_out.h"
 #include "desktop/shot/png_file.h"
+#include "driver/driver.h"
 #include "engine/device/device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "game/app/game_app.h"
-#include "driver/driver.h"
 #include "game/presentation/font_roles.h"
 
 namespace desktop {
@@ -102,7 +102,8 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
   if (!roles) return nullptr;
   shell->fonts_ = FontLibrary::Open(*roles, error);
   if (!shell->fonts_) return nullptr;
-  shell->texts_ = std::make_unique<TextCache>(shell->renderer_, *shell->fonts_);
+  shell->layout_ = std::make_unique<game::TextLayout>(*roles);
+  shell->texts_ = std::make_unique<TextCache>(shell->renderer_, *shell->layout_);
   shell->art_ = std::make_unique<Art>(shell->renderer_);
   shell->audio_ = AudioOut::Open();
   shell->scene_ = std::make_unique<SceneRenderer>(shell->renderer_, *shell->texts_, shell->art_.get());
@@ -122,6 +123,7 @@ Shell::~Shell() {
   audio_.reset();
   art_.reset();
   texts_.reset();
+  layout_.reset();
   fonts_.reset();
   if (ttf_) TTF_Quit();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);

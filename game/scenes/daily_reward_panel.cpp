@@ -10,6 +10,7 @@
 #include "game/presentation/localization_font_modifier.h"
 #include "game/presentation/localized_text_view.h"
 #include "game/rewards/daily_reward_manager.h"
+#include "game/scenes/modal_cover.h"
 
 namespace game {
 namespace {
@@ -51,6 +52,7 @@ void BuildDailyRewardPanel(engine::Node& root, engine::Node& canvas) {
       [&manager] { manager.DailyRewardPanelOnOff(); }));
 
   engine::Node& panel = Picture(canvas, "DailyRewardPanel", 0, 20, "hud/panel", 660, 1000);
+  AddModalCover(panel);  // over the fight: taps beside the card must not reach its buttons
   manager.DailyRewardPanel = &panel;
   manager.NameText = &Label(panel, "NameText", 0, 430, 40);
 

@@ -389,13 +389,14 @@ void BuildUpgradePanel(engine::Node& root, engine::Node& canvas) {
     // The condition on a dark plate along the row's lower line, clear of its name; the padlock takes the
     // buy button's place.
     engine::Node& plate = lock.AddChild("lockPlate");
-    plate.localPosition = {-75, -28, 0};
+    plate.localPosition = {-75, -22, 0};
     auto& plateImage = plate.AddComponent<engine::Image>("hud/plate");
     plateImage.width = 440;
-    plateImage.height = 44;
+    plateImage.height = 64;          // room for two lines in long languages
     lockImage.raycastTarget = true;  // a locked row cannot be bought through its lock
-    upgrades.lockText.push_back(text(lock, "lockText", -75, -28, 22));
-    upgrades.lockText.back()->maxWidth = 400;
+    upgrades.lockText.push_back(text(lock, "lockText", -75, -22, 20));
+    upgrades.lockText.back()->maxWidth = 420;
+    upgrades.lockText.back()->maxLines = 2;
     upgrades.lockImage.push_back(&lock);
   }
 }
@@ -456,7 +457,7 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   }
   // The options panel lives with its manager from the title on; this button opens and closes it.
   engine::Node& options = canvas.AddChild("OptionBtn");
-  options.localPosition = {310, 600, 0};
+  options.localPosition = {300, 580, 0};  // clear of the canvas's corner
   options.AddComponent<engine::Image>("button/options");
   panels.Listen(options.AddComponent<engine::Button>().OnClick().Subscribe([] {
     if (OptionManager::Instance != nullptr) OptionManager::Instance->OptionPanelOnOff();
@@ -518,8 +519,9 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
     tab.localPosition = {-315.0f + 70.0f * static_cast<float>(t), 470, 0};
     manager.TapBtnImage.push_back(&image(tab, "opponent/tab_unselected", 68, 60));
     manager.TapBtnText.push_back(label(tab, "text", 0, 0));
-    manager.TapBtnText.back()->fontSize = 16;  // a stage's name inside a 68-unit tab
-    manager.TapBtnText.back()->maxWidth = 62;
+    manager.TapBtnText.back()->fontSize = 20;  // a stage's name inside a 68-unit tab, on two lines
+    manager.TapBtnText.back()->maxWidth = 64;
+    manager.TapBtnText.back()->maxLines = 2;
     manager.TapBtnOpponent.push_back(&tab);
     manager.Listen(
         tab.AddComponent<engine::Button>().OnClick().Subscribe([&manager, t] { manager.ChangeStage(t); }));

@@ -54,8 +54,10 @@ void BuildShopPanel(engine::Node& root, engine::Node& canvas, GachaManager& gach
     auto& rowCard = row.AddComponent<engine::Image>("gacha/row");
     rowCard.width = 680;
     rowCard.height = 270;
-    KeyLabel(row, "name", -235, 105, 26, nameKeys[box], kCardInk).maxWidth = 190;
-    Picture(row, "boxImage", -235, -10, "gacha/box/" + std::to_string(box), 160, 160);
+    engine::Text& name = KeyLabel(row, "name", -235, 100, 24, nameKeys[box], kCardInk);
+    name.maxWidth = 190;
+    name.maxLines = 2;
+    Picture(row, "boxImage", -235, -20, "gacha/box/" + std::to_string(box), 150, 150);
     const std::string prefix = std::string("shop") + boxes[box] + "GachaBtn";
     // The single video draw sits where the single gem draw goes; the refresh shows the gem one.
     GachaButton* buttons[] = {&BuildGachaButton(row, prefix + "Rv", 5, 55, 190, 100, type, 1, true),

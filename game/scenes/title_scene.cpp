@@ -109,10 +109,11 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
     // a long name takes two lines.
     engine::Node& languageButton = *panel.Find(name);
     languageButton.GetComponent<engine::Image>()->width = 116;
-    std::string shown = options.languageName[static_cast<size_t>(i)];
-    const size_t space = shown.rfind(' ');
-    if (shown.size() > 10 && space != std::string::npos) shown[space] = '\n';
-    languageButton.AddChild("languageName").AddComponent<engine::Text>(shown).fontSize = 19;
+    auto& languageName = languageButton.AddChild("languageName")
+                             .AddComponent<engine::Text>(options.languageName[static_cast<size_t>(i)]);
+    languageName.fontSize = 20;
+    languageName.maxWidth = 108;
+    languageName.maxLines = 2;
   }
   auto toggle = [&panel](const char* name, float x) {
     engine::Node& node = panel.AddChild(name);
