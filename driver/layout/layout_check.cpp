@@ -160,6 +160,38 @@ std::vector<LayoutProblem> LayoutCheck::Run(engine::Engine& engine) {
       if ((IsWindow(a) && Within(*b.node, *a.node)) || (IsWindow(b) && Within(*a.node, *b.node))) continue;
       problems.push_back({a.node->Path(), "overlap", fmt::format("overlaps the control {}", b.node->Path())});
     }
+    // A control laid over a picture or label of its own layer that is none of its own, such as a button
+    // over a bar of the HUD or over the version line: it is partly hidden, and a tap meant for it lands
+    // on the control.
+    // A picture that holds the whole control is its background; one outside the window card the control
+    // sits on is behind that window.
+    const engine::Node* card = nullptr;
+    for (const engine::Node* at = a.node->parent(); at != nullptr && card == nullptr; at = at->parent()) {
+      const auto* image = at->GetComponent<engine::Image>();
+      if (image != nullptr && image->raycastTarget) card = at;
+      for (const auto& child : at->children()) {
+        const auto* cover = child->GetComponent<engine::Image>();
+        if (card == nullptr && cover != nullptr && cover->raycastTarget && cover->spriteId.empty() &&
+            child->activeSelf())
+          card = at;  // a window with a modal cover
+      }
+    }
+    for (size_t k = 0; k < controls[i].drawIndex && k < drawn.size(); ++k) {
+      const DrawnElement& under = drawn[k];
+      if (under.layer != a.layer || Related(*under.node, *a.node)) continue;
+      if (card != nullptr && !Within(*under.node, *card)) continue;
+      if (under.left <= a.left + kTolerance && under.right >= a.right - kTolerance &&
+          under.bottom <= a.bottom + kTolerance && under.top >= a.top - kTolerance)
+        continue;
+      if (OwningButton(*under.node) != nullptr) continue;  // another control: an overlap, found above
+      const auto* image = under.node->GetComponent<engine::Image>();
+      if (image != nullptr && image->raycastTarget) continue;  // a window's card, a lock: meant to be under
+      if (!Overlap(a.left, a.bottom, a.right, a.top, under.left, under.bottom, under.right, under.top))
+        continue;
+      problems.push_back(
+          {a.node->Path(), "overlap", fmt::format("lies over the picture {}", under.node->Path())});
+      break;
+    }
     // A picture drawn over the control's centre that lets the pointer through: the player sees
     // something else where the tap lands.
     const float cx = a.centreX(), cy = a.centreY();

@@ -55,6 +55,8 @@ void BuildDailyRewardPanel(engine::Node& root, engine::Node& canvas) {
   AddModalCover(panel);  // over the fight: taps beside the card must not reach its buttons
   manager.DailyRewardPanel = &panel;
   manager.NameText = &Label(panel, "NameText", 0, 430, 40);
+  manager.NameText->maxWidth = 440;  // clear of the close button in the corner
+  manager.NameText->maxLines = 2;
 
   // Seven rows, top to bottom: the day, the gems it pays, and the tick once it is paid.
   for (int i = 0; i < kRows; ++i) {

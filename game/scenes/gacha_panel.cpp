@@ -51,7 +51,8 @@ GachaManager& BuildGachaPanel(engine::Node& root, engine::Node& canvas) {
     const auto type = static_cast<GachaType>(box);
     const std::string prefix = kBoxNames[box];
     engine::Node& row = panel.AddChild(prefix + "GachaRow");
-    row.localPosition = {0, 330.0f - 320.0f * static_cast<float>(box), 0};
+    // The rows start below the close button in the corner.
+    row.localPosition = {0, 308.0f - 320.0f * static_cast<float>(box), 0};
     auto& rowCard = row.AddComponent<engine::Image>("gacha/row");
     rowCard.width = 680;
     rowCard.height = 300;
@@ -80,9 +81,9 @@ GachaManager& BuildGachaPanel(engine::Node& root, engine::Node& canvas) {
   // Both gauges hang from one node, which the odds panel hides while it covers them.
   engine::Node& gauges = panel.AddChild("LvSliderObj");
   gacha.LvSliderObj = &gauges;
-  BuildGauge(gauges, "Weapon", -225, 330 - 122, gacha.LvSliderWeapon, gacha.CurrentWeaponLvText,
+  BuildGauge(gauges, "Weapon", -225, 308 - 122, gacha.LvSliderWeapon, gacha.CurrentWeaponLvText,
              gacha.WeaponGaugeCountText);
-  BuildGauge(gauges, "Costume", -225, 10 - 122, gacha.LvSliderCostume, gacha.CurrentCostumeLvText,
+  BuildGauge(gauges, "Costume", -225, -12 - 122, gacha.LvSliderCostume, gacha.CurrentCostumeLvText,
              gacha.CostumeGaugeCountText);
 
   engine::Button& close = ButtonOn(panel, "gachaCloseBtn", 318, 492, "button/close", 56, 56);

@@ -71,7 +71,7 @@ void BuildUpgradePanel(engine::Node& root, engine::Node& canvas) {
     plate.localPosition = {-75, -22, 0};
     auto& plateImage = plate.AddComponent<engine::Image>("hud/plate");
     plateImage.width = 440;
-    plateImage.height = 64;  // room for two lines in long languages
+    plateImage.height = 64;          // room for two lines in long languages
     lockImage.raycastTarget = true;  // a locked row cannot be bought through its lock
     upgrades.lockText.push_back(text(lock, "lockText", -75, -22, 20));
     upgrades.lockText.back()->maxWidth = 420;
