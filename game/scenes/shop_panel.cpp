@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ads/shop_manager.h"
+#include "game/presentation/panel_on_off_manager.h"
 #include "game/progression/gacha_button.h"
 #include "game/progression/gacha_manager.h"
 #include "game/scenes/gacha_button_builder.h"
@@ -20,7 +21,12 @@ void BuildShopPanel(engine::Node& root, engine::Node& canvas, GachaManager& gach
   card.height = 1040;
   shop.shopPanel = &panel;
   shop.titleText = &Label(panel, "titleText", 0, 465, 38, kCardInk);
-  shop.titleText->maxWidth = 600;
+  shop.titleText->maxWidth = 540;  // clear of the close button
+  // The shop opens from the gem counter, not from the bottom bar: it needs a way out of its own.
+  engine::Button& close = ButtonOn(panel, "shopCloseBtn", 318, 492, "button/close", 56, 56);
+  shop.Listen(close.OnClick().Subscribe([] {
+    if (PanelOnOffManager::instance != nullptr) PanelOnOffManager::instance->AllPanelOff();
+  }));
 
   // The three views and their tabs; only the random boxes are offered.
   const char* views[] = {"specialOffersTab", "storeTab", "randomBoxTab"};
