@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
 #include <vector>

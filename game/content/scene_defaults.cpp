@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+#include <nlohmann/json.hpp>
+
 #include "engine/content/capped_json.h"
 #include "engine/content/content_directory.h"
 #include "engine/content/json_syntax.h"
@@ -108,7 +111,6 @@ std::optional<SceneDefaults> SceneDefaults::Load(std::string& error) {
 
 std::optional<SceneDefaults> SceneDefaults::Parse(std::string_view text, std::string_view path,
                                                   std::string& error) {
-  SceneDefaults defaults;
   std::string refusal;
   std::optional<nlohmann::ordered_json> parsed =
       engine::ParseContentJson<nlohmann::ordered_json>(text, refusal);
@@ -117,22 +119,24 @@ std::optional<SceneDefaults> SceneDefaults::Parse(std::string_view text, std::st
                     : fmt::format("content file {} is not a JSON object", path);
     return std::nullopt;
   }
-  defaults.json_ = std::move(*parsed);
-  std::string problem = Check(defaults.json_, "GameConfig", ConfigFields());
-  if (problem.empty()) problem = Check(defaults.json_, "GameManager", ManagerFields());
+  auto json = std::make_shared<nlohmann::ordered_json>(std::move(*parsed));
+  std::string problem = Check(*json, "GameConfig", ConfigFields());
+  if (problem.empty()) problem = Check(*json, "GameManager", ManagerFields());
   if (!problem.empty()) {
     error = fmt::format("content file {}: {}", path, problem);
     return std::nullopt;
   }
+  SceneDefaults defaults;
+  defaults.json_ = std::move(json);
   return defaults;
 }
 
 void SceneDefaults::Apply(GameConfig& config) const {
-  ApplyFields(json_, "GameConfig", ConfigFields(), config);
+  ApplyFields(*json_, "GameConfig", ConfigFields(), config);
 }
 
 void SceneDefaults::Apply(GameManager& manager) const {
-  ApplyFields(json_, "GameManager", ManagerFields(), manager);
+  ApplyFields(*json_, "GameManager", ManagerFields(), manager);
 }
 
 }  // namespace game
