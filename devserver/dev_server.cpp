@@ -25,15 +25,16 @@ constexpr size_t kMaxQueued = 512;
 
 class BoundedPool final : public httplib::TaskQueue {
  public:
-  BoundedPool() {
-    for (size_t i = 0; i < kWorkers; ++i) threads_.emplace_back([this] { Work(); });
-  }
+  BoundedPool() = default;
   ~BoundedPool() override = default;
 
   void enqueue(std::function<void()> task) override {
     std::unique_lock lock(mutex_);
     roomLeft_.wait(lock, [this] { return jobs_.size() < kMaxQueued || stopping_; });
     jobs_.push_back(std::move(task));
+    // Workers are started as connections need them, so a server that serves a few requests (a test, a
+    // play session) starts at once and keeps a few threads.
+    if (idle_ < jobs_.size() && threads_.size() < kWorkers) threads_.emplace_back([this] { Work(); });
     lock.unlock();
     work_.notify_one();
   }
@@ -54,7 +55,9 @@ class BoundedPool final : public httplib::TaskQueue {
       std::function<void()> task;
       {
         std::unique_lock lock(mutex_);
+        ++idle_;
         work_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+        --idle_;
         if (jobs_.empty()) return;  // stopping, and every accepted connection was served
         task = std::move(jobs_.front());
         jobs_.pop_front();
@@ -68,6 +71,7 @@ class BoundedPool final : public httplib::TaskQueue {
   std::condition_variable work_, roomLeft_;
   std::deque<std::function<void()>> jobs_;
   std::vector<std::thread> threads_;
+  size_t idle_ = 0;  // workers waiting for a connection
   bool stopping_ = false;
 };
 
