@@ -8,6 +8,7 @@
 #include "game/core/events_manager.h"
 #include "game/core/game_config.h"
 #include "game/effects/object_pooling_manager.h"
+#include "game/presentation/message_manager.h"
 
 namespace game {
 
@@ -49,6 +50,8 @@ void PremiumModeManager::PayIfDue() {
   if (gems <= 0) gems = kDefaultGems;
   paidGems_ += gems;
   EventsManager::GemValueChanged(gems, "premium_daily_gems");
+  // Gems that arrive on their own are named, so the player knows what paid them.
+  MessageManager::ShowGemsObtained(gems);
   if (ObjectPoolingManager::instance != nullptr)
     ObjectPoolingManager::instance->GemSpawn(kGemEffects, {0, 0, 0});
 }
