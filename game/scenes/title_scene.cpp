@@ -157,8 +157,8 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
     label.AddComponent<LocalizedTextView>("consent_button");
   }
   // A copy of the save in a fixed file of the data folder, named by the toast.
-  for (auto [name, x, caption] : {std::tuple{"exportSaveBtn", -150.0f, "Export save"},
-                                  std::tuple{"importSaveBtn", 150.0f, "Import save"}}) {
+  for (auto [name, x, caption] : {std::tuple{"exportSaveBtn", -150.0f, "export_save"},
+                                  std::tuple{"importSaveBtn", 150.0f, "import_save"}}) {
     const bool exporting = name == std::string_view("exportSaveBtn");
     options.Listen(button(name, x, -410, [&options, exporting] {
       exporting ? options.ExportSaveBtn() : options.ImportSaveBtn();
@@ -166,7 +166,9 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
     engine::Node& node = *panel.Find(name);
     node.GetComponent<engine::Image>()->width = 260;
     node.GetComponent<engine::Image>()->height = 56;
-    Label(node, "caption", 0, 24).text = caption;
+    engine::Text& label = Label(node, "caption", 0, 24);
+    label.node().AddComponent<LocalizationFontModifier>();
+    label.node().AddComponent<LocalizedTextView>(caption);
   }
   for (auto [name, sprite] :
        {std::pair{"exitBtn", "option/exit"}, std::pair{"reviewBtn", "option/review"},
