@@ -168,9 +168,10 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
     engine::Node& node = *panel.Find(name);
     node.GetComponent<engine::Image>()->width = 260;
     node.GetComponent<engine::Image>()->height = 52;
-    engine::Text& label = Label(node, "caption", 0, 24);
-    label.node().AddComponent<LocalizationFontModifier>();
-    label.node().AddComponent<LocalizedTextView>(caption);
+    engine::Text& words = Label(node, "caption", 0, 24);
+    words.maxWidth = 250;
+    words.node().AddComponent<LocalizationFontModifier>();
+    words.node().AddComponent<LocalizedTextView>(caption);
   }
   for (auto [name, sprite] :
        {std::pair{"exitBtn", "option/exit"}, std::pair{"reviewBtn", "option/review"},
@@ -186,6 +187,20 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   options.exitPanel = exit.root;
   options.Listen(exit.confirm->OnClick().Subscribe([&options] { options.OnExitBtnClick(); }));
   options.Listen(exit.cancel->OnClick().Subscribe([&options] { options.CancelExit(); }));
+  // Replace the save by the file's? The question names both, so it is written when asked.
+  const QuestionDialog import = BuildQuestionDialog(panel, {.name = "importPanel",
+                                                            .questionKey = {},
+                                                            .confirmKey = "import_save_confirm",
+                                                            .confirmName = "importConfirmBtn",
+                                                            .cancelName = "importCancelBtn",
+                                                            .glyph = "option/privacy",
+                                                            .questionSize = 28,
+                                                            .questionLines = 5,
+                                                            .cardHeight = 520});
+  options.importPanel = import.root;
+  options.importQuestion = import.question;
+  options.Listen(import.confirm->OnClick().Subscribe([&options] { options.ConfirmImport(); }));
+  options.Listen(import.cancel->OnClick().Subscribe([&options] { options.CancelImport(); }));
   BuildLinkAccountButton(panel);
 }
 
