@@ -75,7 +75,6 @@ void AdsBuffManager::Start() {
   // Every start fights by itself; the tutorial holds auto-touch off while it waits for the player's own
   // taps, and a duel plays by hand.
   SetAutoTouch(true);
-  SetText(titleText, LocalizationManager::Text(boostersID));
   // A buff that was running when the game last stopped applies from the first frame, not from the
   // first recomputation that happens to come along.
   adsAbilityBuff = DataCtrl::AdsX2BuffRemainTime > 0 ? 2 : 1;
@@ -276,6 +275,7 @@ void AdsBuffManager::UpdateBuffRow(Row& row, int freeCount, int remaining) {
 
 void AdsBuffManager::UpdateUI() {
   if (boosterPanel != nullptr && !boosterPanel->activeInHierarchy()) return;
+  SetText(titleText, LocalizationManager::Text(boostersID));
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!rowNameIDs[i].empty()) SetText(rows[i].nameText, LocalizationManager::Text(rowNameIDs[i]));
     if (!rowInfoIDs[i].empty()) SetText(rows[i].infoText, LocalizationManager::Text(rowInfoIDs[i]));

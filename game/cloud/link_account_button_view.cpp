@@ -27,7 +27,7 @@ void LinkAccountButtonView::Start() {
   ShowUnlinked();
   if (icon != nullptr) icon->spriteId = "icon/store";
   if (button != nullptr) Listen(button->OnClick().Subscribe([this] { OnLinkButtonClick(); }));
-  // The button's word follows the language.
+  // The button's word and the state line follow the language.
   Listen(OptionManager::OnLanguageChanged.Subscribe([this] { UpdateUI(); }));
   started_ = true;
   UpdateUI();
@@ -40,7 +40,7 @@ void LinkAccountButtonView::OnEnable() {
 
 void LinkAccountButtonView::ShowUnlinked() {
   if (checkMark != nullptr) checkMark->SetActive(false);
-  if (stateText != nullptr) stateText->text = "Account not linked.";
+  if (stateText != nullptr) stateText->text = LocalizationManager::Text("account_not_linked");
   if (buttonText != nullptr) buttonText->text = LocalizationManager::Text("link");
 }
 
@@ -55,7 +55,7 @@ void LinkAccountButtonView::UpdateUI() {
   }
   engine::Log::Info("[ACCOUNT] Account linked.");
   if (checkMark != nullptr) checkMark->SetActive(true);
-  if (stateText != nullptr) stateText->text = "Account linked!";
+  if (stateText != nullptr) stateText->text = LocalizationManager::Text("account_linked");
   if (buttonText != nullptr) buttonText->text = LocalizationManager::Text("unlink");
 }
 

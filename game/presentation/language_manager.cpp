@@ -12,6 +12,7 @@
 #include "engine/text/upper_case.h"
 #include "game/core/data_ctrl.h"
 #include "game/presentation/localization_manager.h"
+#include "game/presentation/option_manager.h"
 #include "game/presentation/title_manager.h"
 
 namespace game {
@@ -102,6 +103,9 @@ std::optional<LanguageTableData> LanguageTableData::Parse(std::string_view text,
 
 void LanguageManager::Start() {
   Translate();
+  // Its rows are read by screens that are open while the player picks a language (the info panel
+  // every frame): they follow at once, not at the next scene load.
+  Listen(OptionManager::OnLanguageChanged.Subscribe([this] { Translate(); }));
   const engine::Scene* scene = engine().activeScene();
   if (scene != nullptr && scene->name() == "Title") {
     if (TitleManager::instance != nullptr) TitleManager::instance->UpdateText();

@@ -101,6 +101,9 @@ void LocalizationManager::BuildTable() {
   }
   labels_.clear();
   Collect(*holder, labels_);
+  // The objects that outlive the scene (the options panel, open while the player picks a language)
+  // carry labels too.
+  Collect(engine().persistentRoot(), labels_);
   table_.clear();
   const engine::ContentFile file = engine::ReadContentFile(kResource);
   std::string problem;

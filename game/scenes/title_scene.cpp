@@ -171,6 +171,7 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
     node.GetComponent<engine::Image>()->height = 52;
     engine::Text& words = Label(node, "caption", 0, 24);
     words.maxWidth = 250;
+    words.node().AddComponent<LocalizationFontModifier>();
     words.node().AddComponent<LocalizedTextView>(caption);
   }
   for (auto [name, sprite] :
