@@ -158,6 +158,24 @@ TEST(HXModuleTest, ASwitchedOffModuleCountsAsStartedForItsParent) {
   run.Stop();
 }
 
+// The sub-modules of a switched-off module never start, as they wait for its Initialization: the
+// module must not wait for them either, or its parent (here the core) never completes.
+TEST(HXModuleTest, ASwitchedOffModuleWithSubModulesCompletesWithoutThem) {
+  SdkRun run;
+  TestChildModule::workSeconds = 0;
+  run.Start({{"HXTestParent", 0}});
+  run.Seconds(0.5);
+  EXPECT_TRUE(run.log.Contains("[HX TestParent] Module disabled ! (Remote =False)"));
+  EXPECT_EQ(TestParentModule::Existing()->reports, std::vector<bool>{true});
+  EXPECT_TRUE(TestChildModule::Existing()->reports.empty());
+  EXPECT_EQ(TestChildModule::Existing()->GetInitializationStatus(), InitializationStatus::NOT_INITIALIZED);
+  // The core completes (its report goes out), and names the switched-off module as initialized.
+  EXPECT_EQ(HXCore::Existing()->GetInitializationStatus(), InitializationStatus::COMPLETED);
+  EXPECT_EQ(run.Events("\"SDKLoadComplete\""), 1u);
+  EXPECT_FALSE(run.log.Contains("TestParent is init : False"));
+  run.Stop();
+}
+
 TEST(HXModuleTest, ASlowChildFailsItsParentAtTheTimeLimitAndLaterSucceedsAlone) {
   SdkRun run;
   TestChildModule::workSeconds = 7;

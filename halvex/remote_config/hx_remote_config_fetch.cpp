@@ -117,11 +117,11 @@ HXABTest HXRemoteConfigFetch::ToABTest(const Json& node) {
                   text("updateTime")};
 }
 
-void HXRemoteConfigFetch::ApplyCache() {
+void HXRemoteConfigFetch::ApplyCache(bool answered) {
   HXRemoteConfigManager* manager = HXRemoteConfigManager::Instance();
   if (manager == nullptr) return;
   const engine::DateTime now = LocalNow();
-  manager->ApplyRemoteValues(cache_.Parameters(now));
+  manager->ApplyRemoteValues(cache_.Parameters(now), answered);
   const Json* test = cache_.AbTest();
   if (test == nullptr || !HXRemoteConfigCache::IsValid(*test, now)) {
     module_.Log("No current A/B Test running.");
@@ -134,7 +134,7 @@ void HXRemoteConfigFetch::ApplyCache() {
 
 void HXRemoteConfigFetch::ApplyCacheAtStart() {
   LoadCache();
-  ApplyCache();
+  ApplyCache(/*answered=*/false);
 }
 
 void HXRemoteConfigFetch::Fetch(const std::string& address, bool completeModule,
@@ -250,7 +250,7 @@ void HXRemoteConfigFetch::OnFetchedData(const std::string& text, bool completeMo
     case HXRemoteConfigCache::AbTestChange::Kept:
       break;
   }
-  ApplyCache();
+  ApplyCache(/*answered=*/true);
 
   if (const std::filesystem::path file = CacheFile(); !file.empty()) {
     std::string saveError;

@@ -57,7 +57,8 @@ class HXRemoteConfigFetch {
 
  private:
   void LoadCache();
-  void ApplyCache();
+  // `answered`: this run has an answer merged into the cache (false for the cache at start).
+  void ApplyCache(bool answered);
   void Finish(bool success, bool completeModule, const std::function<void(bool)>& done);
   void FetchFailed(const std::string& why, bool completeModule, const std::function<void(bool)>& done);
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -141,13 +142,27 @@ void HXRemoteConfigManager::AddDefaultIfAbsent(std::string_view key, HXValue val
   values_.emplace(std::string(key), std::move(value));
 }
 
-void HXRemoteConfigManager::ApplyRemoteValues(const std::vector<std::pair<std::string, HXValue>>& values) {
+std::vector<std::string> HXRemoteConfigManager::FetchSwitches() const {
+  std::vector<std::string> keys{std::string(kRemoteConfigKey)};
+  if (const HXCore* core = HXCore::Existing()) keys.emplace_back(core->RemoteConfigKey());
+  for (const HXModule* source : SubModules()) keys.emplace_back(source->RemoteConfigKey());
+  return keys;
+}
+
+void HXRemoteConfigManager::ApplyRemoteValues(const std::vector<std::pair<std::string, HXValue>>& values,
+                                              bool answeredThisRun) {
   for (auto& [key, value] : values_) {
     if (auto it = defaults_.find(key); it != defaults_.end()) value = it->second;
   }
+  const std::vector<std::string> heldBack = answeredThisRun ? std::vector<std::string>() : FetchSwitches();
   for (const auto& [key, value] : values) {
     auto it = values_.find(key);
     if (it == values_.end()) continue;  // no default: not a key of this game
+    if (std::find(heldBack.begin(), heldBack.end(), key) != heldBack.end()) {
+      log_.Log(fmt::format("{} is not taken from the cache: only this run's answer may switch the fetch off",
+                           key));
+      continue;
+    }
     std::string reason;
     const auto defaultValue = defaults_.find(key);
     if (defaultValue != defaults_.end() &&

@@ -53,8 +53,13 @@ class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager> {
   // The values of one merge of the cache, over the defaults: every key first goes back to its default
   // (so a value that left the cache, a matured test's, stops applying), then each value whose key has
   // a default and which fits that default's kind replaces it. Unknown keys are ignored; refused values
-  // are logged.
-  void ApplyRemoteValues(const std::vector<std::pair<std::string, HXValue>>& values);
+  // are logged. Before this run has an answer (`answeredThisRun` false: the cache at start), the
+  // switches that turn the fetch itself off keep their defaults: a fetch switched off by the cache
+  // alone would never hear that it was switched on again.
+  void ApplyRemoteValues(const std::vector<std::pair<std::string, HXValue>>& values,
+                         bool answeredThisRun = true);
+  // The switches of the modules a fetch goes through: the core, this manager and its fetching sources.
+  std::vector<std::string> FetchSwitches() const;
   void SetCurrentABTest(std::optional<HXABTest> test) { currentABTest_ = std::move(test); }
 
   // A numeric reading for the SDK's own switches, silent when the key is absent.

@@ -3,6 +3,7 @@
 
 #include "halvex/remote_config/hx_sv_remote_config.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -222,6 +223,33 @@ TEST_F(RemoteRun, SessionOnesTwoFetchesKeepOneJoinedTest) {
   EXPECT_EQ(Journal("\"ua_cohort\""), 1u);
   EXPECT_FALSE(log.Contains("trk/tok"));
   EXPECT_FALSE(log.Contains("trk%2Ftok"));
+}
+
+// An answer that switches the fetch off, then answers that switch it on again: the next start still
+// fetches (the cached switch alone is not obeyed) and hears the "1", for each switch on the fetch's way.
+TEST_F(RemoteRun, AFetchSwitchedOffInTheCacheStillFetchesAtTheNextStart) {
+  for (const char* key : {"HXRemoteConfig", "HXSelvaneRemoteConfig"}) {
+    SCOPED_TRACE(key);
+    std::filesystem::remove(folder / "remoteConfig.json");
+    auto answer = [key](int on, int gems) {
+      return fmt::format(R"([{{"id":"k","type":"CONFIG","name":"kill","params":{{"{}":"{}",)"
+                         R"("PremiumDailyGems":{}}}}}])",
+                         key, on, gems);
+    };
+    const size_t before = Fetches().size();
+    Session(answer(0, 500));
+    Stop();
+    Session(answer(1, 600));
+    EXPECT_EQ(Fetches().size(), before + 2);
+    EXPECT_EQ(Gems(), 600);
+    EXPECT_TRUE(HXRemoteConfigManager::Existing()->IsInitialized());
+    EXPECT_TRUE(HXCore::Existing()->IsInitialized());
+    Stop();
+    Session(answer(1, 700));
+    EXPECT_EQ(Fetches().size(), before + 3);
+    EXPECT_EQ(Gems(), 700);
+    Stop();
+  }
 }
 
 TEST_F(RemoteRun, ABrokenAnswerKeepsTheCacheByteForByte) {
