@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -23,7 +23,7 @@ namespace {
 // every measured frame is a frame of the same steady duel.
 void BM_ChallengeDuelFrame(benchmark::State& state) {
   engine::Log::SetConsole(false);
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   std::string error;
   auto app = game::GameApp::Create({}, device, error);
   app->Start();

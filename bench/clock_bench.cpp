@@ -9,7 +9,7 @@
 #include "bench/alloc_counter.h"
 #include "devserver/in_process_http.h"
 #include "devserver/publisher_api.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "game/app/game_app.h"
 #include "game/core/timer_manager.h"
@@ -19,7 +19,7 @@ namespace {
 // 60 frames (one second at the fixed step), the clock's tick among them; per iteration.
 void BM_GameSceneSecondWithTrustedClock(benchmark::State& state) {
   engine::Log::SetConsole(false);
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   device.SetUtcNow(engine::DateTime(2024, 3, 7, 12, 0, 0, engine::DateTimeKind::Utc));
   devserver::PublisherApi api({}, [&device] { return device.UtcNow(); });
   devserver::InProcessHttp http(api);

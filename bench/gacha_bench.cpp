@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "game/app/game_app.h"
 #include "game/core/data_ctrl.h"
@@ -18,7 +18,7 @@ namespace {
 
 void BM_GachaDrawOfElevenWithResultGrid(benchmark::State& state) {
   engine::Log::SetConsole(false);
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   std::string error;
   auto app = game::GameApp::Create({}, device, error);
   if (!app) {

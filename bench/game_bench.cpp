@@ -10,7 +10,7 @@
 #include "bench/alloc_counter.h"
 #include "devserver/in_process_http.h"
 #include "devserver/publisher_api.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
 #include "engine/text/culture.h"
@@ -63,7 +63,7 @@ void BM_ChangeNumberText(benchmark::State& state) {
 BENCHMARK(BM_ChangeNumberText);
 
 // A headless game left at the game scene, as the title's tap leaves it.
-std::unique_ptr<game::GameApp> GameInArena(engine::TestDevice& device) {
+std::unique_ptr<game::GameApp> GameInArena(engine::ScriptedDevice& device) {
   engine::Log::SetConsole(false);
   std::string error;
   auto app = game::GameApp::Create({}, device, error);
@@ -74,7 +74,7 @@ std::unique_ptr<game::GameApp> GameInArena(engine::TestDevice& device) {
 
 // From nothing to the first frame of the game scene: content read, title built and left, game built.
 void BM_StartToFirstGameFrame(benchmark::State& state) {
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   for (auto _ : state) {
     auto app = GameInArena(device);
     app->engine().Step();
@@ -85,7 +85,7 @@ BENCHMARK(BM_StartToFirstGameFrame)->Unit(benchmark::kMillisecond);
 
 // One headless frame of the game scene as it stands (play time, settings, localization).
 void BM_GameSceneFrame(benchmark::State& state) {
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   auto app = GameInArena(device);
   for (int i = 0; i < 120; ++i) app->engine().Step();
   bench::AllocationReport report(state);
@@ -96,7 +96,7 @@ BENCHMARK(BM_GameSceneFrame);
 // A steady training fight: the player attacks as fast as the cool-down allows while the opponent acts on
 // its own; measured per frame once the fight has run for a while.
 void BM_TrainingFightFrame(benchmark::State& state) {
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   auto app = GameInArena(device);
   engine::Engine& engine = app->engine();
   engine::Button* attack = engine.Find("attackBtn")->GetComponent<engine::Button>();
@@ -116,7 +116,7 @@ BENCHMARK(BM_TrainingFightFrame);
 // runs every 30 s of play and is what the remaining fraction of an allocation per frame is.
 void BM_TrainingFightFrameOnline(benchmark::State& state) {
   engine::Log::SetConsole(false);
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   devserver::PublisherApi publisher({}, [&device] { return device.UtcNow(); });
   devserver::InProcessHttp http(publisher);
   game::GameOptions options;
@@ -143,7 +143,7 @@ BENCHMARK(BM_TrainingFightFrameOnline);
 // The HUD's own work in a frame where the gold, hit-point and stamina texts all change: the counters'
 // texts, a dozen bars, the trailing bars and the pop-ups' shrinking.
 void BM_HudFrame(benchmark::State& state) {
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   auto app = GameInArena(device);
   for (int i = 0; i < 10; ++i) app->engine().Step();
   game::UIManager& hud = *game::UIManager::instance;

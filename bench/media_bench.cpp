@@ -13,7 +13,7 @@
 #include "desktop/audio/sound_bank.h"
 #include "desktop/audio/synthesizer.h"
 #include "engine/anim/animator.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
@@ -98,7 +98,7 @@ void BM_AudioSyncGameScene(benchmark::State& state) {
     return;
   }
   audio->FinishLoading();
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   std::string error;
   auto app = game::GameApp::Create({}, device, error);
   app->Start();

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -23,7 +23,7 @@ namespace {
 // blow moves it, so every blow's frame saves the record. Arg 1 keeps the save in a real store.
 void BM_FightFrameWithMissionProgress(benchmark::State& state) {
   engine::Log::SetConsole(false);
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   game::GameOptions options;
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("arenhold-missions-bench-" + std::to_string(::getpid()));
@@ -67,7 +67,7 @@ BENCHMARK(BM_FightFrameWithMissionProgress)->Arg(0)->Arg(1);
 // One report that moves a mission and the record's save, without the rest of the frame.
 void BM_MissionReportAndSave(benchmark::State& state) {
   engine::Log::SetConsole(false);
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   std::string error;
   auto app = game::GameApp::Create({}, device, error);
   app->Start();

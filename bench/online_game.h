@@ -12,7 +12,7 @@
 
 #include "devserver/in_process_http.h"
 #include "devserver/publisher_api.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/loop/engine.h"
 #include "engine/net/http.h"
 #include "engine/store/testing/temp_folder.h"
@@ -54,14 +54,14 @@ class OnlineGame {
   OnlineGame& operator=(const OnlineGame&) = delete;
 
   engine::Engine& engine() { return app_->engine(); }
-  engine::TestDevice& device() { return device_; }
+  engine::ScriptedDevice& device() { return device_; }
   const WatchedHttp& http() const { return *watched_; }
   // One frame at the fixed step, the device clock moving with it.
   void Step();
 
  private:
   engine::TempFolder folder_;
-  engine::TestDevice device_;
+  engine::ScriptedDevice device_;
   std::unique_ptr<devserver::PublisherApi> publisher_;
   std::unique_ptr<devserver::InProcessHttp> http_;
   std::unique_ptr<WatchedHttp> watched_;

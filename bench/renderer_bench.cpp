@@ -16,7 +16,7 @@
 #include "desktop/render/letterbox.h"
 #include "desktop/render/scene_renderer.h"
 #include "desktop/render/text_cache.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -47,7 +47,7 @@ void BusyArena(benchmark::State& state, bool fingerprintOnly) {
     desktop::Art art(renderer);
     desktop::SceneRenderer scene(renderer, texts, &art);
 
-    engine::TestDevice device;
+    engine::ScriptedDevice device;
     auto app = game::GameApp::Create({}, device, error);
     app->Start();
     app->LoadGameScene();

@@ -9,7 +9,7 @@
 #include "bench/alloc_counter.h"
 #include "devserver/in_process_http.h"
 #include "devserver/publisher_api.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/store/memory_pref_store.h"
@@ -34,7 +34,7 @@ namespace {
 void BM_SdkFrame(benchmark::State& state) {
   const bool online = state.range(0) != 0;
   engine::Log::SetConsole(false);
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   engine::MemoryPrefStore prefs;
   engine::Settings settings;
   if (online) settings.apiHost = "http://publisher.local";

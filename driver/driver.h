@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,7 +18,7 @@
 
 #include "devserver/publisher_api.h"
 #include "devserver/publisher_options.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/net/http.h"
 #include "engine/net/switched_http.h"
@@ -31,6 +32,36 @@ class Button;
 }
 
 namespace game {
+
+class Driver;
+
+// One script line split into words (the command first), with the table entry it names.
+struct DriverCommand;
+struct CommandCall {
+  std::string_view line;
+  std::vector<std::string_view> words;
+  const DriverCommand* command = nullptr;
+  size_t args() const { return words.size() - 1; }
+};
+
+// One driver command: its name, the form of its arguments, the line `--help` and the README give it, and
+// the handler that runs it. Usage errors print "usage: NAME ARGUMENTS" from the same entry.
+struct DriverCommand {
+  std::string_view name;
+  std::string_view arguments;  // empty when the command takes none
+  std::string_view help;
+  bool (Driver::*handler)(const CommandCall& call, std::ostream& out);
+
+  // "tree [NAME]", or just the name when there are no arguments.
+  std::string Form() const;
+};
+
+// Every command a script may use, in the order `--help` lists them.
+std::span<const DriverCommand> DriverCommands();
+// Null when no command has that name.
+const DriverCommand* FindDriverCommand(std::string_view name);
+// "Script commands:" and one aligned line per command, for `--help`.
+std::string DriverCommandsHelp();
 
 // The in-process publisher's address. Never resolved: its requests go straight to the handlers.
 inline constexpr std::string_view kInProcessPublisher = "http://publisher.local";
@@ -89,7 +120,7 @@ class Driver {
   // False only after a `restart` whose game failed to start again.
   bool running() const { return app_ != nullptr; }
   GameApp& app() { return *app_; }
-  engine::TestDevice& device() { return device_; }
+  engine::ScriptedDevice& device() { return device_; }
 
  private:
   explicit Driver(DriverOptions options) : options_(std::move(options)), networkOn_(!options_.offline) {}
@@ -99,6 +130,28 @@ class Driver {
   void RunFrames(uint64_t frames);
   bool RunUntil(std::string_view name, double seconds);
 
+  // The handlers of the command table (driver_commands.cpp), one per command or family of commands.
+  friend std::span<const DriverCommand> DriverCommands();
+  bool Usage(const CommandCall& call, std::ostream& out);
+  bool Wait(const CommandCall& call, std::ostream& out);
+  bool Frames(const CommandCall& call, std::ostream& out);
+  bool Focus(const CommandCall& call, std::ostream& out);
+  bool Network(const CommandCall& call, std::ostream& out);
+  bool Clock(const CommandCall& call, std::ostream& out);
+  bool Restart(const CommandCall& call, std::ostream& out);
+  bool Pointer(const CommandCall& call, std::ostream& out);  // tap, press, release
+  bool Key(const CommandCall& call, std::ostream& out);
+  bool NodeQuery(const CommandCall& call, std::ostream& out);  // text, active
+  bool Tree(const CommandCall& call, std::ostream& out);
+  bool Prefs(const CommandCall& call, std::ostream& out);
+  bool PrefSet(const CommandCall& call, std::ostream& out);
+  bool Dump(const CommandCall& call, std::ostream& out);
+  bool Log(const CommandCall& call, std::ostream& out);
+  bool Until(const CommandCall& call, std::ostream& out);
+  bool Videos(const CommandCall& call, std::ostream& out);
+  bool Type(const CommandCall& call, std::ostream& out);
+  bool Screenshot(const CommandCall& call, std::ostream& out);
+
   DriverOptions options_;
   GameOptions gameOptions_;
   std::unique_ptr<devserver::PublisherApi> publisher_;
@@ -107,7 +160,7 @@ class Driver {
   std::unique_ptr<engine::Http> publisherHttp_;
   std::unique_ptr<engine::SwitchedHttp> http_;
   bool networkOn_ = true;
-  engine::TestDevice device_;
+  engine::ScriptedDevice device_;
   std::filesystem::path tempDir_;
   std::unique_ptr<engine::DataFolder> folder_;  // held for the driver's life, restarts included
   engine::LogCapture log_;

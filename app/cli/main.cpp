@@ -16,13 +16,13 @@
 #include <tuple>
 #include <vector>
 
+#include "driver/driver.h"
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "engine/store/sqlite_pref_store.h"
 #include "game/app/command_line_checks.h"
 #include "game/combat/balancing_tool.h"
 #include "game/core/save_document.h"
-#include "driver/driver.h"
 #include "sim/sim_charts.h"
 #include "sim/sim_report.h"
 #include "sim/simulation.h"
@@ -229,6 +229,7 @@ int main(int argc, char** argv) {
   run->add_option("--start", start, "Scene to start in: title or game")
       ->check(CLI::IsMember({"title", "game"}))
       ->capture_default_str();
+  run->footer(game::DriverCommandsHelp());
 
   SimFlags simFlags;
   CLI::App* simCommand = cli.add_subcommand(

@@ -16,6 +16,7 @@
 
 #include "desktop/app/error_box.h"
 #include "desktop/app/shell.h"
+#include "driver/driver.h"
 #include "engine/device/system_device.h"
 #include "engine/log/log.h"
 #include "engine/net/curl_http.h"
@@ -23,7 +24,6 @@
 #include "engine/store/data_folder.h"
 #include "game/app/command_line_checks.h"
 #include "game/app/game_app.h"
-#include "driver/driver.h"
 
 namespace {
 
@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
   cli.add_option("--script", script,
                  "Run a file of driver commands in the window (plus screenshot FILE.png); - reads standard "
                  "input");
+  cli.footer(game::DriverCommandsHelp());
   cli.add_option("--start", start, "Scene to start in: title or game")
       ->check(CLI::IsMember({"title", "game"}))
       ->capture_default_str();

@@ -10,6 +10,7 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -65,43 +66,19 @@ void SceneRenderer::Walk(engine::Engine& engine, const Letterbox& box) {
   if (const auto* localization = game::LocalizationManager::Instance) {
     defaultFont_ = localization->PlainFont(game::DataCtrl::GameFont());
   }
-  // The arena is the world behind the screen's canvas: it draws first wherever the scene built it, and
-  // the HUD and panels over it in tree order.
-  const Place origin{{}, engine::Vec3::One()};
-  if (engine::Scene* scene = engine.activeScene()) {
-    const engine::Node& root = scene->root();
-    for (const auto& child : root.children()) {
-      if (child->name() == "Arena") DrawTree(*child, origin, {}, false);
+  // Layer by layer (the arena, the HUD, panels, dialogs, toasts), tree order within each: the same walk
+  // the pointer's hit test and the layout check make.
+  engine::VisitInDrawOrder(engine, [this](const engine::Node& node, const engine::DrawPlace& place) {
+    const Place at{place.position, place.scale};
+    if (place.inArena && node.GetComponent<engine::Animator>() != nullptr) DrawFighter(node, at, place.shift);
+    for (const auto& component : node.components()) {
+      if (const auto* picture = dynamic_cast<const engine::Image*>(component.get())) {
+        DrawImage(node, *picture, at, place.shift);
+      } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
+        DrawText(*text, at, place.shift);
+      }
     }
-    for (const auto& child : root.children()) {
-      if (child->name() != "Arena") DrawTree(*child, origin, {}, false);
-    }
-  }
-  DrawTree(engine.persistentRoot(), origin, {}, false);
-}
-
-void SceneRenderer::DrawTree(const engine::Node& node, const Place& parent, engine::Vec3 shift,
-                             bool inArena) {
-  if (!node.activeSelf() || node.destroyed()) return;
-  const Place place{parent.position + parent.scale.Scale(node.localPosition),
-                    parent.scale.Scale(node.localScale)};
-  // The camera's shake moves the arena only; the HUD stays still. A camera moved right shows the
-  // world moved left.
-  if (!inArena && node.name() == "Arena" && node.parent() != nullptr && node.parent()->parent() == nullptr) {
-    inArena = true;
-    if (const engine::Node* camera = node.parent()->FindChild("MainCamera"))
-      shift = shift - camera->localPosition;
-  }
-  if (inArena && node.GetComponent<engine::Animator>() != nullptr) DrawFighter(node, place, shift);
-
-  for (const auto& component : node.components()) {
-    if (const auto* picture = dynamic_cast<const engine::Image*>(component.get())) {
-      DrawImage(node, *picture, place, shift);
-    } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
-      DrawText(*text, place, shift);
-    }
-  }
-  for (const auto& child : node.children()) DrawTree(*child, place, shift, inArena);
+  });
 }
 
 void SceneRenderer::FillRect(const SDL_FRect& rect, SDL_Color color) {

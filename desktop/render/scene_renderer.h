@@ -1,6 +1,6 @@
 #pragma once
-// Draws the game's scene tree every frame: the active scene, then the persistent objects, each node
-// centred on its world position (parents before children, inactive subtrees skipped), images through the
+// Draws the game's scene tree every frame, layer by layer (engine::VisitInDrawOrder), each node centred
+// on its world position (parents before children, inactive subtrees skipped), images through the
 // art's sprites, labels through the text cache, the two fighters through the art, the arena moved by the
 // camera's shake. Where the pointer lands is found from the same tree by engine::PointerTargets, which
 // walks it in this order.
@@ -42,7 +42,6 @@ class SceneRenderer {
     engine::Vec3 position;  // world, design units
     engine::Vec3 scale;
   };
-  void DrawTree(const engine::Node& node, const Place& parent, engine::Vec3 shift, bool inArena);
   void DrawImage(const engine::Node& node, const engine::Image& image, const Place& place,
                  engine::Vec3 shift);
   void DrawText(const engine::Text& text, const Place& place, engine::Vec3 shift);

@@ -1,7 +1,7 @@
 #pragma once
 // What the game asks the operating system for: language, identity and figures of the machine, keep-awake,
 // frame rate, quitting, opening an address, and the clock. Game code only sees this interface, so tests
-// and the headless driver swap in TestDevice and move time by hand.
+// and the headless driver swap in ScriptedDevice and move time by hand.
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "engine/log/log_file_sink.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 fs::path Numbered(const fs::path& file, int n) {
   fs::path numbered = file;
-  numbered += "." + std::to_string(n);
+  numbered += fmt::format(".{}", n);
   return numbered;
 }
 

@@ -179,7 +179,7 @@ std::vector<Culture> Culture::BuiltIn() {
   cultures.reserve(kCultures.size());
   for (const Separators& row : kCultures) {
     std::string name(row.language);
-    if (!row.region.empty()) name += "-" + std::string(row.region);
+    if (!row.region.empty()) name.append("-").append(row.region);
     cultures.push_back({std::move(name), std::string(row.decimal), std::string(row.group)});
   }
   return cultures;

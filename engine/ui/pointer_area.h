@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "engine/ui/screen_layer.h"
+
 namespace engine {
 class Button;
 class Node;
@@ -19,6 +21,7 @@ struct PointerArea {
   // An image that takes the pointer (a panel, a dialog, a lock): what lies under it is out of reach.
   bool blocks = false;
   const Node* node = nullptr;  // what was drawn here, for telling what covers a button
+  Layer layer = Layer::Hud;
 
   bool Contains(float x, float y) const { return x >= left && x <= right && y >= bottom && y <= top; }
   float centreX() const { return (left + right) / 2; }

@@ -1,13 +1,14 @@
 #pragma once
 // Finds what a pointer on the canvas reaches, from the scene tree itself: the areas of the active
-// buttons, sliders and pointer-taking images, in the order the desktop shell draws them (the arena
-// first, then the rest of the scene, then the objects that outlive scenes; each node before its
-// children). The window asks it where a finger lands; the headless driver and the fight keys ask it
-// whether a named button's centre can be reached, so both see the same covers.
+// buttons, sliders and pointer-taking images, in the order the desktop shell draws them (layer by layer,
+// tree order within a layer: engine::VisitInDrawOrder). The window asks it where a finger lands; the headless
+// driver and the fight keys ask it whether a named button's centre can be reached, so both see the same
+// covers.
 
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "engine/ui/draw_order.h"
 #include "engine/ui/pointer_area.h"
 
 namespace engine {
@@ -23,11 +24,7 @@ class PointerTargets {
   const std::vector<PointerArea>& areas() const { return areas_; }
 
  private:
-  struct Place {
-    Vec3 position;
-    Vec3 scale;
-  };
-  void CollectTree(const Node& node, const Place& parent, Vec3 shift, bool inArena);
+  void Add(const Node& node, const DrawPlace& place);
 
   std::vector<PointerArea> areas_;
 };

@@ -8,6 +8,7 @@
 #include "game/core/saved_value.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scene_ids.h"
+#include "game/scenes/screen_layers.h"
 #include "game/scenes/title_scene.h"
 #include "halvex/remote_config/hx_remote_config.h"
 #include "platform/game_services/local_game_services.h"
@@ -54,10 +55,15 @@ std::unique_ptr<GameApp> GameApp::Create(const GameOptions& options, engine::Dev
   }
 
   const GameContent& content = *app->content_;
-  engine.RegisterScene(kTitleScene, "Title",
-                       [&content](engine::Scene& scene) { BuildTitleScene(scene, content); });
-  engine.RegisterScene(kGameScene, "Game",
-                       [&content](engine::Scene& scene) { BuildGameScene(scene, content); });
+  engine.RegisterScene(kTitleScene, "Title", [&content](engine::Scene& scene) {
+    BuildTitleScene(scene, content);
+    AssignScreenLayers(scene.root());
+    AssignScreenLayers(scene.engine().persistentRoot());
+  });
+  engine.RegisterScene(kGameScene, "Game", [&content](engine::Scene& scene) {
+    BuildGameScene(scene, content);
+    AssignScreenLayers(scene.root());
+  });
   return app;
 }
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_directory.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/store/sqlite_pref_store.h"
 #include "engine/store/testing/temp_folder.h"
@@ -24,7 +24,7 @@ TEST(GameApp, MissingOrBrokenContentStopsTheStartNamingTheFile) {
   std::filesystem::remove_all(dir);
   std::filesystem::copy(shipped, dir, std::filesystem::copy_options::recursive);
   engine::SetContentDirectory(dir);
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   std::string error;
   EXPECT_NE(GameApp::Create({}, device, error), nullptr) << error;
 
@@ -70,7 +70,7 @@ std::string HpOnDisk(const std::filesystem::path& file) {
 // with a frame that commits anyway), not with every frame, and the quit writes the last value.
 TEST(GameApp, RegeneratingHitPointsReachTheSaveAboutOnceASecond) {
   engine::TempFolder folder;
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   std::string error;
   GameOptions options;
   options.dataDir = folder.Path();
@@ -126,7 +126,7 @@ TEST(GameApp, AWronglyTypedLanguageTableIsRefusedNamingTheMember) {
       {[](nlohmann::json& t) { t = nlohmann::json::array(); }, "must be an object"},
   };
   engine::SetContentDirectory(dir);
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.problem);
     nlohmann::json edited = table;

@@ -19,6 +19,7 @@ void ActionButton::DisableButton() {
   _button->interactable = false;
   IsInteractable = false;
   if (disableLayer != nullptr) disableLayer->color = {0, 0, 0, kDisabledLayerAlpha};
+  OnDisabled();
 }
 
 void ActionButton::EnableButton() {

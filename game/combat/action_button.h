@@ -38,6 +38,9 @@ class ActionButton : public engine::Behaviour {
   void Inspect(engine::Inspector& inspector) const override;
 
  protected:
+  // The button was just greyed out: a button that holds something for a press lets go of it here.
+  virtual void OnDisabled() {}
+
   engine::Button* _button;
 
  private:

@@ -1,5 +1,7 @@
 #include "game/combat/challenge_manager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/anim/animator.h"
@@ -73,7 +75,7 @@ void Recompute() {
 // The HUD's "+amount" pop-up over a counter, grown and then shrunk back by the HUD.
 void ShowGain(engine::Text* text, double amount) {
   if (text == nullptr) return;
-  text->text = "+" + Big(amount);
+  text->text = fmt::format("+{}", Big(amount));
   text->node().localScale = {1.5f, 1.5f, 1};
 }
 
@@ -341,7 +343,7 @@ void ChallengeManager::ChallengeStartBtn() {
   if (BgManager::instance != nullptr) BgManager::instance->BgUpdate();
   EventsManager::SendProgressionEvent(1, r);
 
-  if (ready_ && IsRunning(ready_)) StopCoroutine(ready_);
+  StopDuelRoutines();
   ready_ = StartCoroutine(ReadyRoutine());
 
   // Until the attribution facade joins the SDK the rung's event goes out through the analytics.
@@ -387,6 +389,12 @@ engine::Routine ChallengeManager::CountdownRoutine() {
   }
 }
 
+void ChallengeManager::StopDuelRoutines() {
+  if (ready_ && IsRunning(ready_)) StopCoroutine(ready_);
+  if (countdown_ && IsRunning(countdown_)) StopCoroutine(countdown_);
+  ready_ = countdown_ = {};
+}
+
 void ChallengeManager::ResultCheckInvoke() {
   if (!InDuel() || isResultOn) return;
   // The first fall stops the clock: an opponent felled in the last second is a win, not a time-out.
@@ -396,7 +404,8 @@ void ChallengeManager::ResultCheckInvoke() {
 }
 
 void ChallengeManager::ResultCheck() {
-  if (isResultOn) return;
+  // Only a duel has a result: a late call after the player went back to training decides nothing.
+  if (!InDuel() || isResultOn) return;
   CancelInvoke("ResultCheck");
   isResultOn = true;
   isChallengeFinish = true;
@@ -536,6 +545,9 @@ void ChallengeManager::ChallengeResultBtn(int num) {
     if (opponent != nullptr) opponent->UpdateOpponentSprite(DataCtrl::CurrentOpponent, false);
   }
 
+  // The duel's clocks end with it. The countdown may sit inside one of its 0.1 s waits; left running,
+  // it would find the flags cleared for training below and go on counting down a duel that is over.
+  StopDuelRoutines();
   DataCtrl::ChallengeCoolTimeRemain = challengeCoolTimeMax;
   if (GameManager::instance != nullptr) GameManager::instance->gameMode = 0;
   SetTrainingFactors();

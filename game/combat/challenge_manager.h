@@ -148,6 +148,8 @@ class ChallengeManager : public engine::Behaviour {
   engine::Routine ReadyRoutine();
   engine::Routine CountdownRoutine();
   void ResultCheck();
+  // Stops the ready phase and the countdown of the duel (never called from inside them).
+  void StopDuelRoutines();
   void GiveUp();
   void ClearFever();
   void SetTrainingFactors();

@@ -237,6 +237,24 @@ TEST_F(ChallengeTest, GivingUpIsALossWithoutGems) {
   EXPECT_EQ(DataCtrl::EnemyChallengeRankLevel(1), 0);
 }
 
+// Continue pressed while the countdown is between two of its steps: the clock must end with the duel,
+// or a minute later it "loses" a duel that no longer exists and locks the fight.
+TEST_F(ChallengeTest, ContinuingAGivenUpDuelAtOnceLeavesNoCountdownBehind) {
+  StartDuel();
+  ladder().ChallengePanelOnOff();  // give up
+  ASSERT_TRUE(ladder().isResultOn);
+  game.Frames(1);
+  ladder().ChallengeResultBtn(0);
+  ASSERT_FALSE(GameManager::InChallenge());
+  game.Seconds(61);
+  EXPECT_FALSE(Active("ChallengeResultPanel"));
+  EXPECT_FALSE(ladder().isResultOn);
+  EXPECT_FALSE(ladder().isChallengeFinish);  // blows count in training
+  EXPECT_EQ(statuses.size(), 2u);            // one start, one fail: no second result
+  ladder().ChallengePanelOnOff();
+  EXPECT_TRUE(ladder().IsPanelOpen());
+}
+
 TEST_F(ChallengeTest, AnOpponentFelledWithHalfASecondLeftIsAWin) {
   QuietOpponent();
   StartDuel();

@@ -10,11 +10,24 @@ ParryButton::ParryButton(engine::Button& button) : ActionButton(button) {
 }
 
 void ParryButton::OnPointerDown() {
-  if (IsInteractable) OnButtonPressed.Raise();
+  if (!IsInteractable) return;
+  held_ = true;
+  OnButtonPressed.Raise();
 }
 
 void ParryButton::OnPointerUp() {
-  if (IsInteractable) OnButtonReleased.Raise();
+  // Every press passed on gets its release, whatever happened to the button in between.
+  LetGo();
+}
+
+void ParryButton::OnDisabled() {
+  LetGo();
+}
+
+void ParryButton::LetGo() {
+  if (!held_) return;
+  held_ = false;
+  OnButtonReleased.Raise();
 }
 
 }  // namespace game

@@ -193,17 +193,26 @@ TEST_F(PlayerControllerTest, AGreyedOutButtonDropsTapsAndHoldsUntilEnabledAgain)
   EXPECT_EQ(opponent().opponentHp, opponent().opponentMaxHp);
   EXPECT_EQ(controller().CurrentState(), PlayerController::BlockState::None);
 
-  // Greyed out while the guard is up: the release is not passed on either.
+  // Greyed out while the guard is up (the tutorial does this at the stagger): the button lets go at
+  // once, so no guard outlives the press that raised it and nothing keeps charging for it.
   parry.EnableButton();
   Press("parryBtn", true);
   ASSERT_EQ(controller().CurrentState(), PlayerController::BlockState::ParryWindow);
+  game.Seconds(PlayerController::kGuardLeadIn + GameConfig::Instance->parryWindowDuration + 0.1);
+  ASSERT_EQ(controller().CurrentState(), PlayerController::BlockState::Blocking);
   parry.DisableButton();
-  Press("parryBtn", false);
-  game.Seconds(0.5);
-  EXPECT_NE(controller().CurrentState(), PlayerController::BlockState::None);
-  EXPECT_TRUE(playerFlags().isDefense);
+  game.Seconds(PlayerController::kReleaseResetDelay + 0.05);
+  EXPECT_EQ(controller().CurrentState(), PlayerController::BlockState::None);
+  ASSERT_TRUE(RunUntil([&] { return playerFlags().isIdle && !playerFlags().isDefense; }, 1));
+  DataCtrl::PlayerCurrentStamina = stats().playerMaxStaminaSum;
+  const double stamina = DataCtrl::PlayerCurrentStamina;
+  game.Seconds(2.05);
+  EXPECT_GE(DataCtrl::PlayerCurrentStamina.Get(), stamina) << "no guard is charged any more";
+  Press("parryBtn", false);  // the finger comes up later: nothing more to release
+  EXPECT_EQ(controller().CurrentState(), PlayerController::BlockState::None);
   parry.EnableButton();
   Press("parryBtn", true);
+  EXPECT_EQ(controller().CurrentState(), PlayerController::BlockState::ParryWindow) << "a new press guards";
   Press("parryBtn", false);
   ASSERT_TRUE(RunUntil([&] { return playerFlags().isIdle; }, 1));
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/content/content_directory.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
@@ -54,7 +54,7 @@ struct LocalizationScene : ::testing::Test {
        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::path previous = engine::ContentDirectory();
   engine::MemoryPrefStore store;
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   engine::LogCapture log;
   std::unique_ptr<engine::Engine> engine;
   engine::Text* title = nullptr;

@@ -118,6 +118,8 @@ void PanelOnOffManager::AllPanelOff() {
   // The challenge ladder's panel is one of the full-screen windows too.
   if (ChallengeManager::instance != nullptr) ChallengeManager::instance->ClosePanel();
   if (DailyRewardManager::instance != nullptr) DailyRewardManager::instance->ClosePanel();
+  // The gacha odds overlay lies over its panel and closes with it.
+  if (GachaManager::Instance != nullptr) GachaManager::Instance->CloseProbabilityPanel();
   for (engine::Image* button : BottomBtn) {
     if (button != nullptr) button->spriteId = bottomBtnSprite;
   }

@@ -68,9 +68,9 @@ void GachaButton::SetButtonTexts() {
   } else {
     const engine::Engine* engine = engine::Engine::Current();
     const engine::Culture& culture = engine != nullptr ? engine->culture() : engine::Culture::Invariant();
-    set(btnText, "x" + engine::FormatNumber(static_cast<double>(GetCost()),
-                                            engine::NumberPattern::GroupedWholeNumber, culture)
-                           .ToString());
+    set(btnText, fmt::format("x{}", engine::FormatNumber(static_cast<double>(GetCost()),
+                                                         engine::NumberPattern::GroupedWholeNumber, culture)
+                                        .ToString()));
   }
 }
 

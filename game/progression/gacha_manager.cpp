@@ -91,7 +91,10 @@ void GachaManager::Start() {
   if (okBtn != nullptr) Listen(okBtn->OnClick().Subscribe([this] { CloseGachaResultPanel(); }));
   if (closeBtn != nullptr) Listen(closeBtn->OnClick().Subscribe([this] { ClosePanel(); }));
   if (relaunchBtn != nullptr) Listen(relaunchBtn->OnClick().Subscribe([this] { OnRelaunchBtnClicked(); }));
-  Listen(OptionManager::OnLanguageChanged.Subscribe([this] { UpdateUI(); }));
+  Listen(OptionManager::OnLanguageChanged.Subscribe([this] {
+    UpdateUI();
+    if (Shown(GachaProbabilityPanel)) FillProbabilityPanel();
+  }));
   BuildThresholds();
   RecomputeLevels();
   StartCoroutine(CoolTimeRoutine());
@@ -421,17 +424,24 @@ void GachaManager::CloseGachaResultPanel() {
 }
 
 void GachaManager::GachaProbabilityPanelOnOff(int num) {
-  LvSliderOnOff();
   if (Shown(GachaProbabilityPanel)) {
-    GachaProbabilityPanel->SetActive(false);
+    CloseProbabilityPanel();
     Play(&AudioManager::PanelEfx, "PanelOnEfx");
     return;
   }
-  const bool costume = num == 1;
+  oddsBox_ = num == 1 ? 1 : 0;
+  // The overlay covers the level gauges while it is up.
+  if (LvSliderObj != nullptr) LvSliderObj->SetActive(false);
+  if (GachaProbabilityPanel != nullptr) GachaProbabilityPanel->SetActive(true);
+  FillProbabilityPanel();
+  Play(&AudioManager::PanelEfx, "PanelOnEfx");
+}
+
+void GachaManager::FillProbabilityPanel() {
+  const bool costume = oddsBox_ == 1;
   gachaKindString = LocalizationManager::Text(costume ? armorBoxProbabilityID : weaponBoxProbability);
   gachaLv = costume ? DataCtrl::CostumeGachaLv.Get() : DataCtrl::WeaponGachaLv.Get();
   gachaSum = costume ? DataCtrl::CostumeGachaSum.Get() : DataCtrl::WeaponGachaSum.Get();
-  if (GachaProbabilityPanel != nullptr) GachaProbabilityPanel->SetActive(true);
   // Ranks past the catalogue's top are drawn as the top rank, so that is the name they show.
   const int top = TopRank(costume ? GachaType::Costume : GachaType::Weapon);
   for (int i = 0; i < 6; ++i) {
@@ -444,13 +454,18 @@ void GachaManager::GachaProbabilityPanelOnOff(int num) {
   SetText(GachaProbabilityInfoText01, std::move(info));
   SetText(GachaProbabilityInfoText02, LocalizationManager::Text(theHigherGachaLevelID));
   SetText(GachaProbabilityPanelOffBtnText, LocalizationManager::Text(okID));
-  Play(&AudioManager::PanelEfx, "PanelOnEfx");
 }
 
 void GachaManager::GachaProbabilityPanelOff() {
-  LvSliderOnOff();
-  if (GachaProbabilityPanel != nullptr) GachaProbabilityPanel->SetActive(false);
+  CloseProbabilityPanel();
   Play(&AudioManager::PanelEfx, "PanelOnEfx");
+}
+
+void GachaManager::CloseProbabilityPanel() {
+  // Shown and hidden as a pair: a toggle of the gauges would drift out of step with the overlay
+  // whenever the overlay went away with its panel.
+  if (GachaProbabilityPanel != nullptr) GachaProbabilityPanel->SetActive(false);
+  if (LvSliderObj != nullptr) LvSliderObj->SetActive(true);
 }
 
 void GachaManager::LvSliderOnOff() {

@@ -110,6 +110,8 @@ class GachaManager : public engine::Behaviour {
   // 0 the weapon box, 1 the costume box.
   void GachaProbabilityPanelOnOff(int num);
   void GachaProbabilityPanelOff();
+  // The odds overlay goes away (silently, with its panel) and the level gauges come back.
+  void CloseProbabilityPanel();
   void LvSliderOnOff();
   void MenuButtonOnOff();
   // The free draw a completed video pays for.
@@ -136,6 +138,9 @@ class GachaManager : public engine::Behaviour {
   int purchaseCount() const { return purchases_; }
 
  private:
+  // The odds overlay's texts for the box it shows (0 weapon, 1 costume), in the current language.
+  void FillProbabilityPanel();
+  int oddsBox_ = 0;
   void BuildThresholds();
   void RecomputeLevels();
   void UpdateGauges();

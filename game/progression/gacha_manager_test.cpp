@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -102,6 +103,25 @@ TEST_F(GachaTest, AGemPurchaseIsReportedToAnalyticsAndAttribution) {
   EXPECT_NE(std::find(design.begin(), design.end(), std::pair<std::string, float>{"Gacha:Relic", 11.0f}),
             design.end());
   EXPECT_EQ(DailyMissionManager::instance->ReportedProgress("D_Gacha_Relic_Box"), 1);
+}
+
+// The item button's red dot lights as soon as a draw makes a combine possible, not at the next visit
+// to the item panel.
+TEST_F(GachaTest, ADrawThatCompletesFiveCopiesLightsTheItemButtonsDot) {
+  for (GachaType type : {GachaType::Weapon, GachaType::Costume}) {
+    const bool weapon = type == GachaType::Weapon;
+    SCOPED_TRACE(weapon ? "weapon" : "costume");
+    Start([weapon](engine::PrefStore& prefs) {
+      prefs.SetInt("gem", 1000);
+      prefs.SetInt(weapon ? "weaponSumD" : "costumeSumD", 4);
+      prefs.SetInt(weapon ? "weaponSumE" : "costumeSumE", 4);
+    });
+    const char* dot = weapon ? "callIconItem0" : "callIconItem1";
+    ASSERT_FALSE(Node(dot).activeSelf());
+    gacha().OnGachaButtonClicked(type, 11, false, 100);
+    game().Frames(1);
+    EXPECT_TRUE(Node(dot).activeSelf());
+  }
 }
 
 TEST_F(GachaTest, ElevenDrawsAt299RaiseTheWeaponLevelAndTheGaugeStartsOver) {
@@ -255,6 +275,36 @@ TEST_F(GachaTest, TheOddsPanelNamesTheRanksOfTheBoxLevel) {
   Tap("GachaProbabilityPanelOffBtn");
   EXPECT_FALSE(gacha().GachaProbabilityPanel->activeSelf());
   EXPECT_TRUE(gacha().LvSliderObj->activeSelf());
+}
+
+// The odds overlay belongs to the gacha panel: however the panel closes (its close button, another
+// menu, the back key), it closes with it and the level gauges it covered come back.
+TEST_F(GachaTest, TheOddsOverlayClosesWithItsPanel) {
+  const std::function<void(GachaTest&)> closers[] = {
+      [](GachaTest& t) { t.Tap("gachaCloseBtn"); },
+      [](GachaTest&) { PanelOnOffManager::instance->PanelOnOff(1); },
+      [](GachaTest& t) {
+        t.game().engine().QueueBackKey();
+        t.game().Frames(1);
+      },
+  };
+  for (size_t i = 0; i < std::size(closers); ++i) {
+    SCOPED_TRACE(i);
+    Start();
+    Tap("weaponProbBtn");
+    ASSERT_TRUE(Node("GachaProbabilityPanel").activeInHierarchy());
+    ASSERT_FALSE(Node("LvSliderObj").activeInHierarchy());
+    closers[i](*this);
+    ASSERT_FALSE(Node("gachaPanel").activeSelf());
+    EXPECT_FALSE(Node("GachaProbabilityPanel").activeSelf());
+    PanelOnOffManager::instance->PanelOnOff(4);
+    game().Frames(1);
+    EXPECT_FALSE(Node("GachaProbabilityPanel").activeInHierarchy());
+    EXPECT_TRUE(Node("LvSliderObj").activeInHierarchy());
+    Tap("weaponProbBtn");  // and it opens again as before
+    EXPECT_TRUE(Node("GachaProbabilityPanel").activeInHierarchy());
+    EXPECT_FALSE(Node("LvSliderObj").activeInHierarchy());
+  }
 }
 
 TEST_F(GachaTest, WithoutAnAdNetworkTheFreeDrawIsUnavailable) {

@@ -1,5 +1,7 @@
 #include "game/progression/item_frame.h"
 
+#include <fmt/format.h>
+
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/text/number_format.h"
@@ -37,7 +39,7 @@ void ItemFrame::GreyOutFrame() {
   if (icon != nullptr) icon->color = engine::Color::Black();
   if (backgroundImage != nullptr) backgroundImage->color = kGrey;
   if (rank != nullptr) rank->color = kGrey;
-  if (infos != nullptr) infos->text = "?";
+  if (infos != nullptr) infos->text.assign(1, '?');  // not = "?": GCC 12 warns falsely (-Wrestrict) on that
 }
 
 std::string ItemFrame::BuffText(float buff) {
@@ -51,7 +53,7 @@ void ItemFrame::ShowSetting(const ItemSetting& setting, bool hasNextRank, const 
   const int copies = setting.Sum();
   if (icon != nullptr) icon->spriteId = setting.icon;
   if (rank != nullptr) rank->text = std::string(ItemRankName(setting.rank));
-  if (quantity != nullptr) quantity->text = "x" + std::to_string(copies);
+  if (quantity != nullptr) quantity->text = fmt::format("x{}", copies);
   if (combineBtn != nullptr) combineBtn->UpdateUI(setting, hasNextRank);
   if (equipBtn != nullptr) equipBtn->UpdateUI(setting);
   if (copies <= 0) {

@@ -451,12 +451,16 @@ RelicSetting& ItemManager::GetRelicSettingByID(int relicId) {
   return ClampedById(relics_, relicId, "relic");
 }
 
+// A new copy may complete a set of five: the menu button's dot says so at once, not only at the next
+// visit to the item panel.
 void ItemManager::AddWeapon(int itemId) {
   Add(KindRules<WeaponSetting>{weapons_, currentWeapon_, "Weapon", ""}, itemId);
+  ItemCallIconCheck();
 }
 
 void ItemManager::AddCostume(int itemId) {
   Add(KindRules<CostumeSetting>{costumes_, currentCostume_, "Costume", ""}, itemId);
+  ItemCallIconCheck();
 }
 
 void ItemManager::AddRelic(int itemId) {

@@ -416,7 +416,7 @@ TEST(ItemCatalogueTest, AMissingFileStopsStartUpNamingIt) {
   engine::SetContentDirectory(dir);
 
   std::string error;
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   EXPECT_EQ(GameApp::Create({}, device, error), nullptr);
   EXPECT_NE(error.find("items.json"), std::string::npos) << error;
 

@@ -1,5 +1,7 @@
 #include "game/progression/relic_frame.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
 #include "engine/scene/node.h"
@@ -30,8 +32,8 @@ void RelicFrame::UpdateUI() {
     icon->spriteId = setting->icon;
     icon->color = copies > 0 || relicLevel > 0 ? engine::Color::White() : engine::Color::Black();
   }
-  if (level != nullptr) level->text = "Lv." + std::to_string(relicLevel);
-  if (quantity != nullptr) quantity->text = "x" + std::to_string(copies);
+  if (level != nullptr) level->text = fmt::format("Lv.{}", relicLevel);
+  if (quantity != nullptr) quantity->text = fmt::format("x{}", copies);
   if (infos != nullptr) {
     static const std::array<std::string, UpgradeManager::kRows> kNoNames{};
     const auto& names =

@@ -43,6 +43,10 @@ class AchieveManager : public engine::Behaviour {
               succedEnemyID = "succeed_enemy_challenge", battleCompleteID = "succeed_battle_challenge",
               counter2ID = "counter2_2", counter3ID = "counter_3", minutesID = "min", hoursID = "hour",
               completeID = "complete";
+  // What each row counts, shown as its name.
+  std::array<std::string, kRows> nameIDs = {
+      "achieve_name_level", "achieve_name_challenge", "achieve_name_refine",   "achieve_name_gacha",
+      "achieve_name_ads",   "achieve_name_play_time", "achieve_name_opponents"};
 
   int rewardGem = 3;
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/node.h"
@@ -15,7 +17,9 @@
 #include "game/core/game_manager.h"
 #include "game/effects/object_pooling_manager.h"
 #include "game/presentation/audio_manager.h"
+#include "game/presentation/localization_manager.h"
 #include "game/presentation/message_manager.h"
+#include "game/presentation/option_manager.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/rewards/call_icon_manager.h"
 #include "game/rewards/daily_mission_manager.h"
@@ -118,6 +122,34 @@ TEST_F(AchieveTest, TheHiddenVideoRowIsNeitherClaimableNorCounted) {
   EXPECT_FALSE(AchieveManager::Claimable(AchieveManager::kAdsRow));
   EXPECT_FALSE(AchieveManager::AnyClaimable());
   EXPECT_EQ(Claim(AchieveManager::kAdsRow), 0);
+}
+
+// In every language each shown row names what it counts (refines and gacha draws both read "0 times /
+// 10 times" otherwise), and the rows stand one under the other with no gap where the hidden one is.
+TEST_F(AchieveTest, EveryShownRowIsNamedInEachLanguageAndTheRowsCloseUpOverTheHiddenOne) {
+  for (int language = 0; language < 10; ++language) {
+    SCOPED_TRACE(language);
+    OptionManager::Instance->SelectLanguage(language);
+    achieve().UpdateAchievePanelOnOff(true);
+    game.Frames(1);
+    std::set<std::string> names;
+    std::vector<float> heights;
+    for (int row = 0; row < AchieveManager::kRows; ++row) {
+      const AchieveFrame& frame = achieve().achieveFrames[static_cast<size_t>(row)];
+      if (!frame.root->activeInHierarchy()) continue;
+      const std::string& name = frame.nameText->text;
+      EXPECT_EQ(name,
+                LocalizationManager::Instance->GetLocalizedText(achieve().nameIDs[static_cast<size_t>(row)]));
+      EXPECT_FALSE(name.empty()) << row;
+      names.insert(name);
+      heights.push_back(frame.root->localPosition.y);
+    }
+    EXPECT_EQ(heights.size(), static_cast<size_t>(AchieveManager::kRows - 1));
+    EXPECT_EQ(names.size(), heights.size()) << "each row names its own count";
+    for (size_t i = 1; i < heights.size(); ++i)
+      EXPECT_FLOAT_EQ(heights[i - 1] - heights[i], heights[0] - heights[1]) << "a gap above row " << i;
+    achieve().UpdateAchievePanelOnOff(false);
+  }
 }
 
 TEST_F(AchieveTest, TheChallengeRowNamesTheRungItPaysFor) {

@@ -148,9 +148,9 @@ void DailyRewardManager::UpdateDailyRewardPanelText() {
     if (frame.rewardText != nullptr) {
       const int amount = i < dailyReward.size() ? dailyReward[i] : 0;
       frame.rewardText->text =
-          "x" + engine::FormatNumber(static_cast<double>(amount), engine::NumberPattern::GroupedWholeNumber,
-                                     PlayerCulture())
-                    .ToString();
+          fmt::format("x{}", engine::FormatNumber(static_cast<double>(amount),
+                                                  engine::NumberPattern::GroupedWholeNumber, PlayerCulture())
+                                 .ToString());
     }
     if (frame.dayText != nullptr) {
       frame.dayText->text = fmt::format("{}{}", row + firstDay, LocalizationManager::Text(dayID));
@@ -205,7 +205,8 @@ void DailyRewardManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("attendanceDay", DataCtrl::AttendanceDay.Get());
   inspector.Field("rewardReceived", DataCtrl::RewardReceived.Get());
   std::string amounts;
-  for (int amount : dailyReward) amounts += (amounts.empty() ? "" : "_") + std::to_string(amount);
+  for (int amount : dailyReward)
+    fmt::format_to(std::back_inserter(amounts), "{}{}", amounts.empty() ? "" : "_", amount);
   inspector.Field("dailyReward", amounts);
 }
 

@@ -90,6 +90,7 @@ TEST_F(SignalTest, ReceiversSharingANameKeepTheirOwnSavedKeys) {
   other.eventTriggers = {{E::OnPowerUpgradeLevelReached, false, Op::NONE}};
   other.isUnique = true;
   EXPECT_NE(first.receiver->SavedKey(), other.SavedKey());
+  first.receiver->ActivateSignal();
   first.receiver->SignalUsed();
   EXPECT_TRUE(first.receiver->IsUsed());
   EXPECT_FALSE(other.IsUsed()) << "one's use never silences the other";
@@ -127,6 +128,51 @@ TEST_F(SignalTest, TheUpgradeCueWaitsForTheThresholdAndLeavesWhenStaminaCatchesU
   DataCtrl::PlayerMaxStaminaLv = 5;
   UpgradeManager::StaminaUpgrade.Raise();
   EXPECT_FALSE(Active("UpgradeSignalMarker"));
+}
+
+// A one-shot cue is used up when the player follows it: a tap on its button that opens the panel while
+// the cue is up. The panel opened before the cue's condition held, and the tap that closes the panel the
+// cue appeared over, leave it for later.
+TEST_F(SignalTest, AOneShotCueIsUsedUpOnlyByOpeningItsPanelWhileItIsShown) {
+  struct Case {
+    const char* button;
+    const char* cue;
+    const char* key;
+    std::function<void()> reach;  // makes the cue's condition hold
+  };
+  const Case cases[] = {
+      {"BottomBtn1", "UpgradeSignalMarker",
+       "UpgradeSignal_OnPowerUpgradeLevelReached_OnStaminaUpgradeLevelReached",
+       [] {
+         DataCtrl::PlayerPowerLv = 5;
+         UpgradeManager::PowerUpgrade.Raise();
+       }},
+      {"BottomBtn3", "OpponentSignalBubble", "OpponentSignal_OnFirstChallengeWin",
+       [] {
+         DataCtrl::ChallengeLv = 2;
+         ChallengeManager::ChallengeBeat.Raise();
+       }},
+      {"ChallengeBtn", "ChallengeSignalBubble", "ChallengeSignal_OnHPUpgradeLevelReached_OnFirstChallengeWin",
+       [] {
+         DataCtrl::PlayerMaxHpLv = 5;
+         UpgradeManager::HealthUpgrade.Raise();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cue);
+    scenario.reset();  // a fresh save for each cue
+    Start();
+    ASSERT_FALSE(Active(c.cue));
+    Tap(c.button);  // opens the panel before the condition holds
+    c.reach();      // as bought or won meanwhile
+    EXPECT_TRUE(Active(c.cue));
+    Tap(c.button);  // closes the panel
+    EXPECT_TRUE(Active(c.cue)) << "closing the panel does not follow the cue";
+    EXPECT_EQ(game().prefs().GetInt(c.key, 0), 0);
+    Tap(c.button);  // opens it with the cue up
+    EXPECT_FALSE(Active(c.cue));
+    EXPECT_EQ(game().prefs().GetInt(c.key, 0), 1);
+  }
 }
 
 TEST_F(SignalTest, TheFirstChallengeWinSwapsTheChallengeBubbleForTheNewOpponent) {

@@ -57,15 +57,19 @@ void SignalTriggerReceiver::Evaluate(EventTriggers condition, bool status) {
 }
 
 void SignalTriggerReceiver::ActivateSignal() {
+  shown_ = true;
   ActiveSignal.Raise();
 }
 
 void SignalTriggerReceiver::DeactivateSignal() {
+  shown_ = false;
   InactiveSignal.Raise();
 }
 
 void SignalTriggerReceiver::SignalUsed() {
-  if (isUnique) {
+  // The cue's button is tapped whether or not the cue is up: only a tap on a cue the player could see
+  // uses it up, or the first visit to a menu would spend a hint before its condition ever held.
+  if (isUnique && shown_) {
     if (engine::PrefStore* prefs = engine().prefs()) prefs->SetInt(SavedKey(), 1);
   }
   DeactivateSignal();
@@ -74,6 +78,7 @@ void SignalTriggerReceiver::SignalUsed() {
 void SignalTriggerReceiver::Inspect(engine::Inspector& inspector) const {
   inspector.Field("key", SavedKey());
   inspector.Field("used", IsUsed());
+  inspector.Field("shown", shown_);
   inspector.Field("status", std::vector<bool>(status_.begin(), status_.end()));
 }
 

@@ -35,7 +35,8 @@ class SignalTriggerReceiver : public engine::Behaviour {
   void Evaluate(EventTriggers condition, bool status);
   void ActivateSignal();
   void DeactivateSignal();
-  // The player used the cue: a one-shot receiver saves that and stays off for good.
+  // The player acted on the cue: a one-shot receiver whose cue is up saves that and stays off for good;
+  // before the cue was ever shown the tap only keeps it off.
   void SignalUsed();
 
   // The key a one-shot receiver is saved under: its object's name, then "_" and the condition of every
@@ -49,6 +50,8 @@ class SignalTriggerReceiver : public engine::Behaviour {
 
  private:
   std::array<bool, kEventTriggerCount> status_{};
+  // The last signal raised was the active one: the cue is up.
+  bool shown_ = false;
   static inline std::vector<SignalTriggerReceiver*> receivers_;
 };
 

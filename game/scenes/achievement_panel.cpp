@@ -15,6 +15,7 @@ namespace {
 
 using scene_parts::ButtonOn;
 using scene_parts::kCardInk;
+using scene_parts::KeyLabel;
 using scene_parts::Label;
 using scene_parts::Picture;
 
@@ -22,13 +23,19 @@ using scene_parts::Picture;
 constexpr int kMissionRows = 9;
 
 void BuildAchievementsTab(AchieveManager& manager, engine::Node& tab) {
+  int place = 0;  // the rewarded-video row is never shown: the rows below it move up into its place
   for (int i = 0; i < AchieveManager::kRows; ++i) {
+    const bool shown = i != AchieveManager::kAdsRow;
     engine::Image& card = Picture(tab, "achieveFrames" + std::to_string(i), 0,
-                                  370.0f - 120.0f * static_cast<float>(i), "hud/dialog", 660, 110);
+                                  370.0f - 120.0f * static_cast<float>(place), "hud/dialog", 660, 110);
     engine::Node& row = card.node();
+    if (shown) ++place;
+    row.SetActive(shown);
     AchieveFrame& frame = manager.achieveFrames[static_cast<size_t>(i)];
     frame.root = &row;
-    frame.nameText = &Label(row, "nameText", -300, 28, 24, kCardInk, engine::TextAlignment::Left);
+    frame.nameText =
+        &KeyLabel(row, "nameText", -300, 28, 24, manager.nameIDs[static_cast<size_t>(i)], kCardInk);
+    frame.nameText->alignment = engine::TextAlignment::Left;
     frame.infoText = &Label(row, "infoText", -300, -12, 26, kCardInk, engine::TextAlignment::Left);
     frame.infoText->maxWidth = 420;
     engine::Button& button = ButtonOn(row, "btnImage", 230, 0, manager.OffSprite, 170, 80);

@@ -51,10 +51,16 @@ StrongSignalDialogueBox& Bubble(engine::Node& parent, const std::string& name, f
   return box;
 }
 
-void ClickUses(engine::Node* button, SignalCueBase& cue) {
-  if (button == nullptr) return;
+// The player follows a cue by opening the panel its button leads to. The same button also closes that
+// panel (or is refused, or gives up a duel): those taps leave the cue as it is. The button's own
+// handler runs first, so the panel is already open or shut when the cue hears the click.
+void OpeningUses(engine::Node* button, engine::Node* panel, SignalCueBase& cue) {
+  if (button == nullptr || panel == nullptr) return;
   engine::Button* press = button->GetComponent<engine::Button>();
-  if (press != nullptr) cue.Listen(press->OnClick().Subscribe([&cue] { cue.OnClickBtn(); }));
+  if (press == nullptr) return;
+  cue.Listen(press->OnClick().Subscribe([&cue, panel] {
+    if (panel->activeSelf()) cue.OnClickBtn();
+  }));
 }
 
 }  // namespace
@@ -74,7 +80,7 @@ void BuildSignalCues(engine::Node& root, engine::Node& canvas) {
     cue.receiver = &receiver;
     cue.targetObject = &Marker(node, "UpgradeSignalMarker", 36, 30, 30);
     cue.targetImage = cue.targetObject->Find("image");
-    ClickUses(upgradeBtn, cue);
+    OpeningUses(upgradeBtn, canvas.Find("upgradePanel"), cue);
   }
 
   // Hit points trained but no challenge won yet: the challenge button says what a win brings.
@@ -87,7 +93,7 @@ void BuildSignalCues(engine::Node& root, engine::Node& canvas) {
     auto& cue = node.AddComponent<StrongSignalCue>();
     cue.receiver = &receiver;
     cue.dialogueBox = &Bubble(node, "ChallengeSignalBubble", 0, -68, "signal_challenge");
-    ClickUses(challengeBtn, cue);
+    OpeningUses(challengeBtn, canvas.Find("ChallengePanel"), cue);
   }
 
   // The first challenge won: the opponent button says a new opponent waits, and its row in the list
@@ -98,7 +104,7 @@ void BuildSignalCues(engine::Node& root, engine::Node& canvas) {
     auto& cue = node.AddComponent<StrongSignalCue>();
     cue.receiver = &receiver;
     cue.dialogueBox = &Bubble(node, "OpponentSignalBubble", 0, 270, "signal_new_opponent");
-    ClickUses(opponentBtn, cue);
+    OpeningUses(opponentBtn, canvas.Find("opponentPanel"), cue);
 
     engine::Node& rows = opponentBtn->AddChild("OpponentUnlockSignal");
     auto& rowsReceiver =
@@ -135,7 +141,7 @@ void BuildSignalCues(engine::Node& root, engine::Node& canvas) {
     cue.targetObject = &Marker(node, "GachaSignalRipple", 36, 30, 30);  // its first child: the ripple
     cue.weaponBoxSignalCue = &weaponBox;
     cue.armorBoxSignalCue = &armorBox;
-    ClickUses(gachaBtn, cue);
+    OpeningUses(gachaBtn, canvas.Find("gachaPanel"), cue);
     for (auto [row, isWeapon] : {std::pair{weaponRow, true}, std::pair{costumeRow, false}}) {
       const std::string prefix = isWeapon ? "weapon" : "costume";
       for (const char* pack : {"GachaBtnRv", "GachaBtn1", "GachaBtn11", "GachaBtn55"}) {

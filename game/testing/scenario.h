@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/store/pref_store.h"
 #include "game/ads/ads_buff_manager.h"
@@ -64,7 +64,7 @@ class Scenario {
   engine::PrefStore& prefs() { return app_->prefs(); }
   GameApp& app() { return *app_; }
 
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   engine::LogCapture log;
 
  private:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/store/memory_pref_store.h"
@@ -61,7 +61,7 @@ class TestChildModule : public HXModuleAbstract<TestChildModule> {
 };
 
 struct SdkRun {
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   engine::MemoryPrefStore prefs;
   engine::LogCapture log;
   std::unique_ptr<platform::Platform> services;

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/random/random.h"
@@ -150,7 +150,7 @@ TEST_F(WaterfallTest, ARewardedShowAnswersOnceTrueOnlyAfterTheCountdown) {
 // manager, and a record of the facade's events.
 struct MediationRun {
   // Declared before the engine: the modules still write to the store while the engine tears them down.
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   engine::MemoryPrefStore prefs;
   engine::LogCapture log;
   engine::Engine engine;

@@ -4,7 +4,7 @@
 
 #include "devserver/in_process_http.h"
 #include "devserver/publisher_api.h"
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
@@ -24,7 +24,7 @@ namespace {
 
 struct MMPTest : ::testing::Test {
   engine::Engine engine;
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   engine::MemoryPrefStore prefs;
   engine::LogCapture log;
   std::unique_ptr<platform::Platform> platform;
@@ -130,7 +130,7 @@ TEST_F(MMPTest, SocialRevenueWaitsForTheMinimumAndKeepsTheRestAcrossRuns) {
 // geolocation answers it.
 struct ConsentRun {
   // Declared before the engine: the modules still reach them while the engine tears them down.
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   engine::MemoryPrefStore prefs;
   engine::LogCapture log;
   std::unique_ptr<platform::Platform> services;

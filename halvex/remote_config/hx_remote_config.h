@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "halvex/core/hx_module_callbacks.h"
-#include "halvex/remote_config/hx_ab_test.h"
+#include "halvex/remote_config/hx_abtest.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 
 namespace halvex {

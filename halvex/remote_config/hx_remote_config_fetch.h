@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/net/http.h"
-#include "halvex/remote_config/hx_ab_test.h"
+#include "halvex/remote_config/hx_abtest.h"
 #include "halvex/remote_config/hx_remote_config_answer.h"
 #include "halvex/remote_config/hx_remote_config_cache.h"
 

@@ -15,7 +15,7 @@
 #include "halvex/core/hx_module_abstract.h"
 #include "halvex/core/hx_module_log.h"
 #include "halvex/core/hx_value.h"
-#include "halvex/remote_config/hx_ab_test.h"
+#include "halvex/remote_config/hx_abtest.h"
 
 namespace halvex {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/net/fake_http.h"
@@ -52,7 +52,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 struct RemoteRun : ::testing::Test {
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("arenhold-remote-" + std::to_string(::getpid()));
-  engine::TestDevice device;
+  engine::ScriptedDevice device;
   engine::MemoryPrefStore prefs;
   engine::FakeHttp http;
   engine::LogCapture log;

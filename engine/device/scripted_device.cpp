@@ -1,8 +1,8 @@
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 
 namespace engine {
 
-bool TestDevice::OpenUrl(std::string_view url) {
+bool ScriptedDevice::OpenUrl(std::string_view url) {
   if (!AcceptUrl(url)) return false;
   openedUrls.emplace_back(url);
   return openSucceeds;

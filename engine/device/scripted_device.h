@@ -11,10 +11,10 @@
 
 namespace engine {
 
-class TestDevice final : public Device {
+class ScriptedDevice final : public Device {
  public:
   // The clock starts at 2024-03-07 12:00:00 UTC with a zero offset: a fixed Thursday, far from midnight.
-  TestDevice() = default;
+  ScriptedDevice() = default;
 
   SystemLanguage SystemLanguageValue() const override { return language; }
   std::string AppVersion() const override { return appVersion; }

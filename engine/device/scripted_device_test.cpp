@@ -1,4 +1,4 @@
-#include "engine/device/test_device.h"
+#include "engine/device/scripted_device.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 namespace engine {
 namespace {
 
-TEST(TestDevice, ClockMovesOnlyWhenToldAndNowIsLocal) {
-  TestDevice device;
+TEST(ScriptedDevice, ClockMovesOnlyWhenToldAndNowIsLocal) {
+  ScriptedDevice device;
   EXPECT_EQ(device.UtcNow(), DateTime(2024, 3, 7, 12, 0, 0));
   EXPECT_EQ(device.UtcNow().Kind(), DateTimeKind::Utc);
   EXPECT_EQ(device.UtcNow(), device.UtcNow());
@@ -26,9 +26,9 @@ TEST(TestDevice, ClockMovesOnlyWhenToldAndNowIsLocal) {
   EXPECT_EQ(device.Now(), DateTime(2024, 12, 31, 0, 0, 15));
 }
 
-TEST(TestDevice, RecordsAcceptedAddressesQuitsAndRequests) {
+TEST(ScriptedDevice, RecordsAcceptedAddressesQuitsAndRequests) {
   LogCapture capture;
-  TestDevice device;
+  ScriptedDevice device;
   EXPECT_TRUE(device.OpenUrl("https://arenhold.io/privacy"));
   EXPECT_FALSE(device.OpenUrl("file:///etc/passwd"));
   EXPECT_FALSE(device.OpenUrl("javascript:alert(1)"));
