@@ -46,6 +46,7 @@ std::string HealthAddress() {
 void HXCore::InitializeCallbacks() {
   if (HXRemoteConfigManager* manager = HXRemoteConfigManager::Instance()) {
     manager->AddDefaultIfAbsent("HXLogLevel", 0);
+    manager->AllowNegative("HXLogLevel");  // any non-zero level logs
     manager->AddDefaultIfAbsent("HXNoAds", 0);
     manager->AddDefaultIfAbsent("CheckInternetDelayWhenConnected", kCheckDelayWhenConnected);
     manager->AddDefaultIfAbsent("CheckInternetDelayWhenNotConnected", kCheckDelayWhenNotConnected);

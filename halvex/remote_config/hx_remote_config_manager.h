@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,9 @@ class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager> {
   void AddDefaultValues(const ValueTable& values);
   // The SDK's own registrations (module switches): silent when the key exists already.
   void AddDefaultIfAbsent(std::string_view key, HXValue value);
+  // The key takes negative remote numbers although its default is not negative (an amount added or
+  // taken away, a log level).
+  void AllowNegative(std::string_view key) { negativeAllowed_.emplace(key); }
 
   // Null when the key is empty or has no entry (the latter logged as an error).
   const HXValue* GetValueByKey(std::string_view key) const;
@@ -61,6 +65,10 @@ class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager> {
   // The switches of the modules a fetch goes through: the core, this manager and its fetching sources.
   std::vector<std::string> FetchSwitches() const;
   void SetCurrentABTest(std::optional<HXABTest> test) { currentABTest_ = std::move(test); }
+
+  // The number a value stands for, as GetFloat and GetDoubleValue read it (and the value check
+  // accepts it): a number as it is, a text by HXRemoteNumber's one reading; `reason` when it is none.
+  static std::optional<double> ReadNumber(const HXValue& value, std::string& reason);
 
   // A numeric reading for the SDK's own switches, silent when the key is absent.
   double NumberOr(std::string_view key, double fallback) const;
@@ -85,6 +93,7 @@ class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager> {
   ValueTable values_;
   // What each key reads before any merge: its registered default (or its override).
   ValueTable defaults_;
+  std::set<std::string, std::less<>> negativeAllowed_;
   std::optional<HXABTest> currentABTest_;
 };
 

@@ -334,6 +334,36 @@ TEST_F(RemoteRun, SecretsStayOutOfTheLogAndTheDigestKeyIsWarnedAboutOffLoopback)
   }
 }
 
+// A tester chooses a cohort in the QA console in their first session, so it applies from the second:
+// the chosen cohort is joined then, replaces another one, and is kept when chosen again.
+TEST(HXRemoteConfigCache, ACohortChosenInTheQaConsoleIsJoinedInAnySession) {
+  const engine::DateTime now(2024, 3, 7, 12, 0, 0);
+  auto test = [](const char* id) {
+    return nlohmann::ordered_json{{"id", id},
+                                  {"type", "ABTEST"},
+                                  {"name", "T"},
+                                  {"status", "RUNNING"},
+                                  {"params", {{"PremiumDailyGems", 602}}}};
+  };
+  HXRemoteConfigCache cache;
+  EXPECT_EQ(cache.UpdateAbTest(test("42"), /*isNewUser=*/false, now),
+            HXRemoteConfigCache::AbTestChange::None);
+  EXPECT_EQ(cache.AbTest(), nullptr);
+  EXPECT_EQ(cache.UpdateAbTest(test("42"), false, now, /*testerChoice=*/true),
+            HXRemoteConfigCache::AbTestChange::Joined);
+  ASSERT_NE(cache.AbTest(), nullptr);
+  EXPECT_EQ((*cache.AbTest())["id"], "42");
+  EXPECT_EQ(cache.UpdateAbTest(test("42"), false, now.AddDays(1), true),
+            HXRemoteConfigCache::AbTestChange::Kept);
+  EXPECT_EQ((*cache.AbTest())["startTs"], now.ToInvariantString());
+  EXPECT_EQ(cache.UpdateAbTest(test("43"), false, now.AddDays(1), true),
+            HXRemoteConfigCache::AbTestChange::Joined);
+  EXPECT_EQ((*cache.AbTest())["id"], "43");
+  const auto parameters = cache.Parameters(now.AddDays(1));
+  ASSERT_FALSE(parameters.empty());
+  EXPECT_EQ(parameters.back().first, "PremiumDailyGems");
+}
+
 TEST(HXRemoteConfigCache, MaturationDaysReadAsTheDefaultOrAreClamped) {
   const struct {
     nlohmann::ordered_json member;
