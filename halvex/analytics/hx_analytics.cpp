@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "halvex/analytics/hx_analytics_manager.h"
+#include "halvex/analytics/hx_ltv_measurement.h"
 
 namespace halvex {
 namespace {
@@ -60,6 +61,16 @@ void HXAnalytics::NewProgressionEvent(LevelStatus status, const std::string& pro
 void HXAnalytics::NewAdEvent(AdAction adAction, AdType adType, const std::string& adSdkName,
                              const std::string& adPlacement) {
   OnManager("NewAdEvent", [&](auto& m) { m.SendAdEvent(adAction, adType, adSdkName, adPlacement); });
+}
+
+void HXAnalytics::NewAdImpression(const HXAdImpression& impression) {
+  try {
+    // The device's lifetime value counts every paid impression, whether or not analytics run.
+    HXLTVMeasurement::AddRevenue(impression.revenue);
+  } catch (const std::exception& e) {
+    engine::Log::Critical("[HX Analytics] An exception was raised during NewAdImpression :{}", e.what());
+  }
+  OnManager("NewAdImpression", [&](auto& m) { m.SendAdImpression(impression); });
 }
 
 std::string HXAnalytics::CreateEventId(std::initializer_list<std::string_view> parts) {
