@@ -214,5 +214,21 @@ TEST(HXModuleTest, AModuleUnderManualStartWaitsForTheInitializer) {
   EXPECT_TRUE(log.Contains("[HX TestChild] Module already initialized !"));
 }
 
+// The life-cycle markers stay out of the log; critical lines are written whatever they hold.
+TEST(HXModuleTest, LinesWithTheInitialisationMarkersAreLeftOut) {
+  engine::LogCapture log;
+  const HXModuleLog moduleLog("Markers", nullptr);
+  moduleLog.Log("InitialisationStart SV RemoteConfig");
+  moduleLog.LogWarning("step InitialisationComplete");
+  moduleLog.LogError("InitialisationComplete failed");
+  moduleLog.Log("Initialization started...");
+  moduleLog.LogCritical("InitialisationStart crashed");
+  EXPECT_FALSE(log.Contains("InitialisationStart SV"));
+  EXPECT_FALSE(log.Contains("step InitialisationComplete"));
+  EXPECT_FALSE(log.Contains("InitialisationComplete failed"));
+  EXPECT_TRUE(log.Contains("[HX Markers] <color=#FFFFFF>Initialization started...</color>"));
+  EXPECT_TRUE(log.Contains("InitialisationStart crashed"));
+}
+
 }  // namespace
 }  // namespace halvex
