@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/core/game_manager.h"
 #include "driver/driver.h"
+#include "game/core/game_manager.h"
 #include "halvex/qa/hx_qa_mode_console.h"
 #include "halvex/qa/hx_qa_mode_persistence_client.h"
 
@@ -60,6 +60,7 @@ TEST_F(DriverRemoteConfig, ATokenTypedIntoTheConsoleStaysInItsOwnFile) {
   halvex::HXQAModePersistenceClient::TokenFileOverride() = folder / "config" / "hx_qa_token";
   DriverOptions options = Options();
   options.settings.installedApps = "com.halvex.qa";
+  options.publisher.qaToken = token;
   options.publisher.qaVariables = R"([
     {"id":"k1","type":"CONFIG","name":"base","status":"APPROVED","params":{"WindUpDuration":0.9}},
     {"id":"k2","type":"CONFIG","name":"draft","status":"DRAFT","params":{"WindUpDuration":0.1}},
