@@ -6,25 +6,20 @@
 #include "engine/log/log.h"
 #include "halvex/analytics/hx_analytics_manager.h"
 #include "halvex/analytics/hx_ltv_measurement.h"
+#include "halvex/core/hx_guard.h"
 
 namespace halvex {
 namespace {
 
 template <typename Call>
 void OnManager(std::string_view what, Call&& call) {
-  try {
+  HXGuard(HXGuardLog("[HX Analytics] "), {"An exception was raised during ", what}, [&] {
     if (HXAnalyticsManager* manager = HXAnalyticsManager::Instance()) {
       call(*manager);
     } else {
       engine::Log::Error("[HX Analytics] {}: the SDK is not running", what);
     }
-  } catch (const std::exception& e) {
-    engine::Log::Critical("[HX Analytics] An exception was raised during {} :{}", what, e.what());
-  } catch (...) {
-    // Whatever a module throws stays in the SDK.
-    engine::Log::Critical("[HX Analytics] An exception was raised during {} :(not a standard exception)",
-                          what);
-  }
+  });
 }
 
 }  // namespace
@@ -64,12 +59,9 @@ void HXAnalytics::NewAdEvent(AdAction adAction, AdType adType, const std::string
 }
 
 void HXAnalytics::NewAdImpression(const HXAdImpression& impression) {
-  try {
-    // The device's lifetime value counts every paid impression, whether or not analytics run.
-    HXLTVMeasurement::AddRevenue(impression.revenue);
-  } catch (const std::exception& e) {
-    engine::Log::Critical("[HX Analytics] An exception was raised during NewAdImpression :{}", e.what());
-  }
+  // The device's lifetime value counts every paid impression, whether or not analytics run.
+  HXGuard(HXGuardLog("[HX Analytics] "), {"An exception was raised during ", "NewAdImpression"},
+          [&] { HXLTVMeasurement::AddRevenue(impression.revenue); });
   OnManager("NewAdImpression", [&](auto& m) { m.SendAdImpression(impression); });
 }
 

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "engine/loop/engine.h"
-#include "halvex/remote_config/hx_remote_config_manager.h"
+#include "halvex/core/hx_framework_links.h"
+#include "halvex/core/hx_guard.h"
+#include "halvex/core/hx_remote_values.h"
 
 namespace halvex {
 namespace {
@@ -33,9 +34,9 @@ const HXModuleLog& HXModule::ModuleLog() const {
 }
 
 bool HXModule::MustBeInitialized() const {
-  const HXRemoteConfigManager* manager = HXRemoteConfigManager::Existing();
-  if (manager == nullptr) return true;
-  return manager->NumberOr(RemoteConfigKey(), 1) != 0;
+  const HXRemoteValues* values = HXFrameworkLinks::RemoteValues(/*create=*/false);
+  if (values == nullptr) return true;
+  return values->NumberOr(RemoteConfigKey(), 1) != 0;
 }
 
 const HXModuleInfo& HXModule::ModuleInfo() const {
@@ -101,30 +102,24 @@ void HXModule::CreationStep() {
     LogError(fmt::format("{}Settings is null !", EventName()));
     return;
   }
-  try {
+  HXGuard(HXGuardLog(*this), {"An exception was raised during Awake :", {}, "\n"}, [this] {
     if (HXModule* parent = Parent()) {
       parent_ = parent;
       parent->AddChild(*this);
     }
     InitializeCallbacks();
-    if (HXRemoteConfigManager* manager = HXRemoteConfigManager::Instance()) {
-      manager->AddDefaultIfAbsent(RemoteConfigKey(), 1);
+    if (HXRemoteValues* values = HXFrameworkLinks::RemoteValues(/*create=*/true)) {
+      values->AddDefaultIfAbsent(RemoteConfigKey(), 1);
     }
     OnAwake();
     Log(fmt::format("Version : {}", ModuleInfo().Version));
-  } catch (const std::exception& e) {
-    LogCritical(fmt::format("An exception was raised during Awake :{}\n", e.what()));
-  }
+  });
 }
 
 void HXModule::StartStep() {
   if (initLock_ || started_) return;
   started_ = true;
-  try {
-    OnStart();
-  } catch (const std::exception& e) {
-    LogCritical(fmt::format("An exception was raised during Start :{}\n", e.what()));
-  }
+  HXGuard(HXGuardLog(*this), {"An exception was raised during Start :", {}, "\n"}, [this] { OnStart(); });
 }
 
 void HXModule::Initialize() {
@@ -147,19 +142,18 @@ void HXModule::Initialize() {
     Callbacks().Clear();
     return;
   }
-  try {
-    status_ = InitializationStatus::IN_PROGRESS;
-    selfStatus_ = InitializationStatus::IN_PROGRESS;
-    if (useCheckInit_ && !timeLimitRunning_ && Host().isActiveAndEnabled()) {
-      timeLimitRunning_ = true;
-      timeLimit_ = Host().StartCoroutine(TimeLimit());
-    }
-    InitializeModule();
-    Callbacks().Initialization.Raise();
-  } catch (const std::exception& e) {
-    LogCritical(fmt::format("An exception was raised during init flow :{}\n", e.what()));
-    InitializationComplete(false);
-  }
+  const bool flowed =
+      HXGuard(HXGuardLog(*this), {"An exception was raised during init flow :", {}, "\n"}, [this] {
+        status_ = InitializationStatus::IN_PROGRESS;
+        selfStatus_ = InitializationStatus::IN_PROGRESS;
+        if (useCheckInit_ && !timeLimitRunning_ && Host().isActiveAndEnabled()) {
+          timeLimitRunning_ = true;
+          timeLimit_ = Host().StartCoroutine(TimeLimit());
+        }
+        InitializeModule();
+        Callbacks().Initialization.Raise();
+      });
+  if (!flowed) InitializationComplete(false);
 }
 
 // Whole ticks are counted, so five seconds are 25 ticks whatever the float sum of 0.2 would say.
@@ -212,11 +206,8 @@ void HXModule::CheckModuleInitialization() {
 }
 
 void HXModule::Clear(bool dropSubscribers) {
-  try {
-    ClearInitialization();
-  } catch (const std::exception& e) {
-    LogCritical(fmt::format("An exception was raised while clearing :{}\n", e.what()));
-  }
+  HXGuard(HXGuardLog(*this), {"An exception was raised while clearing :", {}, "\n"},
+          [this] { ClearInitialization(); });
   if (dropSubscribers) Callbacks().Clear();
   isSelfInitialized_ = false;
 }
