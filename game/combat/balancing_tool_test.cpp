@@ -43,10 +43,14 @@ TEST(BalancingConfigFile, EveryFieldIsOptionalAndOverridesOnlyItself) {
 }
 
 TEST(BalancingConfigFile, RejectsWhatItCannotReadNamingTheFile) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const struct {
-    const char* text;
+    std::string text;
     const char* problem;
   } cases[] = {
+      // Far too deep to copy or walk: refused before anything does.
+      {R"({"opponentDatas": [{"attackWeight": )" + deep + "}]}",
+       "\"attackWeight\" is nested deeper than 64 levels"},
       {"not json", "balancing.json: syntax error at line 1, column 2: syntax error while parsing value"},
       {"{\n  \"costumeBuffBase\": 4.5,\n  oops\n}", "syntax error at line 3, column 3"},
       {R"({"opponentMaxHpMultiplier": 0})", "\"opponentMaxHpMultiplier\" is 0, but must be above 0"},
