@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
+#include "engine/store/testing/temp_folder.h"
 #include "game/testing/scenario.h"
 
 namespace game {
@@ -88,7 +89,9 @@ TEST(BalancingConfigFile, RejectsWhatItCannotReadNamingTheFile) {
 
 TEST(BalancingConfigFile, AMissingFileIsReportedByItsPath) {
   const std::filesystem::path shipped = engine::ContentDirectory();
-  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "arenhold_no_balancing";
+  // A folder of this run's own: parallel runs of the suite never share it.
+  const engine::TempFolder emptyParent;
+  const std::filesystem::path empty = emptyParent / "arenhold_no_balancing";
   std::filesystem::create_directories(empty);
   engine::SetContentDirectory(empty);
   std::string error;
