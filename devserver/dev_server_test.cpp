@@ -32,6 +32,7 @@ PublisherOptions Options() {
   options.signingSecret = kSecret;
   options.answer = R"([{"name":"base","type":"CONFIG","params":{"WindUpDuration":0.8}}])";
   options.qaVariables = R"([{"id":"7","type":"CONFIG","name":"qa"}])";
+  options.qaToken = "tester-token";
   options.country = "FR";
   options.region = "IDF";
   return options;
@@ -110,6 +111,15 @@ TEST_F(DevServerTest, TheQaVariantAndGeolocationAnswerTheirFiles) {
   const auto variables = Fetch(qa);
   EXPECT_EQ(variables.status, 200);
   EXPECT_EQ(Json::parse(variables.body)[0]["id"], "7");
+  engine::HttpRequest wrong = Signed(Url("/v1/abtests/io.arenhold.game/"), "guessed-token");
+  wrong.headers.push_back({"x-qa-mode", "1"});
+  EXPECT_EQ(Fetch(wrong).status, 401);
+  // Without a tester token configured the variables go to nobody, whatever token is sent.
+  PublisherOptions closed = Options();
+  closed.qaToken.clear();
+  PublisherApi closedApi(closed, [this] { return clock; });
+  ApiRequest asked{"GET", qa.url, qa.headers, ""};
+  EXPECT_EQ(closedApi.Handle(asked).status, 401);
 
   engine::HttpRequest where;
   where.url = Url("/v1/geolocation?access_key=abc");
@@ -139,6 +149,34 @@ TEST_F(DevServerTest, AttributionChecksRefuseReplaysStaleTimesAndBadSignatures) 
   EXPECT_EQ(post("1709816709"), 400);  // an hour old
   EXPECT_EQ(post("1709820310", false), 401);
   EXPECT_EQ(post("soon"), 400);
+}
+
+// A flood of checks neither makes the guard forget a replay nor grows it for good: only checks older
+// than the window are dropped, and while it is full new ones are refused.
+TEST(PublisherApiReplayGuard, ForgetsOnlyChecksOlderThanItsWindow) {
+  engine::DateTime clock = At(14, 5, 9);
+  PublisherApi api(Options(), [&] { return clock; });
+  auto check = [&](const std::string& eventToken, long long eventTime) {
+    const std::string body = Json{{"appToken", "app"},
+                                  {"eventToken", eventToken},
+                                  {"adid", "device"},
+                                  {"eventTime", std::to_string(eventTime)}}
+                                 .dump();
+    ApiRequest request;
+    request.method = "POST";
+    request.url = std::string("http://publisher.local") + PublisherApi::kVerifyPath;
+    request.body = body;
+    request.headers.push_back({"Authorization", "HMAC key " + engine::RequestSignature(kSecret, body)});
+    return api.Handle(request).status;
+  };
+  const long long now = 1709820309;  // the clock above
+  ASSERT_EQ(check("first", now - 10), 200);
+  for (size_t i = 1; i < PublisherApi::kMaxHeldChecks; ++i) ASSERT_EQ(check(std::to_string(i), now), 200);
+  EXPECT_EQ(check("first", now - 10), 409);
+  EXPECT_EQ(check("one-more", now), 503);
+  clock += engine::TimeSpan::FromSeconds(Options().replayWindowSeconds + 1);
+  EXPECT_EQ(check("one-more", now + 301), 200);
+  EXPECT_EQ(check("one-more", now + 301), 409);
 }
 
 // Connections that never finish their headers (a stalled or hostile client on the machine) hold a

@@ -216,9 +216,10 @@ ApiResponse PublisherApi::RemoteConfig(const ApiRequest& request, const std::str
   const std::string expected = engine::RequestSignature(options_.signingSecret, request.url);
   if (!engine::ConstantTimeEquals(auth->token, expected)) return Refusal(401, "wrong signature");
   if (qa) {
-    const bool tokenOk = options_.qaToken.empty() ? !auth->key.empty()
-                                                  : engine::ConstantTimeEquals(auth->key, options_.qaToken);
-    if (!tokenOk) return Refusal(401, "unknown API token");
+    // Every remote variable of the app, unapproved and per-device ones included, is for the maker's
+    // testers only: without a configured tester token nobody gets them.
+    if (options_.qaToken.empty()) return Refusal(401, "no tester token is configured (ARENHOLD_QA_TOKEN)");
+    if (!engine::ConstantTimeEquals(auth->key, options_.qaToken)) return Refusal(401, "unknown API token");
     return {200, "application/json", options_.qaVariables};
   }
   const bool keyOk = engine::ConstantTimeEquals(auth->key, engine::Md5Hex(options_.signingSecret)) ||
@@ -272,9 +273,18 @@ ApiResponse PublisherApi::Verify(const ApiRequest& request) {
                          eventTime + "|" + auth->token;
   {
     std::lock_guard lock(mutex_);
-    if (!seenChecks_.insert(id).second) return Refusal(409, "this event was already checked");
-    // Entries older than the window can never be accepted again, so the set stays bounded in practice.
-    if (seenChecks_.size() > 100000) seenChecks_.clear();
+    // A check older than the window is refused by its time already: only those may be forgotten.
+    const long long oldest = static_cast<long long>(std::floor(now - options_.replayWindowSeconds));
+    while (!checksByTime_.empty() && checksByTime_.begin()->first < oldest) {
+      seenChecks_.erase(checksByTime_.begin()->second);
+      checksByTime_.erase(checksByTime_.begin());
+    }
+    if (seenChecks_.contains(id)) return Refusal(409, "this event was already checked");
+    if (seenChecks_.size() >= kMaxHeldChecks) {
+      return Refusal(503, "too many attribution checks in the replay window; try again later");
+    }
+    seenChecks_.emplace(id, seconds);
+    checksByTime_.emplace(seconds, id);
   }
   return JsonAnswer(200, Json{{"status", "OK"}});
 }

@@ -5,6 +5,7 @@
 // so a scripted run meets exactly the server the window meets. Safe to call from several threads.
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -52,6 +53,9 @@ class PublisherApi {
   static constexpr const char* kHealthPath = "/v1/health";
   // How many of the latest requests Requests() keeps.
   static constexpr size_t kKeptRequests = 1000;
+  // How many attribution checks the replay guard holds at most; more within one replay window are
+  // refused rather than forgotten.
+  static constexpr size_t kMaxHeldChecks = 100000;
 
   ApiResponse Handle(const ApiRequest& request);
 
@@ -72,7 +76,9 @@ class PublisherApi {
   std::function<engine::DateTime()> clock_;
   mutable std::mutex mutex_;
   std::mt19937_64 random_;
-  std::set<std::string> seenChecks_;
+  // Every check accepted within the replay window, by id, and the same by event time for pruning.
+  std::map<std::string, long long> seenChecks_;
+  std::multimap<long long, std::string> checksByTime_;
   std::vector<LoggedRequest> requests_;
   std::function<void(const LoggedRequest&)> listener_;
 };

@@ -19,7 +19,7 @@ struct PublisherOptions {
   std::optional<std::string> answerRaw;
   // The QA console's variables (a JSON array).
   std::string qaVariables = "[]";
-  // The tester token the QA variant accepts; empty: any non-empty token.
+  // The tester token the QA variant accepts; empty: the QA variant is refused to everybody.
   std::string qaToken;
   // The geolocation answer; a country without a privacy law unless told otherwise.
   std::string country = "US";

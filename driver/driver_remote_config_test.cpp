@@ -61,6 +61,7 @@ TEST_F(DriverRemoteConfig, ATokenTypedIntoTheConsoleStaysInItsOwnFile) {
   halvex::HXQAModePersistenceClient::TokenFileOverride() = folder / "config" / "hx_qa_token";
   DriverOptions options = Options();
   options.settings.installedApps = "com.halvex.qa";
+  options.publisher.qaToken = token;
   options.publisher.qaVariables = R"([
     {"id":"k1","type":"CONFIG","name":"base","status":"APPROVED","params":{"WindUpDuration":0.9}},
     {"id":"k2","type":"CONFIG","name":"draft","status":"DRAFT","params":{"WindUpDuration":0.1}},

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -308,6 +309,9 @@ int main(int argc, char** argv) {
   if (!language.empty()) options.deviceLanguage = language;
   options.startInGame = start == "game";
   if (!api.empty()) options.api = api;
+  // The in-process publisher hands the QA variables only to this tester token (from the environment,
+  // never the command line); without one the QA console is refused, as by the dev server.
+  if (const char* qaToken = std::getenv("ARENHOLD_QA_TOKEN")) options.publisher.qaToken = qaToken;
   if (!api.empty() && options.offline) {
     std::cerr << "arenhold-cli: --api and --offline exclude each other\n";
     return 2;
@@ -331,8 +335,12 @@ int main(int argc, char** argv) {
 
   // Standard output carries the script's answers only; the log goes to its file and to `log`.
   engine::Log::SetConsole(false);
-  options.settings =
-      engine::Settings::Load(engine::Settings::DefaultFile(), engine::Settings::ProcessEnvironment());
+  // The console is off and the log not open yet: what is wrong with the settings file goes to
+  // standard error, as the window and the dev server say it on their consoles.
+  std::vector<std::string> settingsWarnings;
+  options.settings = engine::Settings::Load(engine::Settings::DefaultFile(),
+                                            engine::Settings::ProcessEnvironment(), &settingsWarnings);
+  for (const std::string& warning : settingsWarnings) std::cerr << "arenhold-cli: " << warning << "\n";
   if (!options.culture && !options.settings.culture.empty()) options.culture = options.settings.culture;
   std::ifstream file;
   if (script != "-") {

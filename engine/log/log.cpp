@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <mutex>
 
@@ -88,6 +89,31 @@ std::string_view ToString(LogLevel level) {
   return "info";
 }
 
+namespace {
+
+bool IsWordCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+// A long secret is masked wherever it occurs. A short one ("e") would take every occurrence of its
+// letters with it and make the log unreadable: it is masked only where it stands as a word of its own,
+// which is how a key or a token appears in a line (after "=", between blanks, in quotes).
+void MaskSecret(std::string& text, const std::string& secret) {
+  const bool wholeWordsOnly = secret.size() < Log::kShortSecret;
+  for (size_t at = text.find(secret); at != std::string::npos;) {
+    const size_t end = at + secret.size();
+    if (wholeWordsOnly &&
+        ((at > 0 && IsWordCharacter(text[at - 1])) || (end < text.size() && IsWordCharacter(text[end])))) {
+      at = text.find(secret, at + 1);
+      continue;
+    }
+    text.replace(at, secret.size(), "***");
+    at = text.find(secret, at + 3);
+  }
+}
+
+}  // namespace
+
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
   ScratchText scratch;
@@ -96,10 +122,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(state.secretsMutex);
     if (!state.secrets.empty()) {
       masked.assign(text);
-      for (const std::string& secret : state.secrets) {
-        for (size_t at = masked.find(secret); at != std::string::npos; at = masked.find(secret, at + 3))
-          masked.replace(at, secret.size(), "***");
-      }
+      for (const std::string& secret : state.secrets) MaskSecret(masked, secret);
       text = masked;
     }
   }

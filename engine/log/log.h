@@ -69,7 +69,9 @@ class Log {
   static size_t FileFailures();
 
   // Values that must never appear in a log line (API key, signing secret, tokens). Each occurrence is
-  // replaced with "***". Empty values are ignored.
+  // replaced with "***"; one shorter than kShortSecret characters only where it stands as a word of
+  // its own, so a one-letter key does not blank out every word. Empty values are ignored.
+  static constexpr size_t kShortSecret = 8;
   static void AddSecret(std::string_view secret);
   static void ClearSecrets();
 };

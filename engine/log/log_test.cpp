@@ -86,6 +86,14 @@ TEST(Log, SecretsAreMaskedInEveryOccurrence) {
   EXPECT_EQ(capture.Lines().at(0).text, "key=*** again ***");
 }
 
+TEST(Log, AShortSecretIsMaskedOnlyAsAWordOfItsOwn) {
+  LogCapture capture;
+  Log::AddSecret("e");
+  Log::Info("Remote value refused: key=e (the secret e, \"e\")");
+  Log::ClearSecrets();
+  EXPECT_EQ(capture.Lines().at(0).text, "Remote value refused: key=*** (the secret ***, \"***\")");
+}
+
 // The log and its folder are the player's own; rotation keeps it so.
 TEST(Log, TheFileAndItsFolderArePrivateAndStaySoWhenRotated) {
   TempFolder temp;

@@ -43,16 +43,24 @@ bool Interactable(const Json& tree) {
   return tree["tree"].value("interactable", false);
 }
 
-TEST(AdsManager, RemoteUnitsLoadByPriorityAndAnUnparsablePriorityIsSkipped) {
+// A priority too long for a number reads as -1 (first in line), and its warning is said once, not once
+// per ad format.
+TEST(AdsManager, RemoteUnitsLoadByPriorityAndAnUnparsablePriorityReadsAsMinusOne) {
   const auto lines = Play({{"max_ad_unit_0", "RV:2:ANDROID:b"},
                            {"max_ad_unit_1", "RV:1:ANDROID:a"},
                            {"max_ad_unit_2", "RV:99999999999:ANDROID:z"},
                            {"max_ad_unit_3", "INT:0:ANDROID:i"}},
-                          "wait 3\ndump\n");
-  ASSERT_EQ(lines.size(), 1u);
-  const Json* mediation = Behaviour(lines[0], "HXMediationManager");
+                          "wait 3\nlog\ndump\n");
+  ASSERT_EQ(lines.size(), 2u);
+  const std::string log = lines[0].dump();
+  size_t warnings = 0;
+  for (size_t at = log.find("Failed to parse value for ad unit"); at != std::string::npos;
+       at = log.find("Failed to parse value for ad unit", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 1u);
+  const Json* mediation = Behaviour(lines[1], "HXMediationManager");
   ASSERT_NE(mediation, nullptr);
-  EXPECT_EQ(mediation->at("fields")["rewardedUnits"], (Json{"a", "b"}));
+  EXPECT_EQ(mediation->at("fields")["rewardedUnits"], (Json{"z", "a", "b"}));
   EXPECT_EQ(mediation->at("fields")["rewardedReady"], true);
 }
 

@@ -224,6 +224,15 @@ void AccountLinkingManager::WatchAccount() {
   }));
   IAccount* account = _account.get();
   accountSubscriptions_.push_back(OnAllDataSaved.Subscribe([account] { account->SaveGameOnCloud(); }));
+  accountSubscriptions_.push_back(
+      _account->OnSaved.Subscribe([this](uint64_t revision) { Settle(revision); }));
+  accountSubscriptions_.push_back(_account->OnCloudMovedOn.Subscribe([this] {
+    engine::Log::Warning(
+        "[ACCOUNT MANAGER] Another device saved its progress to the cloud: nothing is uploaded until the "
+        "player chooses again.");
+    ChooseAgain();
+    if (_account != nullptr) _account->LoadGame();
+  }));
 }
 
 void AccountLinkingManager::Initialize(bool fromLinkButton) {
@@ -238,11 +247,35 @@ void AccountLinkingManager::FetchData(bool success) {
   fetched_ = true;
   if (success) {
     LoadPreviewData();
+    if (CloudProgressChosen) {
+      const std::string read = _account != nullptr ? std::to_string(_account->Revision()) : std::string();
+      if (read == CloudRevision.Get()) {
+        // The cloud is as this device left it: the uploads go on over it.
+        _account->AllowWriteOver(_account->Revision());
+      } else {
+        engine::Log::Warning(
+            "[ACCOUNT MANAGER] The cloud save changed since this device last loaded or saved it (version "
+            "{}, known {}): the player chooses again.",
+            read, CloudRevision.Get().empty() ? std::string("none") : CloudRevision.Get());
+        ChooseAgain();
+      }
+    }
     _dataFetched.Raise();
     return;
   }
   Say("Data fetched failed --> first linking fired");
   OpenFirstLinkingPopup();
+}
+
+void AccountLinkingManager::ChooseAgain() {
+  CloudProgressChosen = false;
+  if (_account != nullptr) _account->AllowWriteOver(std::nullopt);
+  if (!popupSubscription_.Active()) popupSubscription_ = _dataFetched.Subscribe([this] { OpenPopup(); });
+}
+
+void AccountLinkingManager::Settle(uint64_t revision) {
+  CloudRevision = std::to_string(revision);
+  if (_account != nullptr) _account->AllowWriteOver(revision);
 }
 
 void AccountLinkingManager::LoadPreviewData() {
@@ -290,12 +323,15 @@ void AccountLinkingManager::ResetProgression() {
     return;
   }
   CloudProgressChosen = true;
+  // What the first linking found (nothing, or nothing worth keeping) is what it may replace.
+  _account->AllowWriteOver(_account->Revision());
   SaveGameData();
 }
 
 void AccountLinkingManager::ChooseLoad() {
   LoadGameData();
   CloudProgressChosen = true;
+  if (_account != nullptr) Settle(_account->Revision());
   // The loaded language shows at once, as if the player had picked it; the localization and the
   // options outlive the scenes, so the restart alone would not switch them.
   if (LocalizationManager::Instance != nullptr)
@@ -309,6 +345,8 @@ void AccountLinkingManager::ChooseLoad() {
 
 void AccountLinkingManager::ChooseOverwrite() {
   CloudProgressChosen = true;
+  // The version the player saw in the pop-up, and only that one, is replaced.
+  if (_account != nullptr) _account->AllowWriteOver(_account->Revision());
   SaveGameData();
   LaunchSaveGameRoutine();
   if (linkButton != nullptr) linkButton->UpdateUI();
@@ -572,6 +610,7 @@ void AccountLinkingManager::LoadItems() {
 void AccountLinkingManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("linked", DataCtrl::HasRequestedAccountLinking.Get());
   inspector.Field("chosen", CloudProgressChosen.Get());
+  inspector.Field("cloudRevision", CloudRevision.Get());
   inspector.Field("fetched", fetched_);
   inspector.Field("fetchFailed", fetchFailed_);
   inspector.Field("saving", IsInvoking("SaveGameData"));

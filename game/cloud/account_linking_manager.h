@@ -31,6 +31,10 @@ class AccountLinkingManager : public engine::Behaviour {
   // "overwrite" or "load"; cleared when linking is cancelled or undone. Until then nothing is uploaded,
   // so a player who quits before choosing finds the cloud progress untouched.
   static inline BoolPref CloudProgressChosen{"CloudProgressChosen", false};
+  // The version of the cloud document this device last loaded or wrote ("" for none). A cloud found at
+  // another version was written by another device since: the player chooses again before anything of
+  // this device goes over it.
+  static inline TextPref CloudRevision{"CloudRevision", ""};
 
   AccountLinkingManager();
   ~AccountLinkingManager() override;
@@ -103,6 +107,10 @@ class AccountLinkingManager : public engine::Behaviour {
   template <typename... A>
   void Say(fmt::format_string<A...> format, A&&... args) const;
   void WatchAccount();
+  // The cloud went on without this device: ask the player again once the document is read.
+  void ChooseAgain();
+  // What this device read or wrote last is now the version `revision`.
+  void Settle(uint64_t revision);
 
   std::unique_ptr<IAccount> _account;
   std::vector<engine::Subscription> accountSubscriptions_;

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -138,6 +139,57 @@ TEST_F(AccountLinkingTest, NothingIsWrittenOverTheCloudBeforeThePlayerChose) {
   Tap(*b, "overwriteBtn");
   b->Frames(4);
   EXPECT_NE(ReadAll(CloudSave()), cloud);
+}
+
+// Two devices of one account: what one uploaded is never written over by the other, which asks again,
+// at its next start or as soon as its own upload finds the cloud moved on.
+TEST_F(AccountLinkingTest, AnotherDevicesUploadIsNeverWrittenOverWithoutAskingAgain) {
+  auto a = Start("A");
+  DataCtrl::Gem = 1634;
+  Link(*a);  // first linking: A's progress goes up
+  Quit(a);
+
+  auto e = Start("E");
+  Link(*e);
+  Tap(*e, "loadBtn");
+  e->Frames(2);
+  e->app().LoadGameScene();
+  e->Frames(2);
+  EXPECT_EQ(DataCtrl::Gem, 1634);
+  DataCtrl::Gem = 9999;
+  e->Seconds(25);  // the periodic save
+  Quit(e);
+  const std::string fromE = ReadAll(CloudSave());
+  const int64_t eGems = nlohmann::json::parse(fromE)["gems"].get<int64_t>();
+  ASSERT_GE(eGems, 9999);  // with what the day's bonuses added
+
+  a = Start("A");
+  a->Seconds(60);
+  EXPECT_EQ(ReadAll(CloudSave()), fromE);
+  ASSERT_TRUE(a->engine().Find("AccountChoicePopup")->activeSelf());
+  EXPECT_EQ(Text(*a, "gemsText"), "Gems: " + std::to_string(eGems));
+  EXPECT_FALSE(AccountLinkingManager::CloudProgressChosen);
+  Tap(*a, "overwriteBtn");  // the player's own choice: now A's progress goes up
+  a->Frames(4);
+  const int64_t aGems = nlohmann::json::parse(ReadAll(CloudSave()))["gems"].get<int64_t>();
+  EXPECT_LT(aGems, 9999);
+
+  // While A plays, E writes again (the service's version moves on): A's next upload stops and asks.
+  a->Seconds(25);
+  const auto meta = nlohmann::json::parse(ReadAll(CloudSave().string() + ".meta.json"));
+  auto document = nlohmann::ordered_json::parse(ReadAll(CloudSave()));
+  document["gems"] = 5555;
+  const std::string moved = document.dump(2);
+  std::ofstream(CloudSave(), std::ios::trunc | std::ios::binary) << moved;
+  std::ofstream(CloudSave().string() + ".meta.json", std::ios::trunc)
+      << nlohmann::json{{"revision", meta["revision"].get<uint64_t>() + 1}, {"playedTime", 99999}}.dump();
+  a->Seconds(35);
+  EXPECT_EQ(ReadAll(CloudSave()), moved);
+  EXPECT_TRUE(a->log.Contains("Another device saved its progress to the cloud"));
+  EXPECT_TRUE(a->engine().Find("AccountChoicePopup")->activeSelf());
+  EXPECT_EQ(Text(*a, "gemsText"), "Gems: 5555");
+  a->Seconds(60);
+  EXPECT_EQ(ReadAll(CloudSave()), moved);
 }
 
 TEST_F(AccountLinkingTest, ARunThatCouldNotReadTheCloudUploadsNothing) {

@@ -83,6 +83,7 @@ void GameServicesAccount::LoadGame() {
           return;
         }
         account.Say("Saved game opened for reading");
+        account.revision_ = game.revision;
         services->ReadBinaryData(game, [weak](SavedGameRequestStatus readStatus, const std::string& bytes) {
           const auto stillAlive = weak.lock();
           if (!stillAlive) return;
@@ -148,17 +149,34 @@ void GameServicesAccount::SaveGameOnCloud() {
                              platform::ToString(status));
           return;
         }
-        (*alive)->Say("On saved game opened --> commit update");
-        services->CommitUpdate(game, update, std::move(json),
-                               [weak](SavedGameRequestStatus result, const platform::SavedGameMetadata&) {
-                                 const auto stillAlive = weak.lock();
-                                 if (result == SavedGameRequestStatus::Success) {
-                                   if (stillAlive) (*stillAlive)->Say("Game data written successfully");
-                                 } else {
-                                   engine::Log::Error("[GAME SERVICES ACCOUNT] Game data written failed: {}",
-                                                      platform::ToString(result));
-                                 }
-                               });
+        GameServicesAccount& account = **alive;
+        // Another device may have written the cloud since this one read it: its progress would be lost
+        // under ours, so nothing is written and the player is asked again.
+        if (!account.writeOver_ || game.revision != *account.writeOver_) {
+          engine::Log::Warning(
+              "[GAME SERVICES ACCOUNT] The cloud save is at version {}, not the one this device read or "
+              "wrote ({}): nothing written over it",
+              game.revision, account.writeOver_ ? std::to_string(*account.writeOver_) : std::string("none"));
+          account.OnCloudMovedOn.Raise();
+          return;
+        }
+        account.Say("On saved game opened --> commit update");
+        services->CommitUpdate(
+            game, update, std::move(json),
+            [weak](SavedGameRequestStatus result, const platform::SavedGameMetadata& saved) {
+              const auto stillAlive = weak.lock();
+              if (result == SavedGameRequestStatus::Success) {
+                if (!stillAlive) return;
+                GameServicesAccount& writer = **stillAlive;
+                writer.Say("Game data written successfully");
+                writer.revision_ = saved.revision;
+                writer.writeOver_ = saved.revision;
+                writer.OnSaved.Raise(saved.revision);
+              } else {
+                engine::Log::Error("[GAME SERVICES ACCOUNT] Game data written failed: {}",
+                                   platform::ToString(result));
+              }
+            });
       });
 }
 

@@ -30,6 +30,8 @@ class GameServicesAccount : public IAccount {
   std::string GetString(std::string_view key) const override;
   bool GetBool(std::string_view key) const override;
   void SaveData(std::string_view key, GameDataFile::Value value) override;
+  uint64_t Revision() const override { return revision_; }
+  void AllowWriteOver(std::optional<uint64_t> revision) override { writeOver_ = revision; }
   const GameDataFile& Data() const override { return _gameData; }
 
   // Reads a document's text as LoadGame does once the bytes are in (tests and the fuzz target).
@@ -41,6 +43,8 @@ class GameServicesAccount : public IAccount {
 
   bool log_;
   GameDataFile _gameData;
+  uint64_t revision_ = 0;
+  std::optional<uint64_t> writeOver_;
   // Callbacks hold a weak copy: the platform may answer after this account was replaced.
   std::shared_ptr<GameServicesAccount*> self_ = std::make_shared<GameServicesAccount*>(this);
 };

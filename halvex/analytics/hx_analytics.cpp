@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "halvex/analytics/hx_analytics_manager.h"
+#include "halvex/analytics/hx_ltv_measurement.h"
 #include "halvex/core/hx_guard.h"
 
 namespace halvex {
@@ -55,6 +56,13 @@ void HXAnalytics::NewProgressionEvent(LevelStatus status, const std::string& pro
 void HXAnalytics::NewAdEvent(AdAction adAction, AdType adType, const std::string& adSdkName,
                              const std::string& adPlacement) {
   OnManager("NewAdEvent", [&](auto& m) { m.SendAdEvent(adAction, adType, adSdkName, adPlacement); });
+}
+
+void HXAnalytics::NewAdImpression(const HXAdImpression& impression) {
+  // The device's lifetime value counts every paid impression, whether or not analytics run.
+  HXGuard(HXGuardLog("[HX Analytics] "), {"An exception was raised during ", "NewAdImpression"},
+          [&] { HXLTVMeasurement::AddRevenue(impression.revenue); });
+  OnManager("NewAdImpression", [&](auto& m) { m.SendAdImpression(impression); });
 }
 
 std::string HXAnalytics::CreateEventId(std::initializer_list<std::string_view> parts) {

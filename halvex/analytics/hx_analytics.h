@@ -24,6 +24,8 @@ class HXAnalytics {
                                   const std::string& prog03, int score = NO_SCORE);
   static void NewAdEvent(AdAction adAction, AdType adType, const std::string& adSdkName,
                          const std::string& adPlacement);
+  // An ad impression with revenue: added to the lifetime value and sent to the services that take it.
+  static void NewAdImpression(const HXAdImpression& impression);
   // The texts joined with ':' ("Ad", "Show", "RewardedVideo" give "Ad:Show:RewardedVideo").
   static std::string CreateEventId(std::initializer_list<std::string_view> parts);
 };

@@ -64,6 +64,14 @@ constexpr std::string_view ToString(AdType type) {
   return i >= 1 && i <= 9 ? names[i] : "Undefined";
 }
 
+// One ad impression with revenue, as the mediation service's revenue report gives it (US dollars).
+struct HXAdImpression {
+  std::string adPlatform;  // the mediation service
+  std::string adSource;    // the network that filled the ad
+  std::string adUnitName, adFormat;
+  double revenue = 0;
+};
+
 class HXAnalyticsCallbacks : public HXModuleCallbacks {
  public:
   engine::Event<LevelStatus, const std::string&, int> OnSendProgressionEvent01;
@@ -73,6 +81,7 @@ class HXAnalyticsCallbacks : public HXModuleCallbacks {
   engine::Event<const std::string&, float> OnSendDesignEventSimple;
   engine::Event<const std::string&, const HXEventFields&, float> OnSendDesignEventDictio;
   engine::Event<AdAction, AdType, const std::string&, const std::string&> OnSendAdEvent;
+  engine::Event<const HXAdImpression&> OnSendAdImpression;
   engine::Event<> OnEventReceived;
 
   void Clear() override {
@@ -83,6 +92,7 @@ class HXAnalyticsCallbacks : public HXModuleCallbacks {
     OnSendDesignEventSimple.Clear();
     OnSendDesignEventDictio.Clear();
     OnSendAdEvent.Clear();
+    OnSendAdImpression.Clear();
     OnEventReceived.Clear();
   }
 };

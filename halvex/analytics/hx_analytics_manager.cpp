@@ -69,4 +69,9 @@ void HXAnalyticsManager::SendAdEvent(AdAction action, AdType type, const std::st
           [&] { callbacks_.OnSendAdEvent.Raise(action, type, network, placement); });
 }
 
+void HXAnalyticsManager::SendAdImpression(const HXAdImpression& impression) {
+  Guarded("An exception was raised while sending Ad Impression :",
+          [&] { callbacks_.OnSendAdImpression.Raise(impression); });
+}
+
 }  // namespace halvex

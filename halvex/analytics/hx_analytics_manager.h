@@ -29,6 +29,7 @@ class HXAnalyticsManager : public HXModuleAbstract<HXAnalyticsManager, HXAnalyti
   void SendProgressionEvent(LevelStatus status, const std::string& prog01, const std::string& prog02,
                             const std::string& prog03, int score);
   void SendAdEvent(AdAction action, AdType type, const std::string& network, const std::string& placement);
+  void SendAdImpression(const HXAdImpression& impression);
 
   void Inspect(engine::Inspector& inspector) const override;
 

@@ -76,13 +76,26 @@ TEST(HXAnalyticsServices, EventsBeforeConsentAreKeptThenDeliveredWithTheirSigns)
   run.Decide(HXGDPRStatus::FullyAccepted());
   EXPECT_EQ(run.Lines(R"("service":"game_events","kind":"design","name":"Level_Up")"), 1u);
   EXPECT_EQ(run.Lines(R"("service":"app_events","kind":"event","name":"DesignEvent_Level_Up")"), 1u);
-  EXPECT_EQ(run.Lines(R"("Amount":"-1.000","Resource_Name":1)"), 2u) << "names adapted, values as given";
+  EXPECT_EQ(run.Lines(R"("Amount":"-1.000","Resource_Name":1)"), 2u) << "names adapted, numbers as given";
+  HXAnalytics::NewDesignEvent("Items",
+                              HXEventFields{{"item", std::string("gold sword-2")}, {"note", std::string()}});
+  EXPECT_EQ(run.Lines(R"("service":"game_events","kind":"design","name":"Items","value":0.0,)"
+                      R"("fields":{"item":"gold_sword_2","note":"ND"})"),
+            1u);
+  EXPECT_EQ(run.Lines(R"("fields":{"item":"gold sword-2","note":""})"), 1u)
+      << "the app service takes values as given";
   HXAnalytics::NewProgressionEvent(LevelStatus::Complete, "Bronze", "drunkard", 42);
   EXPECT_EQ(run.Lines(R"("progression01":"Bronze","progression02":"drunkard","score":42)"), 1u);
   EXPECT_EQ(run.Lines(R"("name":"Complete","fields":{"level_name":"Bronze;drunkard;42"})"), 1u);
   HXAnalytics::NewAdEvent(AdAction::Dismissed, AdType::AppOpen, "house", "title");
   EXPECT_EQ(run.Lines(R"("name":"Ad:Dismissed:AppOpen","value":0.0,"fields":{"sdkNetwork":"house"})"), 1u);
   EXPECT_EQ(run.Lines(R"("name":"Ad_Dismissed_AppOpen","fields":{"sdkNetwork":"house"})"), 1u);
+  HXAnalytics::NewAdImpression({"house_mediation", "House Ads", "rv-a", "Rewarded", 0.012});
+  EXPECT_EQ(run.Lines(R"("service":"app_events","kind":"ad_impression","name":"ad_impression")"), 1u);
+  EXPECT_EQ(run.Lines(R"("ad_platform":"house_mediation","ad_source":"House Ads","ad_unit_name":"rv-a",)"
+                      R"("ad_format":"Rewarded","value":0.012,"currency":"USD")"),
+            1u);
+  EXPECT_EQ(run.prefs.GetString("hx_ltv"), "0.012");
 }
 
 TEST(HXAnalyticsServices, AnAnalyticsRefusalDropsTheKeptEventsAndEveryLaterOne) {

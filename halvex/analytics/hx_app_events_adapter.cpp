@@ -82,6 +82,10 @@ void HXAppEventsAdapter::OnAwake() {
     });
   };
   ListenToProgression(events, progression);
+  Listen(events.OnSendAdImpression.Subscribe([this](const HXAdImpression& impression) {
+    SendAdImpression(impression.adPlatform, impression.adSource, impression.adUnitName, impression.adFormat,
+                     impression.revenue);
+  }));
   Listen(events.OnSendAdEvent.Subscribe(
       [this](AdAction action, AdType type, const std::string& network, const std::string& /*placement*/) {
         Guard("Ad Event", [&] {

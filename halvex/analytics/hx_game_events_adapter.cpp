@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/text/number_format.h"
 #include "halvex/analytics/hx_analytics.h"
 #include "platform/platform.h"
 
@@ -74,7 +75,13 @@ void HXGameEventsAdapter::OnAwake() {
           for (const auto& [name, field] : fields) {
             platform::ServiceEventBuffer::Field& slot = event.AddField();
             AssignReplaced(slot.first, name, kFieldReplaced);
-            SetServiceValue(slot.second, field);
+            // Text values follow the field rule too; a number written as text keeps its sign.
+            const std::string* text = std::get_if<std::string>(&field);
+            if (text != nullptr && !engine::ParseInvariant(*text)) {
+              AssignReplaced(platform::ServiceEventBuffer::ClearedText(slot.second), *text, kFieldReplaced);
+            } else {
+              SetServiceValue(slot.second, field);
+            }
           }
           Deliver(event.Event());
         });

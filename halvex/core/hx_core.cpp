@@ -53,6 +53,7 @@ void HXCore::InitializeCallbacks() {
   const HXFrameworkLinks& links = HXFrameworkLinks::Get();
   if (HXRemoteValues* manager = HXFrameworkLinks::RemoteValues(/*create=*/true)) {
     manager->AddDefaultIfAbsent("HXLogLevel", 0);
+    manager->AllowNegative("HXLogLevel");  // any non-zero level logs
     manager->AddDefaultIfAbsent("HXNoAds", 0);
     manager->AddDefaultIfAbsent("CheckInternetDelayWhenConnected", kCheckDelayWhenConnected);
     manager->AddDefaultIfAbsent("CheckInternetDelayWhenNotConnected", kCheckDelayWhenNotConnected);

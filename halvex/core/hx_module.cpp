@@ -45,11 +45,14 @@ const HXModuleInfo& HXModule::ModuleInfo() const {
 }
 
 bool HXModule::IsInitialized() const {
+  // A switched-off module is done, whatever its sub-modules (which never start) would say.
+  if (disabled_) return true;
   return isSelfInitialized_ && std::all_of(children_.begin(), children_.end(),
                                            [](const HXModule* c) { return c->IsInitialized(); });
 }
 
 bool HXModule::IsChildCompleted() const {
+  if (disabled_) return true;
   return std::all_of(children_.begin(), children_.end(), [](const HXModule* c) {
     return c->GetInitializationStatus() == InitializationStatus::COMPLETED;
   });
@@ -132,7 +135,10 @@ void HXModule::Initialize() {
     // Completion is reported before the subscribers go: those who wait on this module (the consent
     // flow waits on the remote configuration) must still hear that it is done, or they never start.
     Clear(/*dropSubscribers=*/false);
-    InitializationComplete(true);
+    isSelfInitialized_ = true;
+    selfStatus_ = InitializationStatus::COMPLETED;
+    disabled_ = true;
+    CheckModuleInitialization();
     Callbacks().Clear();
     return;
   }
@@ -209,6 +215,7 @@ void HXModule::Clear(bool dropSubscribers) {
 void HXModule::Teardown() {
   StopTimeLimit();
   Clear();
+  disabled_ = false;
   if (parent_ != nullptr) std::erase(parent_->children_, this);
   for (HXModule* child : children_) child->parent_ = nullptr;
   children_.clear();

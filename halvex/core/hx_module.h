@@ -103,6 +103,8 @@ class HXModule {
   bool initLock_ = false;
   bool created_ = false;
   bool started_ = false;
+  // Switched off remotely: it counts as initialized for its parent, with or without sub-modules.
+  bool disabled_ = false;
   bool initAlreadySucceeded_ = false;
   bool initAlreadyFailed_ = false;
   InitializationStatus status_ = InitializationStatus::NOT_INITIALIZED;

@@ -50,6 +50,11 @@ void HXModuleLog::WriteColored(engine::LogLevel level, uint32_t color, std::stri
   Write(level, colored.text());
 }
 
+bool HXModuleLog::Suppressed(std::string_view message) {
+  return message.find(kInitialisationStart) != std::string_view::npos ||
+         message.find(kInitialisationComplete) != std::string_view::npos;
+}
+
 bool HXModuleLog::Enabled() const {
   if (const HXRemoteValues* values = HXFrameworkLinks::RemoteValues(/*create=*/false)) {
     if (values->NumberOr("HXLogLevel", 0) != 0) return true;
@@ -59,17 +64,17 @@ bool HXModuleLog::Enabled() const {
 }
 
 void HXModuleLog::Log(std::string_view message) const {
-  if (!Enabled()) return;
+  if (!Enabled() || Suppressed(message)) return;
   WriteColored(engine::LogLevel::Info, settings_ ? settings_->logColor : 0xFFFFFF, message);
 }
 
 void HXModuleLog::LogError(std::string_view message) const {
-  if (!Enabled()) return;
+  if (!Enabled() || Suppressed(message)) return;
   WriteColored(engine::LogLevel::Error, kRed, message);
 }
 
 void HXModuleLog::LogWarning(std::string_view message) const {
-  if (!Enabled()) return;
+  if (!Enabled() || Suppressed(message)) return;
   Write(engine::LogLevel::Warning, message);
 }
 

@@ -25,6 +25,12 @@ class HXModuleLog {
   // The remote "HXLogLevel" is non-zero, or the module's own switch is on and the SDK's level is not None.
   bool Enabled() const;
 
+  // The start and completion markers a module may write for tools: lines holding either are left out
+  // of the log (critical ones excepted), as they would only repeat the life-cycle lines.
+  static constexpr std::string_view kInitialisationStart = "InitialisationStart";
+  static constexpr std::string_view kInitialisationComplete = "InitialisationComplete";
+  static bool Suppressed(std::string_view message);
+
  private:
   // Every line of `message` gets the prefix (appended to `out`): a multi-line message stays readable in
   // a filtered log.

@@ -158,6 +158,24 @@ TEST(HXModuleTest, ASwitchedOffModuleCountsAsStartedForItsParent) {
   run.Stop();
 }
 
+// The sub-modules of a switched-off module never start, as they wait for its Initialization: the
+// module must not wait for them either, or its parent (here the core) never completes.
+TEST(HXModuleTest, ASwitchedOffModuleWithSubModulesCompletesWithoutThem) {
+  SdkRun run;
+  TestChildModule::workSeconds = 0;
+  run.Start({{"HXTestParent", 0}});
+  run.Seconds(0.5);
+  EXPECT_TRUE(run.log.Contains("[HX TestParent] Module disabled ! (Remote =False)"));
+  EXPECT_EQ(TestParentModule::Existing()->reports, std::vector<bool>{true});
+  EXPECT_TRUE(TestChildModule::Existing()->reports.empty());
+  EXPECT_EQ(TestChildModule::Existing()->GetInitializationStatus(), InitializationStatus::NOT_INITIALIZED);
+  // The core completes (its report goes out), and names the switched-off module as initialized.
+  EXPECT_EQ(HXCore::Existing()->GetInitializationStatus(), InitializationStatus::COMPLETED);
+  EXPECT_EQ(run.Events("\"SDKLoadComplete\""), 1u);
+  EXPECT_FALSE(run.log.Contains("TestParent is init : False"));
+  run.Stop();
+}
+
 TEST(HXModuleTest, ASlowChildFailsItsParentAtTheTimeLimitAndLaterSucceedsAlone) {
   SdkRun run;
   TestChildModule::workSeconds = 7;
@@ -194,6 +212,22 @@ TEST(HXModuleTest, AModuleUnderManualStartWaitsForTheInitializer) {
   EXPECT_EQ(child.reports, std::vector<bool>{true});
   child.Initialize();
   EXPECT_TRUE(log.Contains("[HX TestChild] Module already initialized !"));
+}
+
+// The life-cycle markers stay out of the log; critical lines are written whatever they hold.
+TEST(HXModuleTest, LinesWithTheInitialisationMarkersAreLeftOut) {
+  engine::LogCapture log;
+  const HXModuleLog moduleLog("Markers", nullptr);
+  moduleLog.Log("InitialisationStart SV RemoteConfig");
+  moduleLog.LogWarning("step InitialisationComplete");
+  moduleLog.LogError("InitialisationComplete failed");
+  moduleLog.Log("Initialization started...");
+  moduleLog.LogCritical("InitialisationStart crashed");
+  EXPECT_FALSE(log.Contains("InitialisationStart SV"));
+  EXPECT_FALSE(log.Contains("step InitialisationComplete"));
+  EXPECT_FALSE(log.Contains("InitialisationComplete failed"));
+  EXPECT_TRUE(log.Contains("[HX Markers] <color=#FFFFFF>Initialization started...</color>"));
+  EXPECT_TRUE(log.Contains("InitialisationStart crashed"));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ class HXRemoteValues {
  public:
   // Registers `key` with `value` unless it has a default already; silent either way.
   virtual void AddDefaultIfAbsent(std::string_view key, HXValue value) = 0;
+  // The key takes negative remote numbers although its default is not negative.
+  virtual void AllowNegative(std::string_view key) = 0;
   // A numeric reading, silent when the key is absent.
   virtual double NumberOr(std::string_view key, double fallback) const = 0;
   virtual bool GetBooleanValue(std::string_view key) const = 0;

@@ -7,6 +7,9 @@
 
 namespace halvex {
 
+// The mediation service's name, as revenue reports give it.
+inline constexpr const char* kMediationServiceName = "house_mediation";
+
 struct HXAdInfo {
   std::string AdUnitIdentifier, AdFormat, NetworkName, NetworkPlacement, CreativeIdentifier;
   double Revenue = 0;

@@ -80,9 +80,8 @@ std::optional<HXAdUnit> HXAdUnit::ParseRemote(std::string_view raw) {
   if (type == "RV") unit.adType = HXAdType::Rewarded;
   if (type == "MREC") unit.adType = HXAdType::MREC;
   if (type == "APPOPEN") unit.adType = HXAdType::AppOpen;
-  const auto prio = ParseNumber(parts[1], text);
-  if (!prio) return std::nullopt;
-  unit.prio = *prio;
+  // A priority that does not fit a number reads as -1, as the time-out does, and is said once.
+  unit.prio = ParseNumber(parts[1], text).value_or(-1);
   const std::string platform = Upper(parts[2]);
   unit.platform = platform == "IOS"      ? HXPlatform::IOS
                   : platform == "AMAZON" ? HXPlatform::Amazon

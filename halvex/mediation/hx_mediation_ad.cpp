@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "engine/log/log.h"
 #include "halvex/analytics/hx_analytics.h"
 #include "halvex/mediation/hx_interstitial_ad.h"
@@ -96,6 +98,11 @@ HXMediationAd::HXMediationAd(HXAdUnit unit, platform::HouseAdNetwork& network,
         showingAdInfo_.Personalised = impression.personalised;
         HXAnalytics::NewAdEvent(AdAction::Impression, AnalyticsType(unit_.adType), impression.networkName,
                                 showingAdInfo_.Placement);
+        // The revenue report of the impression: the lifetime value and the analytics services hear it.
+        if (std::isfinite(impression.revenue) && impression.revenue > 0) {
+          HXAnalytics::NewAdImpression({kMediationServiceName, impression.networkName, unit_.unitId,
+                                        std::string(HXAdTypeName(unit_.adType)), impression.revenue});
+        }
         if (callbacks_ != nullptr)
           callbacks_->OnAdImpression.Raise(unit_.adType, showingAdInfo_.Placement, showingAdInfo_);
       }));

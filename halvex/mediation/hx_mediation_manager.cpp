@@ -103,16 +103,28 @@ void HXMediationManager::InitializeCallbacks() {
 }
 
 std::vector<HXAdUnit> HXMediationManager::RemoteUnits(HXAdType type, HXPlatform platform) {
+  return RemoteUnits(type, platform, ParsedRemoteUnits());
+}
+
+std::vector<HXAdUnit> HXMediationManager::RemoteUnits(HXAdType type, HXPlatform platform,
+                                                      const std::vector<HXAdUnit>& parsed) {
+  std::vector<HXAdUnit> units;
+  for (const HXAdUnit& unit : parsed) {
+    if (!unit.unitId.empty() && unit.platform == platform && unit.adType == type) units.push_back(unit);
+  }
+  std::stable_sort(units.begin(), units.end(),
+                   [](const HXAdUnit& a, const HXAdUnit& b) { return a.prio < b.prio; });
+  return units;
+}
+
+// Every remote unit text read once, in key order, so a text's warning is said once and not per format.
+std::vector<HXAdUnit> HXMediationManager::ParsedRemoteUnits() {
   std::vector<HXAdUnit> units;
   for (int i = 0; i < kRemoteUnitKeys; ++i) {
     const std::string text = HXRemoteConfig::GetStringValue(fmt::format("max_ad_unit_{}", i));
     if (text.empty()) continue;
-    std::optional<HXAdUnit> unit = HXAdUnit::ParseRemote(text);
-    if (!unit || unit->unitId.empty() || unit->platform != platform || unit->adType != type) continue;
-    units.push_back(std::move(*unit));
+    if (std::optional<HXAdUnit> unit = HXAdUnit::ParseRemote(text)) units.push_back(std::move(*unit));
   }
-  std::stable_sort(units.begin(), units.end(),
-                   [](const HXAdUnit& a, const HXAdUnit& b) { return a.prio < b.prio; });
   return units;
 }
 
@@ -155,9 +167,10 @@ void HXMediationManager::BuildContainers() {
       defaults.is_object() && defaults.contains(PlatformName(kCurrentPlatform))
           ? defaults[std::string(PlatformName(kCurrentPlatform))]
           : nlohmann::ordered_json();
+  const std::vector<HXAdUnit> remote = ParsedRemoteUnits();
   for (HXAdType type :
        {HXAdType::Banner, HXAdType::Interstitial, HXAdType::Rewarded, HXAdType::MREC, HXAdType::AppOpen}) {
-    std::vector<HXAdUnit> units = RemoteUnits(type, kCurrentPlatform);
+    std::vector<HXAdUnit> units = RemoteUnits(type, kCurrentPlatform, remote);
     if (units.empty()) {
       const std::string fallback =
           Trim(Member(forPlatform, std::string(HXAdTypeName(type)).c_str(), std::string()));

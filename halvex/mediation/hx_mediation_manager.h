@@ -63,6 +63,10 @@ class HXMediationManager : public HXModuleAbstract<HXMediationManager, HXMediati
   // The remote units of `type` for `platform`, in the order they load: by priority, equal priorities
   // in key order.
   static std::vector<HXAdUnit> RemoteUnits(HXAdType type, HXPlatform platform);
+  static std::vector<HXAdUnit> RemoteUnits(HXAdType type, HXPlatform platform,
+                                           const std::vector<HXAdUnit>& parsed);
+  // Every remote unit text of the 100 keys that parses, in key order.
+  static std::vector<HXAdUnit> ParsedRemoteUnits();
 
   void Update(float dt) override;
   void Inspect(engine::Inspector& inspector) const override;

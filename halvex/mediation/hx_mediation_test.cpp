@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/store/memory_pref_store.h"
 #include "engine/ui/button.h"
+#include "halvex/analytics/hx_analytics.h"
 #include "halvex/consent/hx_gdpr_manager.h"
 #include "halvex/core/hx_core.h"
 #include "halvex/mediation/hx_ad_unit.h"
@@ -36,8 +37,8 @@ TEST(HXAdUnit, RemoteTextsParseByTheUnitPattern) {
       {"RV:x:ANDROID:a", false, HXAdType::Rewarded, 0, 0, ""},
       {"RV:1:WINDOWS:a", false, HXAdType::Rewarded, 0, 0, ""},
       {"RV:1:ANDROID:", false, HXAdType::Rewarded, 0, 0, ""},
-      // A priority too long for a number is skipped, not sorted first.
-      {"RV:99999999999999:ANDROID:a", false, HXAdType::Rewarded, 0, 0, ""},
+      // A priority too long for a number reads as -1.
+      {"RV:99999999999999:ANDROID:a", true, HXAdType::Rewarded, -1, -1, "a"},
       // A time-out too long for a number means none.
       {"RV:1:ANDROID:a:99999999999999", true, HXAdType::Rewarded, 1, -1, "a"},
   };
@@ -226,6 +227,28 @@ TEST(HXMediationManager, ThePlayersConsentReachesTheNetworkAndFollowsALaterAnswe
       run.network().Close();
     }
   }
+}
+
+// Every impression that carries revenue reaches the lifetime value and the analytics' ad-impression
+// event, with the mediation service, the network, the unit and the format.
+TEST(HXMediationManager, AnImpressionWithRevenueFeedsTheLifetimeValueAndTheAnalytics) {
+  MediationRun run(HXGDPRStatus::FullyAccepted());
+  std::vector<HXAdImpression> reported;
+  run.subs.push_back(HXAnalytics::Callbacks()->OnSendAdImpression.Subscribe(
+      [&](const HXAdImpression& impression) { reported.push_back(impression); }));
+  run.Start();
+  run.engine.RunSeconds(2);
+  run.mediation->ShowInterstitial("level_end", nullptr);
+  run.network().Close();
+  run.engine.RunSeconds(2);
+  run.mediation->ShowInterstitial("level_end", nullptr);
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_EQ(reported[0].adPlatform, kMediationServiceName);
+  EXPECT_EQ(reported[0].adSource, run.network().networkName());
+  EXPECT_EQ(reported[0].adUnitName, "int-a");
+  EXPECT_EQ(reported[0].adFormat, "Interstitial");
+  EXPECT_DOUBLE_EQ(reported[0].revenue, 0.012);
+  EXPECT_EQ(run.prefs.GetString("hx_ltv"), "0.024");
 }
 
 TEST(HXMediationManager, EveryFormatShowsThroughTheMediationWithItsEvents) {

@@ -53,6 +53,7 @@ void HXAttributionAdapter::InitializeCallbacks() {
     remote->AddDefaultIfAbsent("RevenueEventFrequency", 1);
     remote->AddDefaultIfAbsent("RevenueAmountMultiplier", 1.0);
     remote->AddDefaultIfAbsent("RevenueAmountIncrementer", 0.0);
+    remote->AllowNegative("RevenueAmountIncrementer");
     Listen(remote->Callbacks().OnInitialized.Subscribe([this](bool) { ReadRemoteValues(); }));
   }
   if (HXMediationManager* mediation = HXMediationManager::Instance()) {
@@ -102,6 +103,12 @@ void HXAttributionAdapter::InitializeModule() {
   }
   daysSinceFirstConnection_ =
       HXCore::Instance() != nullptr ? HXCore::Instance()->DaysSinceFirstConnection() : 0;
+  // Sent with every event of the service, the remote configuration's cohort event included.
+  if (platform::Platform* service = platform::Platform::Current()) {
+    const std::optional<HXABTest> test = HXRemoteConfig::CurrentABTest();
+    service->attribution().AddGlobalCallbackParameter("user_cohort", test ? test->Name : std::string("none"));
+    service->attribution().AddGlobalCallbackParameter("HalvexSDK", ModuleInfo().Version);
+  }
   // The consent goes out before anything is tracked: a refused measurement holds the first event back.
   SendMeasurementConsent();
   consentSent_ = true;
@@ -214,9 +221,7 @@ void HXAttributionAdapter::TrackSimpleEvent(const std::string& eventToken) {
     pendingTokens_.push_back(eventToken);
     return;
   }
-  const std::optional<HXABTest> test = HXRemoteConfig::CurrentABTest();
-  current->attribution().TrackEvent(eventToken, {{"user_cohort", test ? test->Name : std::string("none")},
-                                                 {"HalvexSDK", ModuleInfo().Version}});
+  current->attribution().TrackEvent(eventToken, {});
 }
 
 void HXAttributionAdapter::TrackRevenue(HXAdType type, const std::string& placement, const HXAdInfo& adInfo) {
@@ -230,7 +235,7 @@ void HXAttributionAdapter::TrackRevenue(HXAdType type, const std::string& placem
   revenueAmountCounter_ += adInfo.Revenue;
   if (current != nullptr) {
     current->attribution().TrackAdRevenue(
-        "house_mediation", adInfo.Revenue, "USD",
+        kMediationServiceName, adInfo.Revenue, "USD",
         {{"network", adInfo.NetworkName}, {"unit", adInfo.AdUnitIdentifier}, {"placement", placement}});
   }
   // Compared with at least: a frequency lowered remotely below the count still sends.

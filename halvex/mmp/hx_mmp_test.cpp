@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "devserver/in_process_http.h"
 #include "devserver/publisher_api.h"
 #include "engine/device/scripted_device.h"
@@ -71,6 +73,18 @@ TEST_F(MMPTest, AVerificationSignedRightIsAcceptedOnceAndItsLineShowsNoIdOrToken
   HXSVAttributionVerification::SendEvent("e", [&](bool ok) { answers.push_back(ok); });
   EXPECT_EQ(answers.back(), false);
   engine.SetHttp(nullptr);
+}
+
+// The check carries what the analytics measured, not the game's own "playtime" or a key nobody writes.
+TEST_F(MMPTest, AVerificationCarriesTheStoredPlayTimeAndLifetimeValue) {
+  prefs.SetString("hx_total_playtime", "123.75");
+  prefs.SetString("hx_ltv", "0.012");
+  prefs.SetInt("playtime", 5);
+  prefs.SetString("ltv", "9");
+  const auto body = nlohmann::json::parse(HXSVAttributionVerification::Body("tok", 1700000000));
+  EXPECT_EQ(body["playtime"], "123");
+  EXPECT_EQ(body["ltv"], "0.012");
+  EXPECT_EQ(body["eventTime"], "1700000000");
 }
 
 TEST_F(MMPTest, RevenueIsAggregatedEveryFrequencyImpressionsAndBadAmountsAreRefused) {
@@ -223,6 +237,22 @@ TEST(HXAttributionConsent, ALaterAnswerIsPassedOnAtOnce) {
   HXMMP::TrackSimpleEvent("after-acceptance");
   EXPECT_EQ(run.Lines("after-acceptance").size(), 1u);
   EXPECT_EQ(run.Lines(R"("name":"enabled")").size(), 2u);
+}
+
+// The cohort and the SDK version go with every event of the service, also those the adapter does not
+// track itself (the remote configuration's "ua_cohort" event).
+TEST(HXAttributionConsent, TheGlobalParametersGoWithEveryEvent) {
+  ConsentRun run("US", HXGDPRStatus::FullyAccepted());
+  run.adapter->Initialize();
+  run.http->Poll();
+  HXMMP::TrackSimpleEvent("own-event");
+  platform::Platform::Current()->attribution().TrackEvent("cohort-token", {{"ua_cohort", "T42"}});
+  for (const char* token : {"own-event", "cohort-token"}) {
+    const auto lines = run.Lines(token);
+    ASSERT_EQ(lines.size(), 1u) << token;
+    EXPECT_NE(lines[0].find(R"("user_cohort":"none")"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(R"("HalvexSDK":")"), std::string::npos) << lines[0];
+  }
 }
 
 // Every format's impression reaches the revenue records, interstitials their counter, and the social

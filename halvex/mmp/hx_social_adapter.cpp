@@ -28,6 +28,7 @@ void HXSocialAdapter::InitializeCallbacks() {
     remote->AddDefaultIfAbsent("SocialRevenueFrequency", 1);
     remote->AddDefaultIfAbsent("SocialRevenueMultiplier", 1.0);
     remote->AddDefaultIfAbsent("SocialRevenueIncrementer", 0.0);
+    remote->AllowNegative("SocialRevenueIncrementer");
     remote->AddDefaultIfAbsent("SocialRevenueMinimum", 0.01);
     Listen(remote->Callbacks().OnInitialized.Subscribe([this](bool) { ReadRemoteValues(); }));
   }

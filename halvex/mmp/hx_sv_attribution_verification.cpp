@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,9 @@
 #include "engine/net/http.h"
 #include "engine/store/pref_store.h"
 #include "halvex/analytics/hx_analytics.h"
+#include "halvex/analytics/hx_invariant_number.h"
+#include "halvex/analytics/hx_ltv_measurement.h"
+#include "halvex/analytics/hx_playtime_measurement.h"
 #include "halvex/core/hx_guard.h"
 #include "halvex/utils/hx_request_signer.h"
 #include "platform/platform.h"
@@ -31,6 +35,15 @@ void Finish(const std::function<void(bool)>& callback, bool success, const std::
   if (callback) callback(success);
 }
 
+// The lifetime play time the analytics keep, in whole seconds: stored first by the running tracker, so
+// the last seconds count too.
+long long TotalPlaytime(const engine::PrefStore* prefs) {
+  if (HXPlaytimeMeasurement* tracker = HXPlaytimeMeasurement::Existing()) return tracker->GetTotalPlaytime();
+  if (prefs == nullptr) return 0;
+  const double seconds = ParseInvariantNumber(prefs->GetString(HXPlaytimeMeasurement::kKey, "0"));
+  return std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(seconds) : 0;
+}
+
 }  // namespace
 
 std::string HXSVAttributionVerification::Body(const std::string& eventToken, long long eventTime) {
@@ -39,8 +52,8 @@ std::string HXSVAttributionVerification::Body(const std::string& eventToken, lon
   const engine::Device* device = engine != nullptr ? engine->device() : nullptr;
   platform::Platform* current = platform::Platform::Current();
   Json body;
-  body["playtime"] = std::to_string(prefs != nullptr ? std::max(0, prefs->GetInt("playtime", 0)) : 0);
-  body["ltv"] = prefs != nullptr ? prefs->GetString("ltv", "0") : std::string("0");
+  body["playtime"] = std::to_string(TotalPlaytime(prefs));
+  body["ltv"] = HXLTVMeasurement::GetLtv();
   body["appToken"] = current != nullptr ? current->settings().attributionAppToken : std::string();
   body["eventToken"] = eventToken;
   body["adid"] = current != nullptr ? current->attribution().Adid() : std::string();

@@ -20,8 +20,10 @@ std::string HXQAManualConfigController::IdOf(const Json& node) {
   return HXRemoteConfigAnswer::MemberText(node, "id");
 }
 
-void HXQAManualConfigController::Load(const std::string& allVariables, const std::string& enabledVariables) {
+void HXQAManualConfigController::Load(const std::string& allVariables, const std::string& enabledVariables,
+                                      HXQAMode storedMode) {
   *this = HXQAManualConfigController();
+  isLiveMode = storedMode == HXQAMode::auto_;
   for (const Json& node : ArrayOrEmpty(allVariables)) {
     const std::string id = IdOf(node);
     if (id.empty()) continue;

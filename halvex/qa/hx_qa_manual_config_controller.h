@@ -22,8 +22,10 @@ class HXQAManualConfigController {
   };
 
   // Parses the stored answer and rebuilds the enabled set from the enabled-variables text, keeping only
-  // ids that exist in the answer.
-  void Load(const std::string& allVariables, const std::string& enabledVariables);
+  // ids that exist in the answer. The screen opens on the stored mode: a live choice stays live until
+  // a toggle changes it, so submitting it unchanged is the same choice.
+  void Load(const std::string& allVariables, const std::string& enabledVariables,
+            HXQAMode storedMode = HXQAMode::unknown);
 
   void ToggleCohort(const std::string& id, bool on);
   void ToggleConfig(const std::string& id, bool on);

@@ -259,7 +259,7 @@ void HXQAModeConsole::OnPasskeyVerifySucceeded() {
 
 void HXQAModeConsole::OpenChoiceScreen() {
   controller_.Load(HXQAModePersistenceClient::GetAllVariables(),
-                   HXQAModePersistenceClient::GetEnabledVariables());
+                   HXQAModePersistenceClient::GetEnabledVariables(), HXQAModePersistenceClient::GetQAMode());
   restartNotice_->SetActive(false);
   cancelButton_->SetActive(HXQAModePersistenceClient::GetQAMode() != HXQAMode::unknown);
   floatingMenu_->SetActive(false);

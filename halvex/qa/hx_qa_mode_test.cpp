@@ -51,6 +51,24 @@ TEST(HXQAManualConfigController, CohortsOfOneTestExcludeEachOtherAndLiveTakesApp
   EXPECT_EQ(controller.Submit(HXQAMode::manual, "[]").enabledText, "[]");
 }
 
+// The choice screen opened again on a stored choice, submitted untouched: the same choice, no notice.
+TEST(HXQAManualConfigController, AStoredChoiceSubmittedUntouchedIsUnchanged) {
+  for (bool live : {true, false}) {
+    HXQAManualConfigController first;
+    first.Load(kVariables, "[]");
+    first.ToggleCohort("c1", true);
+    if (live) first.Live();
+    const auto stored = first.Submit(HXQAMode::unknown, "[]");
+
+    HXQAManualConfigController again;
+    again.Load(kVariables, stored.enabledText, stored.mode);
+    EXPECT_EQ(again.isLiveMode, live);
+    const auto resubmitted = again.Submit(stored.mode, stored.enabledText);
+    EXPECT_TRUE(resubmitted.unchanged) << (live ? "live" : "manual");
+    EXPECT_EQ(resubmitted.mode, stored.mode);
+  }
+}
+
 TEST(HXQAManualConfigController, OnlyAnArrayIsAnAnswer) {
   HXQAManualConfigController controller;
   for (const char* answer : {R"({"a":{"id":"k1","type":"CONFIG","name":"n"}})", "<html>", "", "[[[[[["}) {

@@ -84,7 +84,8 @@ void HXRemoteConfigCache::ReplaceConfigs(const std::vector<Json>& configs) {
 }
 
 HXRemoteConfigCache::AbTestChange HXRemoteConfigCache::UpdateAbTest(const std::optional<Json>& answered,
-                                                                    bool isNewUser, engine::DateTime now) {
+                                                                    bool isNewUser, engine::DateTime now,
+                                                                    bool testerChoice) {
   const Json* cached = AbTest();
   auto removeCached = [this] {
     for (auto it = cache_.begin(); it != cache_.end(); ++it) {
@@ -94,6 +95,14 @@ HXRemoteConfigCache::AbTestChange HXRemoteConfigCache::UpdateAbTest(const std::o
       }
     }
   };
+  if (testerChoice && answered && HXRemoteConfigAnswer::MemberText(*answered, "status") != "CANCELED" &&
+      (cached == nullptr || !IsValid(*cached, now) ||
+       HXRemoteConfigAnswer::MemberText(*cached, "id") !=
+           HXRemoteConfigAnswer::MemberText(*answered, "id"))) {
+    removeCached();
+    cached = nullptr;
+    isNewUser = true;
+  }
   if (isNewUser && cached == nullptr) {
     if (!answered) return AbTestChange::NoTestInAnswer;
     Json joined = *answered;

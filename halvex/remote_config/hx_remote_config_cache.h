@@ -51,8 +51,11 @@ class HXRemoteConfigCache {
   void ReplaceConfigs(const std::vector<Json>& configs);
   // The A/B-test rules for one answer. `isNewUser` is true in the first session only; a test already
   // joined in it stays as it is (a second fetch of the session neither joins a second test nor starts
-  // the first again). `now` is the local date-time; `offset` the device's UTC offset.
-  AbTestChange UpdateAbTest(const std::optional<Json>& answered, bool isNewUser, engine::DateTime now);
+  // the first again). `now` is the local date-time; `offset` the device's UTC offset. `testerChoice`:
+  // the answer is the cohort a tester chose in the QA console, which is joined whatever the session
+  // (choosing takes the tester's first session) unless it is the test already joined.
+  AbTestChange UpdateAbTest(const std::optional<Json>& answered, bool isNewUser, engine::DateTime now,
+                            bool testerChoice = false);
 
   // Parameters in the order they apply: the configurations (each inserted at the front, so the one
   // cached first applies last), then the A/B test, which thus overrides them. An A/B test that is no

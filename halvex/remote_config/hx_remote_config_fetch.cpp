@@ -117,11 +117,11 @@ HXABTest HXRemoteConfigFetch::ToABTest(const Json& node) {
                   text("updateTime")};
 }
 
-void HXRemoteConfigFetch::ApplyCache() {
+void HXRemoteConfigFetch::ApplyCache(bool answered) {
   HXRemoteConfigManager* manager = HXRemoteConfigManager::Instance();
   if (manager == nullptr) return;
   const engine::DateTime now = LocalNow();
-  manager->ApplyRemoteValues(cache_.Parameters(now));
+  manager->ApplyRemoteValues(cache_.Parameters(now), answered);
   const Json* test = cache_.AbTest();
   if (test == nullptr || !HXRemoteConfigCache::IsValid(*test, now)) {
     module_.Log("No current A/B Test running.");
@@ -134,14 +134,14 @@ void HXRemoteConfigFetch::ApplyCache() {
 
 void HXRemoteConfigFetch::ApplyCacheAtStart() {
   LoadCache();
-  ApplyCache();
+  ApplyCache(/*answered=*/false);
 }
 
 void HXRemoteConfigFetch::Fetch(const std::string& address, bool completeModule,
                                 std::function<void(bool)> done) {
   if (HXQAModeConsole::IsInQAMode()) {
     module_.Log("QA mode: the chosen variables are the answer");
-    OnFetchedData(HXQAModeConsole::GetRCVariablesSetting(), completeModule, done);
+    OnFetchedData(HXQAModeConsole::GetRCVariablesSetting(), completeModule, done, /*qaAnswer=*/true);
     return;
   }
   const platform::Platform* p = platform::Platform::Current();
@@ -210,7 +210,7 @@ void HXRemoteConfigFetch::Finish(bool success, bool completeModule, const std::f
 }
 
 void HXRemoteConfigFetch::OnFetchedData(const std::string& text, bool completeModule,
-                                        const std::function<void(bool)>& done) {
+                                        const std::function<void(bool)>& done, bool qaAnswer) {
   std::string error;
   std::optional<HXRemoteConfigAnswer> answer = HXRemoteConfigAnswer::Parse(text, error);
   if (!answer) {
@@ -231,7 +231,7 @@ void HXRemoteConfigFetch::OnFetchedData(const std::string& text, bool completeMo
   const engine::DateTime now = LocalNow();
   const std::string answeredName =
       answer_.abtest ? Printable(HXRemoteConfigAnswer::MemberText(*answer_.abtest, "name")) : std::string();
-  switch (cache_.UpdateAbTest(answer_.abtest, isNewUser, now)) {
+  switch (cache_.UpdateAbTest(answer_.abtest, isNewUser, now, /*testerChoice=*/qaAnswer)) {
     case HXRemoteConfigCache::AbTestChange::NoTestInAnswer:
       module_.Log("Response doesn't contain any A/B Test");
       break;
@@ -250,7 +250,7 @@ void HXRemoteConfigFetch::OnFetchedData(const std::string& text, bool completeMo
     case HXRemoteConfigCache::AbTestChange::Kept:
       break;
   }
-  ApplyCache();
+  ApplyCache(/*answered=*/true);
 
   if (const std::filesystem::path file = CacheFile(); !file.empty()) {
     std::string saveError;

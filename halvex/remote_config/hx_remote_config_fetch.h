@@ -45,7 +45,9 @@ class HXRemoteConfigFetch {
   // the module's own initialization completes with the outcome.
   void Fetch(const std::string& address, bool completeModule, std::function<void(bool)> done = {});
   // Merges an answer text as the service would have sent it.
-  void OnFetchedData(const std::string& text, bool completeModule, const std::function<void(bool)>& done);
+  // `qaAnswer`: the text is the QA console's chosen variables, not the service's answer.
+  void OnFetchedData(const std::string& text, bool completeModule, const std::function<void(bool)>& done,
+                     bool qaAnswer = false);
   void Cancel();
 
   bool isNewUser = true;
@@ -57,7 +59,8 @@ class HXRemoteConfigFetch {
 
  private:
   void LoadCache();
-  void ApplyCache();
+  // `answered`: this run has an answer merged into the cache (false for the cache at start).
+  void ApplyCache(bool answered);
   void Finish(bool success, bool completeModule, const std::function<void(bool)>& done);
   void FetchFailed(const std::string& why, bool completeModule, const std::function<void(bool)>& done);
 

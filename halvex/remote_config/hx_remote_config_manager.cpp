@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "engine/text/culture.h"
 #include "engine/text/number_format.h"
 #include "halvex/remote_config/hx_remote_config_answer.h"
+#include "halvex/remote_config/hx_remote_number.h"
 #include "halvex/remote_config/hx_remote_value_check.h"
 
 namespace halvex {
@@ -21,40 +23,6 @@ namespace {
 const engine::Culture& PlayerCulture() {
   const engine::Engine* engine = engine::Engine::Current();
   return engine != nullptr ? engine->culture() : engine::Culture::Invariant();
-}
-
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  if (from.empty() || from == to) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  for (size_t at = 0;;) {
-    const size_t found = text.find(from, at);
-    out.append(text.substr(at, found == std::string_view::npos ? std::string_view::npos : found - at));
-    if (found == std::string_view::npos) return out;
-    out.append(to);
-    at = found + from.size();
-  }
-}
-
-// Blanks as a player's or a designer's number text may carry them: spaces, tabs and the no-break
-// spaces some cultures group digits with.
-std::string WithoutBlanks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-    if (text.substr(i, 2) == "\xC2\xA0") {  // U+00A0
-      ++i;
-      continue;
-    }
-    if (text.substr(i, 3) == "\xE2\x80\xAF") {  // U+202F
-      i += 2;
-      continue;
-    }
-    out += c;
-  }
-  return out;
 }
 
 std::string_view TrimSpaces(std::string_view text) {
@@ -71,13 +39,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     }
   }
   return true;
-}
-
-// A number as the defaults and the service write it: '.' for the decimals and no grouping. A comma makes
-// it something else ("0,5" read the invariant way would group its digits into 5).
-std::optional<double> ReadInvariantPlain(std::string_view text) {
-  if (text.find(',') != std::string_view::npos) return std::nullopt;
-  return engine::ParseInvariant(text);
 }
 
 // A value that is a number already needs no text, and no culture, to be read.
@@ -142,17 +103,31 @@ void HXRemoteConfigManager::AddDefaultIfAbsent(std::string_view key, HXValue val
   values_.emplace(std::string(key), std::move(value));
 }
 
-void HXRemoteConfigManager::ApplyRemoteValues(const std::vector<std::pair<std::string, HXValue>>& values) {
+std::vector<std::string> HXRemoteConfigManager::FetchSwitches() const {
+  std::vector<std::string> keys{std::string(kRemoteConfigKey)};
+  if (const HXCore* core = HXCore::Existing()) keys.emplace_back(core->RemoteConfigKey());
+  for (const HXModule* source : SubModules()) keys.emplace_back(source->RemoteConfigKey());
+  return keys;
+}
+
+void HXRemoteConfigManager::ApplyRemoteValues(const std::vector<std::pair<std::string, HXValue>>& values,
+                                              bool answeredThisRun) {
   for (auto& [key, value] : values_) {
     if (auto it = defaults_.find(key); it != defaults_.end()) value = it->second;
   }
+  const std::vector<std::string> heldBack = answeredThisRun ? std::vector<std::string>() : FetchSwitches();
   for (const auto& [key, value] : values) {
     auto it = values_.find(key);
     if (it == values_.end()) continue;  // no default: not a key of this game
+    if (std::find(heldBack.begin(), heldBack.end(), key) != heldBack.end()) {
+      log_.Log(fmt::format("{} is not taken from the cache: only this run's answer may switch the fetch off",
+                           key));
+      continue;
+    }
     std::string reason;
     const auto defaultValue = defaults_.find(key);
     if (defaultValue != defaults_.end() &&
-        !HXRemoteValueCheck::Accepts(defaultValue->second, value, reason)) {
+        !HXRemoteValueCheck::Accepts(defaultValue->second, value, reason, negativeAllowed_.contains(key))) {
       log_.LogWarning(fmt::format("Remote value refused: {} = {} ({})", key,
                                   Printable(ToText(value, engine::Culture::Invariant())), reason));
       continue;
@@ -205,24 +180,23 @@ int HXRemoteConfigManager::GetIntValue(std::string_view key) const {
   return *result;
 }
 
+// A number as the defaults, the service and designers write it, read the same in every culture.
+std::optional<double> HXRemoteConfigManager::ReadNumber(const HXValue& value, std::string& reason) {
+  if (const auto number = NumberOf(value)) return number;
+  if (const std::string* text = std::get_if<std::string>(&value)) return HXRemoteNumber::Read(*text, &reason);
+  reason = "not a number";
+  return std::nullopt;
+}
+
 float HXRemoteConfigManager::GetFloat(std::string_view key) const {
   const HXValue* value = Lookup(key, "GetFloat");
   if (value == nullptr) return -1;
-  const engine::Culture& culture = PlayerCulture();
-  const std::string text = ToText(*value, culture);
-  // The invariant form first: the defaults and the service write "0.25", which must not meet the
-  // player's separators (under de-DE the group separator is ".", and "0.25" would read as 25).
-  std::optional<double> parsed = NumberOf(*value);
-  if (!parsed) parsed = ReadInvariantPlain(text);
-  if (!parsed) {
-    // Then the player's own form ("0,5"): their separators mapped onto the invariant ones. The decimal
-    // separator goes through a marker first, as in some cultures the group separator is ".".
-    std::string mapped = ReplaceAll(text, culture.decimalSeparator, "\x01");
-    mapped = ReplaceAll(ReplaceAll(mapped, culture.groupSeparator, ","), "\x01", ".");
-    parsed = engine::ParseInvariant(mapped);
-  }
+  std::string reason;
+  const std::optional<double> parsed = ReadNumber(*value, reason);
   if (!parsed || std::abs(*parsed) > std::numeric_limits<float>::max()) {
-    log_.LogError(fmt::format("GetFloat: {} = {} is not a number", key, text));
+    log_.LogError(fmt::format("GetFloat: {} = {} is not a number ({})", key,
+                              ToText(*value, engine::Culture::Invariant()),
+                              parsed ? "out of the range of a float" : reason));
     return -1;
   }
   return static_cast<float>(*parsed);
@@ -231,24 +205,11 @@ float HXRemoteConfigManager::GetFloat(std::string_view key) const {
 double HXRemoteConfigManager::GetDoubleValue(std::string_view key) const {
   const HXValue* value = Lookup(key, "GetDoubleValue");
   if (value == nullptr) return -1;
-  const std::string text = ToText(*value, PlayerCulture());
-  std::optional<double> parsed = NumberOf(*value);
-  if (!parsed) parsed = ReadInvariantPlain(text);
+  std::string reason;
+  const std::optional<double> parsed = ReadNumber(*value, reason);
   if (!parsed) {
-    // Then a player's or designer's form: blanks dropped, and a comma with no point is the decimal one.
-    std::string loose = WithoutBlanks(text);
-    if (loose.find('.') == std::string::npos) loose = ReplaceAll(loose, ",", ".");
-    parsed = engine::ParseInvariant(loose);
-  }
-  if (!parsed) {
-    // Last, the player's own grouped form ("1.000,5" under de-DE).
-    const engine::Culture& culture = PlayerCulture();
-    std::string mapped = ReplaceAll(WithoutBlanks(text), culture.decimalSeparator, "\x01");
-    mapped = ReplaceAll(ReplaceAll(mapped, culture.groupSeparator, ","), "\x01", ".");
-    parsed = engine::ParseInvariant(mapped);
-  }
-  if (!parsed) {
-    log_.LogError(fmt::format("GetDoubleValue: {} = {} is not a number", key, text));
+    log_.LogError(fmt::format("GetDoubleValue: {} = {} is not a number ({})", key,
+                              ToText(*value, engine::Culture::Invariant()), reason));
     return -1;
   }
   return *parsed;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,9 @@ class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager>, pu
   void AddDefaultValues(const ValueTable& values);
   // The SDK's own registrations (module switches): silent when the key exists already.
   void AddDefaultIfAbsent(std::string_view key, HXValue value) override;
+  // The key takes negative remote numbers although its default is not negative (an amount added or
+  // taken away, a log level).
+  void AllowNegative(std::string_view key) override { negativeAllowed_.emplace(key); }
 
   // Null when the key is empty or has no entry (the latter logged as an error).
   const HXValue* GetValueByKey(std::string_view key) const;
@@ -54,9 +58,18 @@ class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager>, pu
   // The values of one merge of the cache, over the defaults: every key first goes back to its default
   // (so a value that left the cache, a matured test's, stops applying), then each value whose key has
   // a default and which fits that default's kind replaces it. Unknown keys are ignored; refused values
-  // are logged.
-  void ApplyRemoteValues(const std::vector<std::pair<std::string, HXValue>>& values);
+  // are logged. Before this run has an answer (`answeredThisRun` false: the cache at start), the
+  // switches that turn the fetch itself off keep their defaults: a fetch switched off by the cache
+  // alone would never hear that it was switched on again.
+  void ApplyRemoteValues(const std::vector<std::pair<std::string, HXValue>>& values,
+                         bool answeredThisRun = true);
+  // The switches of the modules a fetch goes through: the core, this manager and its fetching sources.
+  std::vector<std::string> FetchSwitches() const;
   void SetCurrentABTest(std::optional<HXABTest> test) { currentABTest_ = std::move(test); }
+
+  // The number a value stands for, as GetFloat and GetDoubleValue read it (and the value check
+  // accepts it): a number as it is, a text by HXRemoteNumber's one reading; `reason` when it is none.
+  static std::optional<double> ReadNumber(const HXValue& value, std::string& reason);
 
   // A numeric reading for the SDK's own switches, silent when the key is absent.
   double NumberOr(std::string_view key, double fallback) const override;
@@ -82,6 +95,7 @@ class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager>, pu
   ValueTable values_;
   // What each key reads before any merge: its registered default (or its override).
   ValueTable defaults_;
+  std::set<std::string, std::less<>> negativeAllowed_;
   std::optional<HXABTest> currentABTest_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/text/culture.h"
+#include "halvex/remote_config/hx_remote_config_manager.h"
 
 namespace halvex {
 namespace {
@@ -145,6 +146,51 @@ TEST_F(RemoteConfigTest, InvariantNumbersReadTheSameUnderEveryCulture) {
     EXPECT_FLOAT_EQ(HXRemoteConfig::GetFloat(groupedKey), 1000.5f) << grouped;
     EXPECT_EQ(HXRemoteConfig::GetDoubleValue(groupedKey), 1000.5) << grouped;
   }
+}
+
+// What an answer may put in the table and what the getters then read are one reading of the text,
+// the same in every culture: "0,25" is a quarter in en-US too, "2,500.5" is not refused in fr-FR, and a
+// text that could mean two numbers is refused instead of read one way by the check and another by a
+// getter.
+TEST_F(RemoteConfigTest, TheValueCheckAndTheGettersReadARemoteTextAlikeInEveryCulture) {
+  HXRemoteConfigManager& manager = *HXRemoteConfigManager::Instance();
+  manager.AddDefaultValue("WindUpDuration", std::string("0.5"));
+  const struct {
+    const char* text;
+    double expected;  // the default 0.5 when refused
+    bool refused;
+  } cases[] = {{"0,25", 0.25, false},      {"1,5", 1.5, false},        {"2,500.5", 2500.5, false},
+               {"1 000,5", 1000.5, false}, {"1.000,5", 1000.5, false}, {"1,000,000", 1e6, false},
+               {"0.125", 0.125, false},    {"2,500", 0.5, true},       {"1,2.5", 0.5, true},
+               {"1.5.5", 0.5, true},       {"12,34,5", 0.5, true},     {"-1", 0.5, true}};
+  for (const char* culture : {"en-US", "fr-FR", "de-DE", "ru-RU"}) {
+    engine.SetCulture(engine::Culture::FromName(culture));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(culture) + " " + c.text);
+      log.Clear();
+      manager.ApplyRemoteValues({{"WindUpDuration", std::string(c.text)}});
+      EXPECT_EQ(log.Contains("Remote value refused: WindUpDuration"), c.refused);
+      EXPECT_EQ(HXRemoteConfig::GetDoubleValue("WindUpDuration"), c.expected);
+      EXPECT_FLOAT_EQ(HXRemoteConfig::GetFloat("WindUpDuration"), static_cast<float>(c.expected));
+    }
+  }
+}
+
+// A key whose default is not negative refuses negative values, unless the key says it takes them.
+TEST_F(RemoteConfigTest, NegativeValuesPassWhereTheKeyAllowsThem) {
+  HXRemoteConfigManager& manager = *HXRemoteConfigManager::Instance();
+  manager.AddDefaultIfAbsent("RevenueAmountIncrementer", 0.0);
+  manager.AllowNegative("RevenueAmountIncrementer");
+  manager.AddDefaultIfAbsent("HXLogLevel", 0);
+  manager.AllowNegative("HXLogLevel");
+  manager.AddDefaultIfAbsent("RevenueEventFrequency", 1);
+  manager.ApplyRemoteValues({{"RevenueAmountIncrementer", std::string("-250,5")},
+                             {"HXLogLevel", -1.0},
+                             {"RevenueEventFrequency", -3.0}});
+  EXPECT_EQ(HXRemoteConfig::GetDoubleValue("RevenueAmountIncrementer"), -250.5);
+  EXPECT_EQ(HXRemoteConfig::GetIntValue("HXLogLevel"), -1);
+  EXPECT_EQ(HXRemoteConfig::GetIntValue("RevenueEventFrequency"), 1);
+  EXPECT_TRUE(log.Contains("Remote value refused: RevenueEventFrequency"));
 }
 
 TEST_F(RemoteConfigTest, TheTableReportsItselfFinalOneFrameAfterStart) {

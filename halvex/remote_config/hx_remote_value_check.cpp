@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/text/number_format.h"
+#include "halvex/remote_config/hx_remote_number.h"
 
 namespace halvex {
 namespace {
@@ -30,20 +31,11 @@ bool IsBooleanWord(std::string_view text) {
   return same("true") || same("false");
 }
 
-// A number as the getters would read it: a JSON number, or a text with '.' or ',' as the decimal mark.
-std::optional<double> NumberOf(const HXValue& value) {
+// A number as the getters read it: a JSON number, or a text by the one reading of remote numbers.
+std::optional<double> NumberOf(const HXValue& value, std::string* why = nullptr) {
   if (const double* d = std::get_if<double>(&value)) return *d;
   if (const int* i = std::get_if<int>(&value)) return *i;
-  if (const std::string* s = std::get_if<std::string>(&value)) {
-    std::string text(Trim(*s));
-    if (text.empty()) return std::nullopt;
-    if (text.find('.') == std::string::npos) {
-      for (char& c : text) {
-        if (c == ',') c = '.';
-      }
-    }
-    return engine::ParseInvariant(text);
-  }
+  if (const std::string* s = std::get_if<std::string>(&value)) return HXRemoteNumber::Read(*s, why);
   return std::nullopt;
 }
 
@@ -72,7 +64,8 @@ Kind KindOf(const HXValue& defaultValue, double& number) {
 
 }  // namespace
 
-bool HXRemoteValueCheck::Accepts(const HXValue& defaultValue, const HXValue& value, std::string& reason) {
+bool HXRemoteValueCheck::Accepts(const HXValue& defaultValue, const HXValue& value, std::string& reason,
+                                 bool negativeAllowed) {
   if (const std::string* s = std::get_if<std::string>(&value)) {
     if (s->size() > kMaxTextBytes) {
       reason = "the text is too long";
@@ -110,12 +103,13 @@ bool HXRemoteValueCheck::Accepts(const HXValue& defaultValue, const HXValue& val
     reason = "not a whole number";
     return false;
   }
-  const auto number = NumberOf(value);
+  std::string why;
+  const auto number = NumberOf(value, &why);
   if (!number || !std::isfinite(*number)) {
-    reason = "not a finite number";
+    reason = why.empty() ? "not a finite number" : why;
     return false;
   }
-  if (defaultNumber >= 0 && *number < 0) {
+  if (!negativeAllowed && defaultNumber >= 0 && *number < 0) {
     reason = "a negative number where the default is not negative";
     return false;
   }

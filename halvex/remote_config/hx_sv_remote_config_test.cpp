@@ -3,6 +3,7 @@
 
 #include "halvex/remote_config/hx_sv_remote_config.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -225,6 +226,33 @@ TEST_F(RemoteRun, SessionOnesTwoFetchesKeepOneJoinedTest) {
   EXPECT_FALSE(log.Contains("trk%2Ftok"));
 }
 
+// An answer that switches the fetch off, then answers that switch it on again: the next start still
+// fetches (the cached switch alone is not obeyed) and hears the "1", for each switch on the fetch's way.
+TEST_F(RemoteRun, AFetchSwitchedOffInTheCacheStillFetchesAtTheNextStart) {
+  for (const char* key : {"HXRemoteConfig", "HXSelvaneRemoteConfig"}) {
+    SCOPED_TRACE(key);
+    std::filesystem::remove(folder / "remoteConfig.json");
+    auto answer = [key](int on, int gems) {
+      return fmt::format(R"([{{"id":"k","type":"CONFIG","name":"kill","params":{{"{}":"{}",)"
+                         R"("PremiumDailyGems":{}}}}}])",
+                         key, on, gems);
+    };
+    const size_t before = Fetches().size();
+    Session(answer(0, 500));
+    Stop();
+    Session(answer(1, 600));
+    EXPECT_EQ(Fetches().size(), before + 2);
+    EXPECT_EQ(Gems(), 600);
+    EXPECT_TRUE(HXRemoteConfigManager::Existing()->IsInitialized());
+    EXPECT_TRUE(HXCore::Existing()->IsInitialized());
+    Stop();
+    Session(answer(1, 700));
+    EXPECT_EQ(Fetches().size(), before + 3);
+    EXPECT_EQ(Gems(), 700);
+    Stop();
+  }
+}
+
 TEST_F(RemoteRun, ABrokenAnswerKeepsTheCacheByteForByte) {
   Session(Answer("42", "T42", 500));
   Stop();
@@ -305,6 +333,36 @@ TEST_F(RemoteRun, SecretsStayOutOfTheLogAndTheDigestKeyIsWarnedAboutOffLoopback)
     EXPECT_EQ(line.text.find(settings.signingSecret), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find(authorization.substr(5, 32)), std::string::npos) << line.text;
   }
+}
+
+// A tester chooses a cohort in the QA console in their first session, so it applies from the second:
+// the chosen cohort is joined then, replaces another one, and is kept when chosen again.
+TEST(HXRemoteConfigCache, ACohortChosenInTheQaConsoleIsJoinedInAnySession) {
+  const engine::DateTime now(2024, 3, 7, 12, 0, 0);
+  auto test = [](const char* id) {
+    return nlohmann::ordered_json{{"id", id},
+                                  {"type", "ABTEST"},
+                                  {"name", "T"},
+                                  {"status", "RUNNING"},
+                                  {"params", {{"PremiumDailyGems", 602}}}};
+  };
+  HXRemoteConfigCache cache;
+  EXPECT_EQ(cache.UpdateAbTest(test("42"), /*isNewUser=*/false, now),
+            HXRemoteConfigCache::AbTestChange::None);
+  EXPECT_EQ(cache.AbTest(), nullptr);
+  EXPECT_EQ(cache.UpdateAbTest(test("42"), false, now, /*testerChoice=*/true),
+            HXRemoteConfigCache::AbTestChange::Joined);
+  ASSERT_NE(cache.AbTest(), nullptr);
+  EXPECT_EQ((*cache.AbTest())["id"], "42");
+  EXPECT_EQ(cache.UpdateAbTest(test("42"), false, now.AddDays(1), true),
+            HXRemoteConfigCache::AbTestChange::Kept);
+  EXPECT_EQ((*cache.AbTest())["startTs"], now.ToInvariantString());
+  EXPECT_EQ(cache.UpdateAbTest(test("43"), false, now.AddDays(1), true),
+            HXRemoteConfigCache::AbTestChange::Joined);
+  EXPECT_EQ((*cache.AbTest())["id"], "43");
+  const auto parameters = cache.Parameters(now.AddDays(1));
+  ASSERT_FALSE(parameters.empty());
+  EXPECT_EQ(parameters.back().first, "PremiumDailyGems");
 }
 
 TEST(HXRemoteConfigCache, MaturationDaysReadAsTheDefaultOrAreClamped) {

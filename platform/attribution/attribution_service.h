@@ -15,6 +15,9 @@ class AttributionService {
 
   using Parameters = std::vector<std::pair<std::string, std::string>>;
   virtual void TrackEvent(const std::string& eventToken, const Parameters& callbackParameters) = 0;
+  // A callback parameter sent with every event from now on, whoever tracks it (a later value for the
+  // same name replaces the earlier one; an event's own parameter of that name wins).
+  virtual void AddGlobalCallbackParameter(const std::string& name, const std::string& value) = 0;
   virtual void TrackAdRevenue(const std::string& source, double revenue, const std::string& currency,
                               const Parameters& details) = 0;
   // Whether the player lets the service measure them. While it is false the service records and sends

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/log/log.h"
@@ -13,7 +14,23 @@ void JournalAttributionService::TrackEvent(const std::string& eventToken,
   if (!measurementConsent_) return;
   ServiceEvent event{"attribution", "event", eventToken, std::nullopt, {}};
   for (const auto& [name, value] : callbackParameters) event.fields.emplace_back(name, value);
+  for (const auto& [name, value] : globalParameters_) {
+    const bool own = std::any_of(callbackParameters.begin(), callbackParameters.end(),
+                                 [&name](const auto& parameter) { return parameter.first == name; });
+    if (!own) event.fields.emplace_back(name, value);
+  }
   journal_.Append(event);
+}
+
+void JournalAttributionService::AddGlobalCallbackParameter(const std::string& name,
+                                                           const std::string& value) {
+  for (auto& parameter : globalParameters_) {
+    if (parameter.first == name) {
+      parameter.second = value;
+      return;
+    }
+  }
+  globalParameters_.emplace_back(name, value);
 }
 
 void JournalAttributionService::TrackAdRevenue(const std::string& source, double revenue,

@@ -16,6 +16,7 @@ class JournalAttributionService : public AttributionService {
       : journal_(journal), deviceId_(std::move(deviceId)) {}
 
   void TrackEvent(const std::string& eventToken, const Parameters& callbackParameters) override;
+  void AddGlobalCallbackParameter(const std::string& name, const std::string& value) override;
   void TrackAdRevenue(const std::string& source, double revenue, const std::string& currency,
                       const Parameters& details) override;
   void SetMeasurementConsent(bool granted) override;
@@ -29,6 +30,7 @@ class JournalAttributionService : public AttributionService {
   EventJournal& journal_;
   std::string deviceId_;
   bool measurementConsent_ = true;
+  Parameters globalParameters_;
 };
 
 }  // namespace platform

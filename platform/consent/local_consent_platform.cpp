@@ -5,12 +5,15 @@
 #include <map>
 #include <utility>
 
+#include "engine/device/device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
+#include "engine/text/date_time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "platform/consent/tc_string.h"
 
 namespace platform {
 namespace {
@@ -33,10 +36,54 @@ bool IsConsentBits(std::string_view bits) {
   return true;
 }
 
-// A consent string of this stand-in: it names the stand-in and carries the purpose bits, which is all
-// the game reads from it. Not a real encoded string, and nothing outside this build decodes it.
-std::string LocalTcString(std::string_view purposes) {
-  return fmt::format("LOCAL.TCF2.{}", purposes);
+// What this stand-in registers as in the framework: its own CMP id and version, its vendor list (the
+// ad network, the attribution and the analytics services) and the screen its form is.
+constexpr int kCmpId = 300;
+constexpr int kCmpVersion = 1;
+constexpr int kConsentScreen = 1;
+constexpr int kVendorListVersion = 1;
+constexpr int kVendors[] = {2, 8, 25};
+// Purposes 3 to 6 (and 1) may not rest on legitimate interest under TCF v2.2.
+bool MayUseLegitimateInterest(int purpose) {
+  return purpose == 2 || purpose >= 7;
+}
+
+int64_t NowInDeciseconds() {
+  const engine::Engine* engine = engine::Engine::Current();
+  if (engine == nullptr || engine->device() == nullptr) return 0;
+  const engine::TimeSpan sinceEpoch =
+      engine->device()->UtcNow() - engine::DateTime(1970, 1, 1, engine::DateTimeKind::Utc);
+  // The framework asks for the day only: the time of day would single the player out.
+  const int64_t days = sinceEpoch.Ticks() / engine::TimeSpan::kTicksPerDay;
+  return days < 0 ? 0 : days * 24 * 60 * 60 * 10;
+}
+
+// Every IABTCF_ value for an answer: the purposes consented bit by bit as `purposes` says, the
+// vendors and the special features with the storage purpose (1), legitimate interests where allowed
+// and not objected to ("refuse all" objects to all).
+std::map<std::string, std::string> ConsentKeys(std::string_view purposes) {
+  TcConsent consent;
+  consent.createdDeciseconds = consent.updatedDeciseconds = NowInDeciseconds();
+  consent.cmpId = kCmpId;
+  consent.cmpVersion = kCmpVersion;
+  consent.consentScreen = kConsentScreen;
+  consent.vendorListVersion = kVendorListVersion;
+  const bool any = purposes.find('1') != std::string_view::npos;
+  for (size_t i = 0; i < purposes.size() && i < 24; ++i) {
+    const bool on = purposes[i] == '1';
+    const int purpose = static_cast<int>(i) + 1;
+    consent.purposeConsents.push_back(on);
+    consent.purposeLegitimateInterests.push_back(any && MayUseLegitimateInterest(purpose));
+    consent.publisherConsents.push_back(on);
+    consent.publisherLegitimateInterests.push_back(any && MayUseLegitimateInterest(purpose));
+  }
+  const bool storage = !purposes.empty() && purposes.front() == '1';
+  consent.specialFeatureOptIns = {storage, storage};
+  for (int vendor : kVendors) {
+    if (storage) consent.vendorConsents.push_back(vendor);
+    if (any) consent.vendorLegitimateInterests.push_back(vendor);
+  }
+  return TcString::Keys(consent);
 }
 
 // Forgets the form's node when the engine frees it first.
@@ -87,15 +134,7 @@ void LocalConsentPlatform::RequestInfoUpdate(std::string_view /*testDeviceHash*/
     // An obtained answer set by the settings is written as the form would have written it.
     if (status_ == ConsentStatus::Obtained && IsConsentBits(settings_.consentPurposes)) {
       std::string error;
-      const std::string& bits = settings_.consentPurposes;
-      if (!preferences_.SetStrings({{kTcStringKey, LocalTcString(bits)},
-                                    {kPurposesKey, bits},
-                                    {"IABTCF_PurposeLegitimateInterests", bits},
-                                    {"IABTCF_VendorConsents", bits},
-                                    {"IABTCF_VendorLegitimateInterests", bits},
-                                    {"IABTCF_PublisherConsent", bits},
-                                    {"IABTCF_PublisherLegitimateInterests", bits}},
-                                   error)) {
+      if (!preferences_.SetStrings(ConsentKeys(settings_.consentPurposes), error)) {
         if (done) done(ConsentError{4, error});
         return;
       }
@@ -177,14 +216,7 @@ void LocalConsentPlatform::ShowForm(engine::Engine& engine, ConsentAnswer done) 
 
 bool LocalConsentPlatform::Answer(bool acceptAll, std::string& error) {
   const std::string bits(kPurposeCount, acceptAll ? '1' : '0');
-  if (!preferences_.SetStrings({{kTcStringKey, LocalTcString(bits)},
-                                {kPurposesKey, bits},
-                                {"IABTCF_PurposeLegitimateInterests", bits},
-                                {"IABTCF_VendorConsents", acceptAll ? "1" : "0"},
-                                {"IABTCF_VendorLegitimateInterests", acceptAll ? "1" : "0"},
-                                {"IABTCF_PublisherConsent", bits},
-                                {"IABTCF_PublisherLegitimateInterests", bits}},
-                               error)) {
+  if (!preferences_.SetStrings(ConsentKeys(bits), error)) {
     return false;
   }
   status_ = ConsentStatus::Obtained;
