@@ -1,6 +1,7 @@
 // arenhold-cli: the game without a window. `run` plays a script of driver commands against the real
 // game, frame by frame at a fixed step, and prints one JSON line per query.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -324,5 +325,11 @@ int main(int argc, char** argv) {
     std::cerr << "arenhold-cli: " << error << "\n";
     return 2;
   }
+  // SIGTERM and SIGINT end the run as the quit question would: the game saves every value first. No
+  // SA_RESTART, so a read of the script that waits is interrupted too.
+  struct sigaction stop {};
+  stop.sa_handler = [](int) { game::Driver::RequestStop(); };
+  sigemptyset(&stop.sa_mask);
+  for (int signal : {SIGTERM, SIGINT}) sigaction(signal, &stop, nullptr);
   return driver->Run(script == "-" ? std::cin : file, std::cout);
 }
