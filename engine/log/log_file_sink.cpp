@@ -27,7 +27,7 @@ LogFileSink::~LogFileSink() = default;
 void LogFileSink::Fail(int code) {
   failures_.fetch_add(1);
   std::lock_guard lock(reasonMutex_);
-  if (firstFailure_.empty()) firstFailure_ = std::strerror(code);
+  if (firstFailure_.empty()) firstFailure_ = RotatingFile::Describe(code);
 }
 
 std::string LogFileSink::TakeFirstFailure() {

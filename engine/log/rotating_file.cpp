@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace engine {
 
@@ -24,6 +25,12 @@ fs::path RotatingFile::NumberBeforeExtension(const fs::path& file, int n) {
   return numbered;
 }
 
+std::string RotatingFile::Describe(int error) {
+  if (error == kNotOwnFile) return "it is not a regular file of this user, so it is not written to";
+  if (error == ELOOP) return "it is a symbolic link, which is not followed";
+  return std::strerror(error);
+}
+
 RotatingFile::RotatingFile(fs::path file, size_t maxBytes, int keptFiles, Numbering numbering)
     : file_(std::move(file)), maxBytes_(maxBytes), keptFiles_(keptFiles), numbering_(std::move(numbering)) {}
 
@@ -39,14 +46,19 @@ int RotatingFile::Close() {
 }
 
 int RotatingFile::Open() {
-  fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd_ < 0) return errno;
+  // Without blocking: a fifo at the name would otherwise hold the game until someone reads it.
+  fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+               S_IRUSR | S_IWUSR);
+  if (fd_ < 0) return errno == ENXIO ? kNotOwnFile : errno;
   struct stat info {};
-  const bool known = ::fstat(fd_, &info) == 0;
-  // A file left by an older build or another tool may be readable by all. Only a plain file: never a
-  // device.
-  if (known && S_ISREG(info.st_mode)) ::fchmod(fd_, S_IRUSR | S_IWUSR);
-  size_ = known ? static_cast<size_t>(info.st_size) : 0;
+  // Only a plain file of ours: never a device, a fifo or another user's file.
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    Close();
+    return kNotOwnFile;
+  }
+  // A file left by an older build or another tool may be readable by all.
+  ::fchmod(fd_, S_IRUSR | S_IWUSR);
+  size_ = static_cast<size_t>(info.st_size);
   return 0;
 }
 

@@ -2,11 +2,13 @@
 // A file that is only ever appended to and is moved aside once it would grow past a size: file ->
 // file.1 -> file.2 ...; the oldest beyond the kept count goes. The log and the event journal both keep
 // their files this way. The file is the player's own (0600). It never rotates while empty, so one write
-// larger than the limit still lands. Not thread-safe: the owner serialises its writes.
+// larger than the limit still lands. A link planted at its name is never followed (the game would
+// append to whatever it points at). Not thread-safe: the owner serialises its writes.
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -15,6 +17,11 @@ class RotatingFile {
  public:
   // The name of the nth older copy of `file` (n from 1).
   using Numbering = std::function<std::filesystem::path(const std::filesystem::path& file, int n)>;
+  // What Append and Close return when the file at the name is not a plain file of this user.
+  static constexpr int kNotOwnFile = -1;
+  // The words for a result of Append or Close: the system's, or why the file was refused.
+  static std::string Describe(int error);
+
   // "arenhold.log" -> "arenhold.log.1".
   static std::filesystem::path NumberAfterName(const std::filesystem::path& file, int n);
   // "events.jsonl" -> "events.1.jsonl".

@@ -81,5 +81,26 @@ TEST_F(RotatingFileTest, AMissingFolderIsReportedNotThrown) {
   EXPECT_EQ(Read(folder / "gone" / "f.log"), "line\n");
 }
 
+// What sits at the file's name when it is not a plain file of ours (planted by someone who wants the
+// game to append to their target, or left by a tool): nothing is written, and the reason is clear.
+TEST_F(RotatingFileTest, ALinkOrAnotherKindOfFileAtItsNameIsRefused) {
+  std::ofstream(folder / "target") << "kept\n";
+  fs::create_symlink(folder / "target", folder / "link.log");
+  ASSERT_EQ(::mkfifo((folder / "fifo.log").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    const char* described;
+  } cases[] = {{"link.log", "symbolic link"}, {"fifo.log", "not a regular file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RotatingFile file(folder / c.name, 100, 1, RotatingFile::NumberAfterName);
+    const int error = file.Append("line\n");
+    EXPECT_NE(error, 0);
+    EXPECT_NE(RotatingFile::Describe(error).find(c.described), std::string::npos)
+        << RotatingFile::Describe(error);
+  }
+  EXPECT_EQ(Read(folder / "target"), "kept\n");
+}
+
 }  // namespace
 }  // namespace engine

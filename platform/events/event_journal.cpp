@@ -252,7 +252,7 @@ void EventJournal::Flush() {
   }
   if (!failedOnce_) {
     engine::Log::Warning("[PLATFORM] Cannot write {}: {}; the events are kept and written later",
-                         FilePath().string(), std::strerror(error));
+                         FilePath().string(), engine::RotatingFile::Describe(error));
     failedOnce_ = true;
   }
 }
