@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -14,11 +15,11 @@
 #include "desktop/art/art.h"
 #include "desktop/audio/audio_out.h"
 #include "desktop/shot/png_file.h"
+#include "driver/driver.h"
 #include "engine/device/device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "game/app/game_app.h"
-#include "driver/driver.h"
 #include "game/presentation/font_roles.h"
 
 namespace desktop {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "desktop/render/text_cache.h"
 #include "driver/driver.h"
