@@ -161,7 +161,7 @@ void Driver::StopApp() {
 void Driver::RunFrames(uint64_t frames) {
   engine::Engine& engine = app_->engine();
   const engine::TimeSpan step = engine::TimeSpan::FromSeconds(engine.fixedStep());
-  for (uint64_t i = 0; i < frames; ++i) {
+  for (uint64_t i = 0; i < frames && stopRequested_ == 0; ++i) {
     device_.Advance(step);
     engine.Step();
     if (frameHook_) frameHook_();

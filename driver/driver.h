@@ -3,6 +3,7 @@
 // reads one command a line from a script. Every query prints one line of JSON, so a script's output can
 // be compared and parsed; a bad command prints an error line and the script goes on.
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -105,6 +106,9 @@ class Driver {
 
   // Runs every line of `script`; answers 0, or 1 when a command failed.
   int Run(std::istream& script, std::ostream& out);
+  // Asks the run to end as a quit after the frame that runs now (the process was told to terminate):
+  // the game then saves every value and shuts down. Safe to call from a signal handler.
+  static void RequestStop() { stopRequested_ = 1; }
   // One line; false when it failed (the error line is already printed).
   bool Execute(std::string_view line, std::ostream& out);
 
@@ -124,6 +128,7 @@ class Driver {
   engine::ScriptedDevice& device() { return device_; }
 
  private:
+  static inline volatile std::sig_atomic_t stopRequested_ = 0;
   explicit Driver(DriverOptions options) : options_(std::move(options)), networkOn_(!options_.offline) {}
   bool StartApp(std::string& error);
   void StopApp();

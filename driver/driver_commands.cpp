@@ -248,9 +248,15 @@ nlohmann::ordered_json DumpBehaviours(const engine::Engine& engine) {
 int Driver::Run(std::istream& script, std::ostream& out) {
   int result = 0;
   std::string line;
-  while (std::getline(script, line)) {
+  while (stopRequested_ == 0 && std::getline(script, line)) {
+    if (stopRequested_ != 0) break;
     if (!Execute(line, out)) result = 1;
     if (QuitIfAsked(out)) break;
+    out.flush();
+  }
+  if (stopRequested_ != 0) {
+    // Told to terminate: ends as a quit would, and the game saves on its way out.
+    Print(out, Json{{"quit", true}, {"signal", true}});
     out.flush();
   }
   return result;

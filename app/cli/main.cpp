@@ -1,6 +1,7 @@
 // arenhold-cli: the game without a window. `run` plays a script of driver commands against the real
 // game, frame by frame at a fixed step, and prints one JSON line per query.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -359,5 +360,11 @@ int main(int argc, char** argv) {
   // Standard output belongs to the script; a save that is not being kept is said where a person sees it.
   if (const std::string problem = driver->app().prefs().SaveProblem(); !problem.empty())
     std::cerr << "arenhold-cli: progress is not being saved (" << problem << "); the game keeps trying\n";
+  // SIGTERM and SIGINT end the run as the quit question would: the game saves every value first. No
+  // SA_RESTART, so a read of the script that waits is interrupted too.
+  struct sigaction stop {};
+  stop.sa_handler = [](int) { game::Driver::RequestStop(); };
+  sigemptyset(&stop.sa_mask);
+  for (int signal : {SIGTERM, SIGINT}) sigaction(signal, &stop, nullptr);
   return driver->Run(script == "-" ? std::cin : file, std::cout);
 }

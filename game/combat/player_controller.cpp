@@ -102,7 +102,9 @@ void PlayerController::Update(float dt) {
 }
 
 void PlayerController::PayStamina(double cost) {
-  DataCtrl::PlayerCurrentStamina = DataCtrl::PlayerCurrentStamina - cost;
+  // An action may cost more than is left (a blow's cost grows with the power): the bar empties, and the
+  // saved value never holds less than nothing, not even until the frame's regeneration step.
+  DataCtrl::PlayerCurrentStamina = std::max(0.0, DataCtrl::PlayerCurrentStamina - cost);
 }
 
 void PlayerController::DoAction(ActionType kind) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -114,6 +115,18 @@ TEST_F(PlayerControllerTest, AHeldGuardCostsItsBlockCostEverySecondAndDropsWhenS
   game.Frames(1);
   EXPECT_EQ(DataCtrl::PlayerCurrentStamina, 0.0);  // the overdraft is clamped
   EXPECT_TRUE(RunUntil([&] { return !playerFlags().isDefense && playerFlags().isIdle; }, 1));
+}
+
+// A blow may cost more than is left (auto-touch attacks whatever the stamina): the saved stamina stops
+// at 0 at once, and no read of it in between meets a value below the bar.
+TEST_F(PlayerControllerTest, ABlowThatCostsMoreThanIsLeftEmptiesTheBarAndNoMore) {
+  ASSERT_GT(stats().attackCost, 0);
+  engine::LogCapture capture;
+  DataCtrl::PlayerCurrentStamina = stats().attackCost / 4;
+  controller().DoAttack();
+  EXPECT_EQ(game.prefs().GetString("playerCurrentStamina"), "0");
+  EXPECT_EQ(DataCtrl::PlayerCurrentStamina, 0.0);
+  EXPECT_EQ(capture.Count("playerCurrentStamina"), 0u) << "no read finds it outside its range";
 }
 
 TEST_F(PlayerControllerTest, ABlowIntoADodgeStaggersThePlayerAndTheOpponentStrikesBackAtOnce) {

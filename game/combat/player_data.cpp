@@ -227,11 +227,25 @@ void PlayerData::ExpIncrease() {
     exp += (destiExp - exp) / 20;
     DataCtrl::CurrentExp = exp;
   }
+  LevelUpIfDue(exp);
+}
+
+void PlayerData::SettleExp() {
+  // One level a round, as the frames would have gained them, but all now; a level's EXP table ends at
+  // the cap, so this ends too.
+  for (int round = 0; round <= playerMaxLv; ++round) {
+    const double exp = std::max(DataCtrl::CurrentExp.Get(), destiExp);
+    DataCtrl::CurrentExp = exp;
+    if (!LevelUpIfDue(exp)) break;
+  }
+}
+
+bool PlayerData::LevelUpIfDue(double exp) {
   const int level = DataCtrl::PlayerLvl;
   const GameManager* manager = GameManager::instance;
   if (manager == nullptr || level >= playerMaxLv || static_cast<size_t>(level) >= manager->lvExp.size())
-    return;
-  if (exp < manager->lvExp[static_cast<size_t>(level)] - kLevelUpTolerance) return;
+    return false;
+  if (exp < manager->lvExp[static_cast<size_t>(level)] - kLevelUpTolerance) return false;
 
   DataCtrl::CurrentExp = 0.0;
   destiExp = 0;
@@ -247,6 +261,7 @@ void PlayerData::ExpIncrease() {
   UpdateAllPlayerDatas();
   if (UIManager::instance != nullptr) UIManager::instance->LvTextUpdate();
   DailyMissionManager::Report("D_Player_Level_Up", 1);
+  return true;
 }
 
 void PlayerData::Update(float dt) {

@@ -73,6 +73,9 @@ class PlayerData : public engine::Behaviour {
 
   void Start() override;
   void Update(float dt) override;
+  // A quit writes the EXP still on its way up the bar, level-ups included: the bar moves a twentieth
+  // of the way each frame, and what it has not shown yet is the player's all the same.
+  void OnApplicationQuit() override { SettleExp(); }
   void Inspect(engine::Inspector& inspector) const override;
 
   void UpdateAllPlayerDatas();
@@ -84,9 +87,14 @@ class PlayerData : public engine::Behaviour {
   void PlayerWeaponSwitchForUa(int value) { weaponFrame = value; }
   // How many blood spots show now.
   int BloodShown() const;
+  // Saves all the EXP earned so far at once, with every level it completes (the bar's animation is
+  // skipped): before the game quits.
+  void SettleExp();
 
  private:
   void ExpIncrease();
+  // A level-up when `exp`, the EXP just saved, has reached the level's need; false when it has not.
+  bool LevelUpIfDue(double exp);
 };
 
 }  // namespace game

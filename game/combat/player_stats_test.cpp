@@ -6,13 +6,17 @@
 
 #include <cmath>
 
+#include "engine/loop/engine.h"
 #include "engine/scene/node.h"
+#include "engine/store/pref_store.h"
 #include "engine/ui/image.h"
 #include "game/combat/player_controller.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/events_manager.h"
 #include "game/core/game_manager.h"
+#include "game/effects/object_pooling_manager.h"
+#include "game/effects/reward_spawn_move.h"
 #include "game/progression/item_manager.h"
 #include "game/testing/scenario.h"
 
@@ -127,6 +131,47 @@ TEST_F(PlayerStatsTest, AnExpRewardOverThreeLevelsGainsAtMostOneLevelPerFrame) {
   game.Seconds(2);
   EXPECT_EQ(DataCtrl::PlayerLvl, 4);
   EXPECT_NEAR(DataCtrl::CurrentExp, leftOver, leftOver * 0.01);
+}
+
+// A duel's EXP claimed just before the player quits: the bar has shown a twentieth of it, the save must
+// hold all of it, with the level it completes.
+TEST_F(PlayerStatsTest, AQuitSavesTheExpTheBarHasNotShownYet) {
+  const double need = manager().lvExp[1];  // copied: the manager goes with the quit
+  DataCtrl::CurrentExp = 0.0;
+  const double reward = need * 1.25;  // as the duel's result leaves it
+  stats().destiExp = reward;
+  stats().destiExp02 = reward - need;
+  game.Frames(1);
+  ASSERT_LT(DataCtrl::CurrentExp, reward / 2) << "the bar has only begun to move";
+  ASSERT_EQ(DataCtrl::PlayerLvl, 1);
+
+  engine::PrefStore& saved = game.prefs();
+  game.engine().Quit();
+  EXPECT_EQ(saved.GetInt("playerLv", 1), 2);
+  EXPECT_NEAR(std::stod(saved.GetString("currentExp", "0")), reward - need, 1e-9);
+}
+
+// The last victory's EXP orb still on its way to the bar when the player quits: it counts.
+TEST_F(PlayerStatsTest, AQuitSavesTheExpOfAnOrbStillInFlight) {
+  DataCtrl::CurrentExp = 0.0;
+  stats().destiExp = 0;
+  ObjectPoolingManager::instance->ExpRewardSpawn();
+  game.Frames(1);
+  bool flyingOrb = false;
+  for (engine::Behaviour* behaviour : game.engine().Behaviours()) {
+    auto* move = dynamic_cast<RewardSpawnMove*>(behaviour);
+    flyingOrb = flyingOrb ||
+                (move != nullptr && move->kind == RewardSpawnMove::kExp && move->node().activeInHierarchy());
+  }
+  ASSERT_TRUE(flyingOrb);
+  const double flying = stats().expRewardSum;
+  ASSERT_GT(flying, 0);
+  ASSERT_LT(flying, manager().lvExp[1]) << "no level-up on the way";
+  ASSERT_EQ(DataCtrl::CurrentExp, 0.0);
+
+  engine::PrefStore& saved = game.prefs();
+  game.engine().Quit();
+  EXPECT_NEAR(std::stod(saved.GetString("currentExp", "0")), flying, 1e-9);
 }
 
 TEST_F(PlayerStatsTest, AtTheLevelCapExpStillGrowsButNoLevelIsGained) {

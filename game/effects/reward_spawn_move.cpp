@@ -79,6 +79,29 @@ void RewardSpawnMove::Update(float dt) {
   }
 }
 
+namespace {
+// The victory's EXP joins what the bar moves towards; what passes the level's need carries over.
+void CreditExp(PlayerData& stats) {
+  stats.destiExp += stats.expRewardSum;
+  const int level = DataCtrl::PlayerLvl;
+  const GameManager* manager = GameManager::instance;
+  if (manager != nullptr && level >= 0 && static_cast<size_t>(level) < manager->lvExp.size() &&
+      stats.destiExp >= manager->lvExp[static_cast<size_t>(level)]) {
+    stats.destiExp02 = stats.destiExp - manager->lvExp[static_cast<size_t>(level)];
+  }
+}
+}  // namespace
+
+void RewardSpawnMove::OnApplicationQuit() {
+  if (kind != kExp || !node().activeInHierarchy()) return;
+  PlayerData* stats = PlayerData::Instance;
+  if (stats == nullptr) return;
+  CreditExp(*stats);
+  node().SetActive(false);
+  // The player stats may have heard the quit before this orb: they save again.
+  stats->SettleExp();
+}
+
 void RewardSpawnMove::Deliver() {
   AudioManager* audio = AudioManager::instance;
   UIManager* hud = UIManager::instance;
@@ -94,16 +117,10 @@ void RewardSpawnMove::Deliver() {
   } else {
     // The victory's EXP counts from the moment the orb reaches the bar.
     if (PlayerData* stats = PlayerData::Instance) {
-      stats->destiExp += stats->expRewardSum;
+      CreditExp(*stats);
       if (hud != nullptr) {
         ShowPlus(hud->ExpAddAmountText, stats->expRewardSum);
         hud->ExpUIOff();
-      }
-      const int level = DataCtrl::PlayerLvl;
-      const GameManager* manager = GameManager::instance;
-      if (manager != nullptr && level >= 0 && static_cast<size_t>(level) < manager->lvExp.size() &&
-          stats->destiExp >= manager->lvExp[static_cast<size_t>(level)]) {
-        stats->destiExp02 = stats->destiExp - manager->lvExp[static_cast<size_t>(level)];
       }
     }
     if (audio != nullptr) audio->ExpGemRewardEfx("ExpEfx");

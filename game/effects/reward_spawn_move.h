@@ -29,6 +29,9 @@ class RewardSpawnMove : public engine::Behaviour {
   void Awake() override;
   void OnEnable() override;
   void Update(float dt) override;
+  // An EXP orb still in flight when the game quits is the player's EXP all the same: it counts, and the
+  // player stats save it with the rest.
+  void OnApplicationQuit() override;
 
  private:
   void Deliver();
