@@ -10,15 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/app/art_content.h"
 #include "desktop/app/script_line.h"
 #include "desktop/art/art.h"
 #include "desktop/audio/audio_out.h"
 #include "desktop/shot/png_file.h"
+#include "driver/driver.h"
 #include "engine/device/device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "game/app/game_app.h"
-#include "driver/driver.h"
 #include "game/presentation/font_roles.h"
 
 namespace desktop {
@@ -103,7 +104,7 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
   shell->fonts_ = FontLibrary::Open(*roles, error);
   if (!shell->fonts_) return nullptr;
   shell->texts_ = std::make_unique<TextCache>(shell->renderer_, *shell->fonts_);
-  shell->art_ = std::make_unique<Art>(shell->renderer_);
+  shell->art_ = std::make_unique<Art>(shell->renderer_, LoadArtContent());
   shell->audio_ = AudioOut::Open();
   shell->scene_ = std::make_unique<SceneRenderer>(shell->renderer_, *shell->texts_, shell->art_.get());
   shell->overlay_ = std::make_unique<DebugOverlay>(shell->renderer_, *shell->texts_);
@@ -215,6 +216,7 @@ bool Shell::PumpEvents(engine::Engine* engine) {
 
 bool Shell::DrawFrame(engine::Engine& engine, const std::filesystem::path* screenshot, std::string& error) {
   SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+  scene_->SetDefaultFont(DefaultLabelFont());
   scene_->Draw(engine, Letterbox(outputW_, outputH_));
   overlay_->Draw(engine, outputW_, outputH_);
   saveNotice_->Draw(engine.prefs(), outputW_, outputH_);
@@ -242,6 +244,7 @@ bool Shell::DrawFrame(engine::Engine& engine, const std::filesystem::path* scree
 bool Shell::DrawIfChanged(engine::Engine& engine) {
   SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
   // The overlay lists values that change without changing the scene: while shown, every frame draws.
+  scene_->SetDefaultFont(DefaultLabelFont());
   const uint64_t fingerprint = scene_->Fingerprint(engine, Letterbox(outputW_, outputH_));
   if (!redraw_ && !overlay_->visible() && fingerprint == shownFingerprint_) {
     ++framesSkipped_;
