@@ -19,6 +19,7 @@
 #include "driver/driver.h"
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
+#include "engine/store/data_folder.h"
 #include "engine/store/sqlite_pref_store.h"
 #include "game/app/command_line_checks.h"
 #include "game/combat/balancing_tool.h"
@@ -140,29 +141,42 @@ int RunSim(const SimFlags& flags) {
   return 0;
 }
 
-// `save export FILE` / `save import FILE` on the save of one data folder.
+// `save export FILE` / `save import FILE` on the save of one data folder. The folder is claimed as the
+// game claims it, so a copy is never taken from, or put into, a save that a running game is changing;
+// an export goes outside the data folder, whose files are the game's own.
 int RunSave(bool exporting, const std::string& file, const std::filesystem::path& dataDir) {
-  const std::filesystem::path database = dataDir / "prefs.sqlite3";
+  namespace fs = std::filesystem;
+  const fs::path database = dataDir / "prefs.sqlite3";
   std::error_code ec;
-  if (exporting && !std::filesystem::exists(database, ec)) {
+  if (exporting && !fs::exists(database, ec)) {
     std::cerr << "arenhold-cli: there is no save in " << dataDir.string() << "\n";
     return 1;
   }
-  if (!exporting) {
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-      std::cerr << "arenhold-cli: cannot make " << dataDir.string() << ": " << ec.message() << "\n";
-      return 1;
+  if (exporting) {
+    const fs::path folder = fs::weakly_canonical(dataDir, ec);
+    const fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    for (fs::path part = target.parent_path(); !ec && !part.empty(); part = part.parent_path()) {
+      if (part == folder) {
+        std::cerr << "arenhold-cli: " << file << " is inside the data folder " << dataDir.string()
+                  << ", whose files are the game's; write the copy elsewhere\n";
+        return 1;
+      }
+      if (part == part.root_path()) break;
     }
+  }
+  std::string error;
+  const auto claimed = engine::DataFolder::Claim(dataDir, error);
+  if (!claimed) {
+    std::cerr << "arenhold-cli: " << error << "\n";
+    return 1;
   }
   engine::Log::SetConsole(false);
   const auto store = engine::SqlitePrefStore::Open(database);
-  if (!store->IsPersistent()) {
-    std::cerr << "arenhold-cli: the save " << database.string() << " cannot be opened (see "
-              << dataDir.string() << "/logs)\n";
+  if (!store->IsPersistent() && !(exporting && store->IsReadOnly())) {
+    std::cerr << "arenhold-cli: the save " << database.string() << " cannot be "
+              << (store->IsReadOnly() ? "written" : "opened") << " (see " << dataDir.string() << "/logs)\n";
     return 1;
   }
-  std::string error;
   const bool done = exporting ? game::SaveDocument::ExportToFile(*store, file, error)
                               : game::SaveDocument::ImportFromFile(file, *store, error);
   if (!done) {
@@ -324,5 +338,8 @@ int main(int argc, char** argv) {
     std::cerr << "arenhold-cli: " << error << "\n";
     return 2;
   }
+  // Standard output belongs to the script; a save that is not being kept is said where a person sees it.
+  if (const std::string problem = driver->app().prefs().SaveProblem(); !problem.empty())
+    std::cerr << "arenhold-cli: progress is not being saved (" << problem << "); the game keeps trying\n";
   return driver->Run(script == "-" ? std::cin : file, std::cout);
 }

@@ -31,3 +31,53 @@ for bad in 'gold|{"key":"gold","type":"text","value":"NaN"}' 'playerLv|{"key":"p
   cmp -s "$work/b/prefs.sqlite3" "$work/before.sqlite3" || { echo "FAIL: a refused copy changed the save"; exit 1; }
   echo "ok   refused: $output"
 done
+
+# A document nested 100,000 deep is refused in one line, naming the key, and the save stays as it was.
+python3 -c "print('{\"gold\":'+'['*100000+']'*100000+'}')" >"$work/deep.json"
+cp "$work/b/prefs.sqlite3" "$work/before.sqlite3"
+if output=$("$cli" save import "$work/deep.json" --data-dir "$work/b" 2>&1); then
+  echo "FAIL: the deep document was imported: $output"; exit 1
+fi
+[ "$(wc -l <<<"$output")" -eq 1 ] && grep -q '"gold" is nested deeper' <<<"$output" ||
+  { echo "FAIL: the deep document's refusal is not one line naming gold: ${output:0:300}"; exit 1; }
+cmp -s "$work/b/prefs.sqlite3" "$work/before.sqlite3" || { echo "FAIL: the deep document changed the save"; exit 1; }
+echo "ok   refused: $output"
+
+# The export writes a new file or replaces an earlier copy, never the store or another file.
+"$cli" save export "$work/copy.json" --data-dir "$work/a" >/dev/null || { echo "FAIL: an earlier copy was not replaced"; exit 1; }
+echo 'not a save' >"$work/notes.txt"
+for target in "$work/a/prefs.sqlite3" "$work/a/new-name.json" "$work/notes.txt"; do
+  before=$(sha256sum "$work/a/prefs.sqlite3" "$work/notes.txt")
+  if output=$("$cli" save export "$target" --data-dir "$work/a" 2>&1); then
+    echo "FAIL: exported onto $target: $output"; exit 1
+  fi
+  [ "$(sha256sum "$work/a/prefs.sqlite3" "$work/notes.txt")" = "$before" ] && [ ! -e "$work/a/new-name.json" ] ||
+    { echo "FAIL: the refused export onto $target changed a file"; exit 1; }
+  echo "ok   refused: $output"
+done
+ln -s "$work/notes.txt" "$work/copy2.json.partial"
+"$cli" save export "$work/copy2.json" --data-dir "$work/a" >/dev/null
+[ "$(cat "$work/notes.txt")" = 'not a save' ] || { echo "FAIL: the export wrote through a planted link"; exit 1; }
+echo "ok   a link at the temporary's name is not followed"
+
+# A tool never writes a save that a running game holds.
+mkfifo "$work/hold"
+"$cli" run --data-dir "$work/b" --offline --script "$work/hold" >/dev/null 2>&1 &
+holder=$!
+exec 3>"$work/hold"
+for _ in $(seq 100); do [ -s "$work/b/.lock" ] && break; sleep 0.1; done
+for command in "import $work/copy.json" "export $work/copy3.json"; do
+  # shellcheck disable=SC2086
+  if output=$("$cli" save $command --data-dir "$work/b" 2>&1); then
+    echo "FAIL: save $command ran while the game held the folder: $output"; exit 1
+  fi
+  grep -q "in use by another Arenhold process" <<<"$output" || { echo "FAIL: unclear refusal: $output"; exit 1; }
+  echo "ok   refused: $output"
+done
+exec 3>&-
+wait "$holder"
+
+# A folder the import makes is private, whatever the umask.
+(umask 000 && "$cli" save import "$work/copy.json" --data-dir "$work/fresh/c" >/dev/null)
+[ "$(stat -c %a "$work/fresh/c")" = 700 ] || { echo "FAIL: the new data folder is $(stat -c %a "$work/fresh/c")"; exit 1; }
+echo "ok   a new data folder is 0700"

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/log/rotating_file.h"
+
 namespace engine {
 
 class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
@@ -32,14 +34,10 @@ class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
   void flush_() override {}  // every line is handed to the system as it is written
 
  private:
-  void OpenFile();
-  void Rotate();
   void Fail(int code);
 
   std::filesystem::path folder_, file_;
-  int fd_ = -1;
-  size_t size_ = 0;
-  int openError_ = 0;
+  RotatingFile writer_;
   std::atomic<size_t> failures_{0};
   std::mutex reasonMutex_;
   std::string firstFailure_;

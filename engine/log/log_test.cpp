@@ -1,9 +1,13 @@
 #include "engine/log/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/log/log_file_sink.h"
 #include "engine/store/testing/temp_folder.h"
@@ -103,22 +107,53 @@ TEST(Log, TheFileAndItsFolderArePrivateAndStaySoWhenRotated) {
   EXPECT_LE(std::filesystem::file_size(folder / "arenhold.log.1"), LogFileSink::kMaxBytes);
 }
 
-// A full disk: every line fails, the game goes on, one line says so and closing gives the count.
+// A disk that takes no more bytes: every line fails, the game goes on, one line says so and closing
+// gives the count. The file size limit stands in for a full disk.
 TEST(Log, AFullDiskIsReportedOnceAndNeverThrown) {
   TempFolder temp;
   const std::filesystem::path folder = temp / "logs";
-  std::filesystem::create_directories(folder);
-  std::filesystem::create_symlink("/dev/full", folder / "arenhold.log");
   LogCapture capture;
   Log::SetConsole(false);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const rlimit none{0, before.rlim_max};
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
   Log::OpenFile(folder);
   for (int i = 0; i < 50; ++i) Log::Warning("[TEST] line {}", i);  // warnings also flush
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
   EXPECT_GE(Log::FileFailures(), 50u);
   EXPECT_EQ(capture.Count("[LOG] Writing the log file"), 1u);
-  EXPECT_TRUE(capture.Contains("No space left on device"));
+  EXPECT_TRUE(capture.Contains("File too large"));
   EXPECT_NO_THROW(Log::CloseFile());
   EXPECT_EQ(capture.Count("log lines could not be written to"), 1u);
   EXPECT_EQ(Log::FileFailures(), 0u);
+}
+
+// A link planted in place of the log would have the game append to (and re-permission) whatever it
+// points at; it is refused in one line and the file it points at is untouched.
+TEST(Log, ALinkInPlaceOfTheLogFileIsNotFollowed) {
+  namespace fs = std::filesystem;
+  TempFolder temp;
+  const fs::path folder = temp / "logs";
+  fs::create_directories(folder);
+  std::ofstream(temp / "elsewhere") << "someone's file\n";
+  const fs::perms shared =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(temp / "elsewhere", shared);
+  fs::create_symlink(temp / "elsewhere", folder / "arenhold.log");
+  LogCapture capture;
+  Log::SetConsole(false);
+  Log::OpenFile(folder);
+  for (int i = 0; i < 5; ++i) Log::Warning("[TEST] line {}", i);
+  EXPECT_EQ(capture.Count("[LOG] Writing the log file"), 1u);
+  EXPECT_TRUE(capture.Contains("symbolic link"));
+  Log::CloseFile();
+  std::ifstream in(temp / "elsewhere");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "someone's file\n");
+  EXPECT_EQ(fs::status(temp / "elsewhere").permissions() & fs::perms::all, shared);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/store/own_file.h"
+
 namespace engine {
 namespace {
 
@@ -59,10 +61,10 @@ std::unique_ptr<DataFolder> DataFolder::Claim(const fs::path& folder, std::strin
     return nullptr;
   }
   const fs::path lockFile = folder / kLockName;
-  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+
+  const int fd = OwnFile::Open(lockFile, O_RDWR | O_CREAT, reason);
   if (fd < 0) {
-    error = fmt::format("the data folder {} cannot be used: it is not writable ({})", folder.string(),
-                        std::strerror(errno));
+    error = fmt::format("the data folder {} cannot be used: {}", folder.string(), reason);
     return nullptr;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

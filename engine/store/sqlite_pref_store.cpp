@@ -1,6 +1,7 @@
 #include "engine/store/sqlite_pref_store.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,8 @@ constexpr int kOpenBusyTimeoutMs = 2000;
 constexpr double kContinuousInterval = 1.0;
 // Game times are sums of frame steps: a second of them may fall a hair short of 1.0.
 constexpr double kTimeTolerance = 1e-9;
+// A save that cannot be written is tried again this often, in seconds of game time, and at every save.
+constexpr double kReadOnlyRetryInterval = 5.0;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -51,6 +54,45 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
   fs::path result = file;
   result += suffix;
   return result;
+}
+
+// Nothing stored in a file is trusted to run code: functions with side effects are refused inside
+// triggers and views, and the connection cannot be used to damage the file's own structure.
+void Distrust(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+// Why the file's schema is not the store's: empty when it holds only the prefs table (with its own
+// index) or nothing at all (a file just created).
+std::string ForeignSchema(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema", -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return {};  // the reads that follow name the damage in SQLite's words
+  }
+  std::string problem;
+  bool hasTable = false;
+  while (problem.empty() && sqlite3_step(raw) == SQLITE_ROW) {
+    const std::string_view type = ColumnBytes(raw, 0);
+    const std::string_view name = ColumnBytes(raw, 1);
+    if (type == "table" && name == "prefs") {
+      hasTable = true;
+    } else if (!(type == "index" && name.starts_with("sqlite_autoindex_prefs"))) {
+      problem = fmt::format("it holds a {} \"{}\", which no save of this game has", type, name);
+    }
+  }
+  sqlite3_finalize(raw);
+  if (!problem.empty() && !hasTable) problem = "it is another program's database (no prefs table)";
+  return problem;
+}
+
+bool PrefsIsATable(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", -1, &raw, nullptr);
+  const bool table = raw != nullptr && sqlite3_step(raw) == SQLITE_ROW && ColumnBytes(raw, 0) == "table";
+  sqlite3_finalize(raw);
+  return table;
 }
 
 }  // namespace
@@ -80,6 +122,22 @@ SqlitePrefStore::~SqlitePrefStore() {
 void SqlitePrefStore::Start() {
   const Attempt first = TryOpen();
   if (first.outcome == Outcome::Ready) return;
+  if (first.outcome == Outcome::ReadOnly) {
+    std::string error;
+    if (LoadReadOnly(error)) {
+      readOnly_ = first.reason;
+      Log::Error(
+          "[PREFS] The preferences file {} cannot be written ({}); this session plays the saved progress "
+          "but cannot save it until the file can be written again",
+          file_.string(), first.reason);
+      return;
+    }
+    Log::Error(
+        "[PREFS] The preferences file {} cannot be written ({}) nor read ({}); this session keeps "
+        "preferences in memory only",
+        file_.string(), first.reason, error);
+    return;
+  }
   if (first.outcome == Outcome::Unavailable) {
     Log::Error(
         "[PREFS] Cannot use the preferences file {} ({}); this session keeps preferences in memory only",
@@ -138,10 +196,34 @@ SqlitePrefStore::Attempt SqlitePrefStore::TryOpen() {
   }
   // Created here rather than by SQLite, which would make it readable by everyone; its log and index
   // files take the mode of the main file.
-  const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0) return {Outcome::Unavailable, std::strerror(errno)};
+  // The final link is not followed: a link planted in place of the save would make the game write
+  // wherever it points.
+  const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+  if (fd < 0) {
+    const int code = errno;
+    // A save that can be read but not written is still the player's progress: it is played, not
+    // replaced by a fresh game.
+    if ((code == EACCES || code == EPERM || code == EROFS) && fs::is_regular_file(file_, ec))
+      return {Outcome::ReadOnly, std::strerror(code)};
+    if (code == ELOOP) return {Outcome::Unavailable, "it is a symbolic link"};
+    return {Outcome::Unavailable, std::strerror(code)};
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    ::close(fd);
+    return {Outcome::Unavailable, "it is not a regular file of this user"};
+  }
   ::fchmod(fd, S_IRUSR | S_IWUSR);
   ::close(fd);
+  // The log and its index take the main file's mode when made: left over from a session on a
+  // read-only file, they would keep the save read-only after the file itself was made writable.
+  for (const char* companion : {"-wal", "-shm"}) {
+    const int other = ::open(WithSuffix(file_, companion).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (other < 0) continue;
+    if (::fstat(other, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+      ::fchmod(other, S_IRUSR | S_IWUSR);
+    ::close(other);
+  }
 
   // Any failure from here on names the file's state in SQLite's words; damage and a foreign layout
   // make the file unusable, anything else (locks, full disk, I/O) leaves it where it is.
@@ -157,9 +239,10 @@ SqlitePrefStore::Attempt SqlitePrefStore::TryOpen() {
 
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
+  Distrust(db_);
   if (sqlite3_db_readonly(db_, "main") == 1) {
     Close();
-    return {Outcome::Unavailable, "the file is read-only"};
+    return {Outcome::ReadOnly, "the file is read-only"};
   }
   sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
   // Checked before anything writes to the file, so a file that is moved aside keeps its bytes.
@@ -177,6 +260,13 @@ SqlitePrefStore::Attempt SqlitePrefStore::TryOpen() {
       Close();
       return attempt;
     }
+  }
+  // A file that holds anything but the one table is not a save of this game: another program's
+  // database would be adopted (and written into) silently, and a trigger or a view planted in a save
+  // would run inside the game's connection. Such a file is moved aside like a damaged one.
+  if (std::string foreign = ForeignSchema(db_); !foreign.empty()) {
+    Close();
+    return {Outcome::Unusable, std::move(foreign)};
   }
   rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
@@ -249,6 +339,64 @@ SqlitePrefStore::Attempt SqlitePrefStore::Load() {
   return {Outcome::Ready, {}};
 }
 
+bool SqlitePrefStore::LoadReadOnly(std::string& error) {
+  sqlite3* db = nullptr;
+  // By URI and read-only: nothing of the file changes, and a log beside it is still read.
+  const std::string uri = "file:" + file_.string() + "?mode=ro";
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc == SQLITE_OK) {
+    Distrust(db);
+    if (std::string foreign = ForeignSchema(db); !foreign.empty()) {
+      error = std::move(foreign);
+      sqlite3_close_v2(db);
+      return false;
+    }
+  }
+  sqlite3_stmt* raw = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr);
+  Statement select(raw);
+  std::string_view key;
+  PrefValue value;
+  while (rc == SQLITE_OK && (rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    if (ReadPrefRow(select.get(), key, value))
+      values_.insert_or_assign(std::string(key), Slot{std::move(value)});
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE) {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    values_.clear();
+  }
+  select.reset();
+  sqlite3_close_v2(db);
+  return rc == SQLITE_DONE;
+}
+
+void SqlitePrefStore::RetryWritable() {
+  // What this session played is in memory and is all that counts: once the file can be written, it
+  // replaces the file's contents in one commit.
+  Map played = std::move(values_);
+  values_.clear();
+  const Attempt attempt = TryOpen();
+  values_ = std::move(played);
+  if (attempt.outcome != Outcome::Ready) {
+    if (db_) Close();
+    return;
+  }
+  readOnly_.reset();
+  outgoing_.Clear();
+  outgoing_.wipe = true;
+  for (auto& entry : values_) {
+    entry.second.dirty = false;
+    MarkDirty(entry);
+  }
+  HandOver(true);
+  writer_->Wait();
+  TakeWriterResult("Saving preferences to");
+  Log::Info("[PREFS] The preferences file {} can be written again; this session's progress is saved",
+            file_.string());
+}
+
 bool SqlitePrefStore::MoveAside(std::filesystem::path& movedTo, std::string& error) const {
   std::error_code ec;
   const fs::path base = WithSuffix(file_, ".corrupt-" + TimestampNow());
@@ -287,6 +435,12 @@ SqlitePrefStore::Map SqlitePrefStore::Salvage(const std::filesystem::path& damag
   const std::string uri = "file:" + damaged.string() + "?mode=ro";
   if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return salvaged;
+  }
+  Distrust(db);
+  // A view named like the table would run whatever a crafted file put into it.
+  if (!PrefsIsATable(db)) {
     sqlite3_close_v2(db);
     return salvaged;
   }
@@ -439,6 +593,10 @@ void SqlitePrefStore::SetDurability(std::string_view key, PrefDurability durabil
 
 void SqlitePrefStore::CommitFrame(double gameTime) {
   gameTime_ = gameTime;
+  if (readOnly_ && gameTime - readOnlyRetried_ >= kReadOnlyRetryInterval) {
+    readOnlyRetried_ = gameTime;
+    RetryWritable();
+  }
   // Most frames write nothing and have nothing to report.
   if (!db_ || (dirty_.empty() && reportedFailures_.empty() && !writer_->HasFailed())) return;
   TakeWriterResult("Saving preferences to");
@@ -459,6 +617,7 @@ void SqlitePrefStore::CommitFrame(double gameTime) {
 }
 
 void SqlitePrefStore::Save() {
+  if (readOnly_) RetryWritable();
   if (!db_) return;
   if (!dirty_.empty() || writer_->HasFailed()) HandOver(true);
   continuousCommitted_ = gameTime_;
@@ -514,6 +673,7 @@ std::vector<PrefEntry> SqlitePrefStore::Entries() const {
 }
 
 std::string SqlitePrefStore::SaveProblem() const {
+  if (readOnly_) return fmt::format("the save file cannot be written: {}", *readOnly_);
   if (!db_) return "the save file cannot be used; this session's progress lives in memory only";
   if (!reportedFailures_.empty()) return sqlite3_errstr(reportedFailures_.back());
   return {};

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -68,6 +69,9 @@ class SqlitePrefStore final : public PrefStore {
 
   // False when the file could not be used and this session's values live in memory only.
   bool IsPersistent() const { return db_ != nullptr; }
+  // True while the file could be read but not written: the saved progress is played, and saving is
+  // tried again every few seconds and at every save.
+  bool IsReadOnly() const { return readOnly_.has_value(); }
   const std::filesystem::path& File() const { return file_; }
 
  private:
@@ -89,7 +93,7 @@ class SqlitePrefStore final : public PrefStore {
   using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
   // How an attempt to open the file ended.
-  enum class Outcome { Ready, Unusable, Unavailable };
+  enum class Outcome { Ready, Unusable, Unavailable, ReadOnly };
   struct Attempt {
     Outcome outcome;
     std::string reason;
@@ -100,6 +104,11 @@ class SqlitePrefStore final : public PrefStore {
   Attempt TryOpen();
   Attempt Load();
   bool MoveAside(std::filesystem::path& movedTo, std::string& error) const;
+  // The values of a file that can be read but not written; false with `error` when even that fails.
+  bool LoadReadOnly(std::string& error);
+  // Tries to open the read-only file for writing again; on success the session's values replace the
+  // file's.
+  void RetryWritable();
   // The values of a damaged file that can still be read, row by row: from the start of the table up
   // to the first damaged page, then from its end back to the last one. The file is only read.
   static Map Salvage(const std::filesystem::path& damaged);
@@ -124,6 +133,8 @@ class SqlitePrefStore final : public PrefStore {
   std::unordered_set<std::string, PrefKeyHash, std::equal_to<>> continuousKeys_;
   double gameTime_ = 0;  // of the last frame committed
   double continuousCommitted_ = -std::numeric_limits<double>::infinity();
+  std::optional<std::string> readOnly_;  // why the file cannot be written, while it cannot
+  double readOnlyRetried_ = 0;
   std::vector<int> reportedFailures_;  // commit failures logged since the last good commit
   StoreWriter::Batch outgoing_;        // reused from frame to frame
   std::unique_ptr<StoreWriter> writer_;

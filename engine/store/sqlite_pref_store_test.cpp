@@ -283,6 +283,25 @@ void MakeForeignLayout(const fs::path& file) {
   db.Exec("CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', x'00')");
 }
 
+// A save that is one of ours but for a trigger planted in it: it must never run in the game's
+// connection (it would write wherever its author wished on every save).
+void MakeSaveWithTrigger(const fs::path& file) {
+  {
+    auto store = SqlitePrefStore::Open(file);
+    for (const char* key : {"gold", "gem", "name"}) store->SetString(key, std::string(200, 'v'));
+  }
+  RawDb db(file);
+  ASSERT_EQ(
+      db.Exec("CREATE TABLE planted (key TEXT);"
+              "CREATE TRIGGER spy AFTER INSERT ON prefs BEGIN INSERT INTO planted VALUES (new.key); END"),
+      SQLITE_OK);
+}
+
+void MakeOtherProgramsDatabase(const fs::path& file) {
+  RawDb db(file);
+  db.Exec("CREATE TABLE contacts (name TEXT, phone TEXT); INSERT INTO contacts VALUES ('a', '1')");
+}
+
 void MakeDamagedPage(const fs::path& file) {
   {
     auto store = SqlitePrefStore::Open(file);
@@ -339,6 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SqlitePrefStoreDamage,
     ::testing::Values(Damage{"Garbage", MakeGarbage}, Damage{"ForeignLayout", MakeForeignLayout},
                       Damage{"Empty", [](const fs::path& file) { WriteBytes(file, ""); }},
+                      Damage{"Trigger", MakeSaveWithTrigger, 3},
+                      Damage{"OtherProgramsDatabase", MakeOtherProgramsDatabase},
                       // 400 rows of which one page (some 17) is destroyed
                       Damage{"DamagedPage", MakeDamagedPage, 300}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -393,6 +414,70 @@ TEST(SqlitePrefStore, UnusableLocationKeepsTheSessionInMemoryWithOneErrorLine) {
   EXPECT_TRUE(fs::is_directory(folder / "a-folder"));
   std::error_code ec;  // absent when running as root
   fs::permissions(folder / "read-only", fs::perms::owner_all, ec);
+}
+
+// Runs `body` as a user whom file permissions bind: root passes every permission check, so under root
+// the folder is handed to "nobody" and `body` runs in a child process as that user. True when `body`
+// passed.
+template <typename Body>
+bool RunBoundByPermissions(const fs::path& folder, Body body) {
+  if (geteuid() != 0) {
+    body();
+    return !::testing::Test::HasFailure();
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+      lchown(item.path().c_str(), kNobody, kNobody);
+    if (lchown(folder.c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+      _exit(3);
+    body();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Permission to write taken away (a backup tool, a mistaken chmod): the progress is still played, the
+// player is told it is not saved, and it is saved as soon as the file can be written again.
+TEST(SqlitePrefStore, SaveThatCannotBeWrittenIsPlayedAndSavedOnceItCanBe) {
+  TempFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  SqlitePrefStore::Open(file)->SetInt("gold", 42);
+  EXPECT_TRUE(RunBoundByPermissions(folder.Path(), [&] {
+    fs::permissions(file, fs::perms::owner_read);
+    LogCapture capture;
+    auto store = SqlitePrefStore::Open(file);
+    EXPECT_TRUE(store->IsReadOnly());
+    EXPECT_EQ(store->GetInt("gold"), 42) << "the saved progress, not a new game";
+    EXPECT_NE(store->SaveProblem().find("cannot be written"), std::string::npos) << store->SaveProblem();
+    const std::vector<LogLine> lines = capture.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find(file.string()), std::string::npos) << lines[0].text;
+
+    store->SetInt("gold", 50);
+    store->SetInt("gem", 3);
+    store->CommitFrame(10);
+    store->Save();
+    EXPECT_TRUE(store->IsReadOnly());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    store->SetInt("gem", 4);
+    store->CommitFrame(12);
+    EXPECT_TRUE(store->IsReadOnly()) << "tried again only every few seconds";
+    store->CommitFrame(16);
+    EXPECT_FALSE(store->IsReadOnly());
+    EXPECT_EQ(store->SaveProblem(), "");
+    EXPECT_EQ(capture.Count("this session's progress is saved"), 1u);
+    store->SetInt("gem", 5);
+    store->CommitFrame(17);
+    store->WaitForWriter();
+    RawDb other(file);
+    EXPECT_EQ(other.Number("SELECT value FROM prefs WHERE key = 'gold'"), 50)
+        << "played before it could save";
+    EXPECT_EQ(other.Number("SELECT value FROM prefs WHERE key = 'gem'"), 5);
+  }));
 }
 
 TEST(SqlitePrefStore, FailedSaveKeepsValuesPendingAndALaterSaveCommitsThem) {

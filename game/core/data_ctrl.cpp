@@ -10,12 +10,12 @@
 namespace game {
 namespace {
 
-constexpr int kMaxChallengeRank = 3;
+constexpr int kMaxChallengeRank = static_cast<int>(DataCtrl::kChallengeRankRange.max);
 
 // "EnemyRankLevel_12" for opponent 12, built without the heap: this is read for every roster row.
 struct RankKey {
   explicit RankKey(int opponentId) {
-    auto end = fmt::format_to_n(buffer, sizeof buffer, "EnemyRankLevel_{}", opponentId);
+    auto end = fmt::format_to_n(buffer, sizeof buffer, "{}{}", DataCtrl::EnemyRankLevel.key(), opponentId);
     size = end.size;
   }
   std::string_view view() const { return {buffer, size}; }
@@ -26,10 +26,10 @@ struct RankKey {
 }  // namespace
 
 void DataCtrl::DeclareDurability(engine::PrefStore& store) {
-  // EXP too: its bar animates the saved value towards the target a little every frame.
-  for (std::string_view key :
-       {PlayerCurrentHp.key(), PlayerCurrentStamina.key(), CurrentExp.key(), PlayTime.key()})
-    store.SetDurability(key, engine::PrefDurability::Continuous);
+  for (const SavedValueInfo* value : SavedValueInfo::All()) {
+    if (value->durability() == SavedDurability::Continuous && !value->isPrefix())
+      store.SetDurability(value->key(), engine::PrefDurability::Continuous);
+  }
 }
 
 double DataCtrl::ReachableOpponents() {
@@ -59,7 +59,7 @@ int DataCtrl::EnemyChallengeRankLevel(int opponentId) {
   const RankKey key(opponentId);
   const int rank = IntCodec::Read(*store, key.view(), 0);
   if (rank >= 0 && rank <= kMaxChallengeRank) return rank;
-  return static_cast<int>(CheckSavedNumber(key.view(), rank, 0, SavedRange{0, kMaxChallengeRank}));
+  return static_cast<int>(CheckSavedNumber(key.view(), rank, 0, EnemyRankLevel.range()));
 }
 
 void DataCtrl::SetEnemyChallengeRankLevel(int opponentId, int rank) {

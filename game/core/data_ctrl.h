@@ -53,19 +53,29 @@ struct DataCtrl {
   static constexpr SavedRange kMonthRange{0, 12};
   static constexpr SavedRange kVolumeRange{0, 1};
   static constexpr SavedRange kLanguageRange{-1, 9, nullptr, true};
+  static constexpr SavedRange kChallengeRankRange{0, 3};
+  static constexpr SavedRange kUserCodeRange{100000, 999999};
+
+  // Hit points and stamina as they regenerate, EXP as its bar fills, play time: values that change a
+  // little in most frames, which the store commits with the next frame that commits anyway, else now
+  // and then. Everything else is committed at the end of the frame that wrote it.
+  static constexpr SavedDurability kContinuous = SavedDurability::Continuous;
+
+  // The table of saved values: one line each, with key, type, default, range and durability. The range
+  // checks of every read, the rules of an imported save and the store's durability come from it.
 
   // Currencies, level and progress.
   static inline NumberTextPref Gold{"gold", 0.0, kNonNegative};
   static inline IntPref Gem{"gem", 0, kGemRange};
   static inline IntPref PlayerLvl{"playerLv", 1, kLevelRange};
-  static inline NumberTextPref CurrentExp{"currentExp", 0.0, kNonNegative};
+  static inline NumberTextPref CurrentExp{"currentExp", 0.0, kNonNegative, kContinuous};
   static inline IntPref CurrentOpponent{"currentOpponent", 0, kOpponentRange};
   static inline NumberTextPref DestroyedOpponentSum{"destroyedOpponentSum", 0.0, kNonNegative};
-  static inline IntPref PlayTime{"playTime", 0, kCountRange};
+  static inline IntPref PlayTime{"playTime", 0, kCountRange, kContinuous};
 
   // Player vitals.
-  static inline NumberTextPref PlayerCurrentHp{"playerCurrentHp", 10.0, kNonNegative};
-  static inline NumberTextPref PlayerCurrentStamina{"playerCurrentStamina", 10.0, kNonNegative};
+  static inline NumberTextPref PlayerCurrentHp{"playerCurrentHp", 10.0, kNonNegative, kContinuous};
+  static inline NumberTextPref PlayerCurrentStamina{"playerCurrentStamina", 10.0, kNonNegative, kContinuous};
 
   // Stat upgrades: value, level and the price of the next level.
   static inline NumberTextPref PlayerPower{"playerPower", 1.0, kNonNegative};
@@ -177,9 +187,10 @@ struct DataCtrl {
   static inline DateTextPref LastPlayedDate{"LastPlayedDate"};
   static inline BoolPref HasRequestedAccountLinking{"HasRequestedAccountLinking", false};
 
-  // The values that change a little in every frame (hit points and stamina as they regenerate, EXP as
-  // its bar fills, play time): the store commits them at most once a second, everything else at the end
-  // of its frame.
+  // "EnemyRankLevel_" + opponent index: the challenge rank reached against that opponent.
+  static inline SavedKeyFamily EnemyRankLevel{"EnemyRankLevel_", SavedKind::Int, kChallengeRankRange};
+
+  // Tells the store which of the values above are continuous.
   static void DeclareDurability(engine::PrefStore& store);
 
   // The six-digit code of this player, drawn (100000 to 999999) and stored on the first read.
@@ -201,7 +212,7 @@ struct DataCtrl {
   static GameFontFamily GameTmpFont();
 
  private:
-  static inline IntPref userCode_{"userCode", 0};
+  static inline IntPref userCode_{"userCode", 0, kUserCodeRange};
 };
 
 }  // namespace game

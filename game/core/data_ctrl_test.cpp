@@ -1,12 +1,15 @@
 #include "game/core/data_ctrl.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "engine/store/pref_store.h"
 #include "game/combat/opponent_manager.h"
+#include "game/core/saved_value_checks.h"
 #include "game/testing/scenario.h"
 
 namespace game {
@@ -270,6 +273,73 @@ TEST_F(DataCtrlTest, NonFiniteNumbersAreNeverWritten) {
   EXPECT_EQ(store.GetFloat("BGMVolume"), 0.5f);
   EXPECT_EQ(game.log.Count("[DATA] Saved value \"gold\" was not written"), 1u);
   EXPECT_TRUE(game.log.Contains("[DATA] Saved value \"BGMVolume\" was not written"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+engine::PrefEntry EntryOf(const SavedValueInfo& info, double number) {
+  engine::PrefEntry entry;
+  entry.key = info.isPrefix() ? std::string(info.key()) + "7" : std::string(info.key());
+  switch (info.kind()) {
+    case SavedKind::Int:
+      entry.type = engine::PrefType::Int;
+      entry.intValue = static_cast<int>(number);
+      break;
+    case SavedKind::Float:
+      entry.type = engine::PrefType::Float;
+      entry.floatValue = static_cast<float>(number);
+      break;
+    default:
+      entry.type = engine::PrefType::String;
+      entry.stringValue = fmt::format("{}", number);
+      break;
+  }
+  return entry;
+}
+
+// One table: a value just past a bound is refused by an import and clamped by a read, the bound itself
+// passes both, for every saved number the game declares.
+TEST_F(DataCtrlTest, ImportRulesAndReadsHoldEachValueToTheSameRange) {
+  size_t bounded = 0;
+  for (const SavedValueInfo* info : SavedValueInfo::All()) {
+    const SavedKind kind = info->kind();
+    if (kind != SavedKind::Int && kind != SavedKind::Float && kind != SavedKind::NumberText) continue;
+    const SavedRange& range = info->range();
+    const double upper = range.upper != nullptr ? range.upper() : range.max;
+    for (const double bound : {range.min, upper}) {
+      if (!std::isfinite(bound) || std::fabs(bound) > 1e9) continue;
+      ++bounded;
+      const double outside = bound == range.min ? bound - 1 : bound + 1;
+      EXPECT_EQ(SavedValueChecks::Problem(EntryOf(*info, bound)), "") << info->key() << " at " << bound;
+      EXPECT_NE(SavedValueChecks::Problem(EntryOf(*info, outside)), "") << info->key() << " at " << outside;
+    }
+  }
+  EXPECT_GT(bounded, 40u) << "the table's ranges reach the import rules";
+  // The table's families and private values are rules too.
+  EXPECT_NE(SavedValueChecks::Problem(EntryOf(DataCtrl::EnemyRankLevel, 4)), "");
+  store.SetInt("EnemyRankLevel_7", 4);
+  EXPECT_EQ(DataCtrl::EnemyChallengeRankLevel(7), 3);
+  // A read clamps to the same bound an import refuses past.
+  store.SetInt(DataCtrl::Gem.key(), -3);
+  EXPECT_EQ(DataCtrl::Gem, 0);
+  EXPECT_NE(SavedValueChecks::Problem(EntryOf(DataCtrl::Gem, -3)), "");
+}
+
+TEST_F(DataCtrlTest, EveryKeyIsDeclaredOnceAndContinuousValuesAreTheTablesOwn) {
+  std::set<std::string_view> keys;
+  for (const SavedValueInfo* info : SavedValueInfo::All())
+    EXPECT_TRUE(keys.insert(info->key()).second) << info->key() << " is declared twice";
+  for (const std::string_view key : {"gold", "gem", "userCode", "adsGachaRelicRemainTime", "Language"})
+    EXPECT_TRUE(keys.contains(key)) << key;
+  std::set<std::string_view> continuous;
+  for (const SavedValueInfo* info : SavedValueInfo::All())
+    if (info->durability() == SavedDurability::Continuous) continuous.insert(info->key());
+  EXPECT_EQ(continuous, (std::set<std::string_view>{"currentExp", "playTime", "playerCurrentHp",
+                                                    "playerCurrentStamina"}));
 }
 
 }  // namespace

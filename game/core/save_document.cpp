@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/content/capped_json.h"
+#include "engine/store/own_file.h"
 #include "game/core/saved_value_checks.h"
 
 namespace game {
@@ -29,6 +31,15 @@ Json FloatJson(float value) {
   std::string text = fmt::format("{}", value);
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return Json::parse(text);
+}
+
+// A value as the error shows it: a line, however long or deep the value is.
+std::string Shown(const Json& value) {
+  constexpr size_t kShown = 40;
+  if (value.is_array() || value.is_object()) return value.is_array() ? "a list" : "an object";
+  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+  return text;
 }
 
 bool ReadFloat(const Json& value, float& out) {
@@ -88,12 +99,15 @@ std::string SaveDocument::Export(const engine::PrefStore& store) {
 
 bool SaveDocument::Parse(std::string_view text, std::vector<engine::PrefEntry>& entries, std::string& error) {
   entries.clear();
-  if (text.size() > kMaxBytes) {
-    error = fmt::format("the document is larger than {} bytes", kMaxBytes);
+  std::string refusal;
+  const std::optional<Json> parsed = engine::ParseCappedJson<Json>(text, {kMaxBytes, 64, "key"}, refusal);
+  if (!parsed) {
+    if (refusal.starts_with("it is not JSON: ")) refusal = "it is not a JSON object: " + refusal.substr(16);
+    error = refusal.starts_with("it ") ? "the document " + refusal.substr(3) : refusal;
     return false;
   }
-  const Json document = Json::parse(text, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) {
+  const Json& document = *parsed;
+  if (!document.is_object()) {
     error = "the document is not a JSON object";
     return false;
   }
@@ -141,20 +155,20 @@ bool SaveDocument::Parse(std::string_view text, std::vector<engine::PrefEntry>& 
       entry.type = engine::PrefType::Int;
       if (!value.is_number_integer() || value.get<int64_t>() < std::numeric_limits<int>::min() ||
           value.get<int64_t>() > std::numeric_limits<int>::max()) {
-        error = fmt::format("{}: {} is not a 32-bit whole number", entry.key, value.dump());
+        error = fmt::format("{}: {} is not a 32-bit whole number", entry.key, Shown(value));
         return false;
       }
       entry.intValue = static_cast<int>(value.get<int64_t>());
     } else if (type == "float") {
       entry.type = engine::PrefType::Float;
       if (!ReadFloat(value, entry.floatValue)) {
-        error = fmt::format("{}: {} is not a single-precision number", entry.key, value.dump());
+        error = fmt::format("{}: {} is not a single-precision number", entry.key, Shown(value));
         return false;
       }
     } else if (type == "text") {
       entry.type = engine::PrefType::String;
       if (!value.is_string()) {
-        error = fmt::format("{}: {} is not text", entry.key, value.dump());
+        error = fmt::format("{}: {} is not text", entry.key, Shown(value));
         return false;
       }
       entry.stringValue = value.get<std::string>();
@@ -200,13 +214,25 @@ bool SaveDocument::Import(std::string_view text, engine::PrefStore& store, std::
 
 bool SaveDocument::ExportToFile(const engine::PrefStore& store, const std::filesystem::path& file,
                                 std::string& error) {
-  const std::string text = Export(store);
-  const std::filesystem::path temporary = file.string() + ".partial";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = fmt::format("cannot write {}: {}", temporary.string(), std::strerror(errno));
+  // Only a new file or an earlier copy is replaced: a mistyped name must not put JSON over the store,
+  // a settings file or anything else of the player's.
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(file, ec);
+  if (std::filesystem::is_symlink(status)) {
+    error = fmt::format("{} is a symbolic link; refusing to write through it", file.string());
     return false;
   }
+  if (std::filesystem::exists(status)) {
+    if (!std::filesystem::is_regular_file(status) || !IsEarlierCopy(file)) {
+      error = fmt::format("{} exists and is not an earlier copy of a save; nothing was written over it",
+                          file.string());
+      return false;
+    }
+  }
+  const std::string text = Export(store);
+  const std::filesystem::path temporary = file.string() + ".partial";
+  const int fd = engine::OwnFile::CreateTemporary(temporary, error);
+  if (fd < 0) return false;
   size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -217,7 +243,6 @@ bool SaveDocument::ExportToFile(const engine::PrefStore& store, const std::files
   const bool synced = written == text.size() && ::fsync(fd) == 0;
   const int saved = errno;
   ::close(fd);
-  std::error_code ec;
   if (!synced) {
     std::filesystem::remove(temporary, ec);
     error = fmt::format("cannot write {}: {}", file.string(), std::strerror(saved));
@@ -230,6 +255,19 @@ bool SaveDocument::ExportToFile(const engine::PrefStore& store, const std::files
     return false;
   }
   return true;
+}
+
+bool SaveDocument::IsEarlierCopy(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::string text(kMaxBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  std::string ignored;
+  const std::optional<Json> document = engine::ParseCappedJson<Json>(text, {kMaxBytes}, ignored);
+  if (!document || !document->is_object()) return false;
+  const auto format = document->find("format");
+  return format != document->end() && *format == kFormat;
 }
 
 bool SaveDocument::ImportFromFile(const std::filesystem::path& file, engine::PrefStore& store,

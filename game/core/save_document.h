@@ -36,10 +36,13 @@ class SaveDocument {
   static bool Import(std::string_view text, engine::PrefStore& store, std::string& error);
 
   // Files: the export is written beside its final name and renamed over it (readable by the owner
-  // only), so a failed write leaves the old file; the import reads at most kMaxBytes.
+  // only), so a failed write leaves the old file; it replaces nothing but an earlier copy, and never
+  // writes through a link. The import reads at most kMaxBytes.
   static bool ExportToFile(const engine::PrefStore& store, const std::filesystem::path& file,
                            std::string& error);
   static bool ImportFromFile(const std::filesystem::path& file, engine::PrefStore& store, std::string& error);
+  // True when `file` holds a save document (of any version): the only file an export replaces.
+  static bool IsEarlierCopy(const std::filesystem::path& file);
 };
 
 }  // namespace game

@@ -113,9 +113,13 @@ TEST(SaveDocumentTest, AnUntrustworthyDocumentIsRefusedByNameAndChangesNothing) 
     return R"({"format": "arenhold-save", "version": )" + std::to_string(version) + R"(, "values": [)" +
            R"({"key": "gem", "type": "int", "value": 10})" + values + "]}";
   };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const struct {
     std::string text, named;
   } cases[] = {
+      // Nested far too deep for any walk of it: refused before anything copies or prints it.
+      {document(R"(, {"key": "gold", "type": "text", "value": )" + deep + "}"), "gold"},
+      {R"({"gold": )" + deep + "}", "\"gold\" is nested deeper"},
       {document(R"(, {"key": "gold", "type": "text", "value": "NaN"})"), "gold"},
       {document(R"(, {"key": "gold", "type": "text", "value": "-Infinity"})"), "gold"},
       {document(R"(, {"key": "gold", "type": "text", "value": "lots"})"), "gold"},

@@ -52,6 +52,32 @@ bool RefuseNonFinite(std::string_view key, double value) {
 
 }  // namespace
 
+namespace {
+std::vector<const SavedValueInfo*>& Declared() {
+  static std::vector<const SavedValueInfo*> all;
+  return all;
+}
+}  // namespace
+
+SavedValueInfo::SavedValueInfo(std::string_view key, SavedKind kind, SavedRange range,
+                               SavedDurability durability, bool prefix)
+    : key_(key), kind_(kind), range_(range), durability_(durability), prefix_(prefix) {
+  // Values are declared once each, as class-wide members: registering here makes the declaration the
+  // whole table.
+  Declared().push_back(this);
+}
+
+const std::vector<const SavedValueInfo*>& SavedValueInfo::All() {
+  return Declared();
+}
+
+const SavedValueInfo* SavedValueInfo::Find(std::string_view key) {
+  // Only imports and tools ask: a walk over some hundred declarations is fine.
+  for (const SavedValueInfo* info : Declared())
+    if (info->Matches(key)) return info;
+  return nullptr;
+}
+
 void WarnSavedValueOnce(std::string_view key, std::string_view message) {
   WarnedKeys& warned = Warned();
   if (warned.find(key) != warned.end()) return;

@@ -1,8 +1,7 @@
 #pragma once
 // What a saved value of the player may hold, key by key, for values that come from outside the game
-// (an imported save): the store type and encoding of every DataCtrl value, and the ranges the game's
-// own rules give (the ten languages, the level cap, the challenge ranks). A value the gateway would
-// read as its default, or that breaks a rule, is named with the reason.
+// (an imported save): the rules come from DataCtrl's table of saved values, the same type, encoding and
+// range every read is held to. A value the gateway would not read as written is named with the reason.
 
 #include <string>
 #include <string_view>
@@ -15,8 +14,8 @@ class SavedValueChecks {
  public:
   SavedValueChecks() = delete;
 
-  // Empty when `entry` may be stored under its key, else why not ("playerLv: 99999 is above the level
-  // cap 1000"). Keys the gateway does not know (items, the SDK's) pass with any type.
+  // Empty when `entry` may be stored under its key, else why not ("playerLv: 99999 is outside 1 to
+  // 1000"). Keys the gateway does not know (items, the SDK's) pass with any type.
   static std::string Problem(const engine::PrefEntry& entry);
 };
 

@@ -5,25 +5,20 @@
 
 #include "engine/log/log.h"
 #include "halvex/analytics/hx_analytics_manager.h"
+#include "halvex/core/hx_guard.h"
 
 namespace halvex {
 namespace {
 
 template <typename Call>
 void OnManager(std::string_view what, Call&& call) {
-  try {
+  HXGuard(HXGuardLog("[HX Analytics] "), {"An exception was raised during ", what}, [&] {
     if (HXAnalyticsManager* manager = HXAnalyticsManager::Instance()) {
       call(*manager);
     } else {
       engine::Log::Error("[HX Analytics] {}: the SDK is not running", what);
     }
-  } catch (const std::exception& e) {
-    engine::Log::Critical("[HX Analytics] An exception was raised during {} :{}", what, e.what());
-  } catch (...) {
-    // Whatever a module throws stays in the SDK.
-    engine::Log::Critical("[HX Analytics] An exception was raised during {} :(not a standard exception)",
-                          what);
-  }
+  });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "halvex/analytics/hx_analytics_manager.h"
 #include "halvex/consent/hx_gdpr_manager.h"
 #include "halvex/consent/hx_user_consent.h"
+#include "halvex/core/hx_guard.h"
 #include "halvex/core/hx_module_abstract.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/events/service_event_buffer.h"
@@ -79,14 +80,8 @@ class HXAnalyticsAbstract : public HXModuleAbstract<TModule>, public HXAnalytics
 
   template <typename Handler>
   void Guard(std::string_view what, Handler&& handler) {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      this->LogCritical(fmt::format("An exception was raised while sending {} :{}\n", what, e.what()));
-    } catch (...) {
-      this->LogCritical(
-          fmt::format("An exception was raised while sending {} :(not a standard exception)\n", what));
-    }
+    HXGuard(HXGuardLog(*this), {"An exception was raised while sending ", what, "\n"},
+            std::forward<Handler>(handler));
   }
 
   // Events are built here, one after the other, in the same storage (see ServiceEventBuffer).

@@ -6,6 +6,7 @@
 
 #include "halvex/analytics/hx_analytics_adapter.h"
 #include "halvex/consent/hx_user_consent_manager.h"
+#include "halvex/core/hx_guard.h"
 
 namespace halvex {
 
@@ -30,13 +31,7 @@ void HXAnalyticsManager::Inspect(engine::Inspector& inspector) const {
 
 template <typename Raise>
 void HXAnalyticsManager::Guarded(std::string_view lead, Raise&& raise) {
-  try {
-    raise();
-  } catch (const std::exception& e) {
-    LogCritical(fmt::format("{}{}\n", lead, e.what()));
-  } catch (...) {
-    LogCritical(fmt::format("{}(not a standard exception)\n", lead));
-  }
+  HXGuard(HXGuardLog(*this), {lead, {}, "\n"}, std::forward<Raise>(raise));
 }
 
 void HXAnalyticsManager::SendDesignEventSimple(const std::string& eventId, float value) {

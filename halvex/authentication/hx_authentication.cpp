@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "halvex/authentication/hx_authentication_manager.h"
+#include "halvex/core/hx_guard.h"
 
 namespace halvex {
 
@@ -11,12 +12,11 @@ namespace {
 
 template <typename Result, typename Call>
 Result OnManager(const char* what, Result fallback, Call&& call) {
-  try {
-    if (HXAuthenticationManager* manager = HXAuthenticationManager::Instance()) return call(*manager);
-  } catch (const std::exception& e) {
-    engine::Log::Error("[HX Authentification] An exception was raised during {} :{}", what, e.what());
-  }
-  return fallback;
+  return HXGuarded(HXGuardLog("[HX Authentification] "), {"An exception was raised during ", what}, fallback,
+                   [&] {
+                     HXAuthenticationManager* manager = HXAuthenticationManager::Instance();
+                     return manager != nullptr ? call(*manager) : fallback;
+                   });
 }
 
 }  // namespace

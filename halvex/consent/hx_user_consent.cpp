@@ -6,6 +6,7 @@
 #include "halvex/consent/hx_att_manager.h"
 #include "halvex/consent/hx_gdpr_manager.h"
 #include "halvex/consent/hx_user_consent_manager.h"
+#include "halvex/core/hx_guard.h"
 
 namespace halvex {
 
@@ -43,26 +44,16 @@ LocationRecord HXUserConsent::Location() {
 }
 
 void HXUserConsent::ShowGDPR() {
-  try {
+  HXGuard(HXGuardLog("[HX UserConsent] "), {"An exception was raised while Displaying GDPR:", {}, "\n"}, [] {
     if (HXGDPRManager* manager = HXGDPRManager::Existing()) manager->Callbacks().Show.Raise();
-  } catch (const std::exception& e) {
-    engine::Log::Critical("[HX UserConsent] An exception was raised while Displaying GDPR:{}\n", e.what());
-  } catch (...) {
-    engine::Log::Critical(
-        "[HX UserConsent] An exception was raised while Displaying GDPR:(not a standard exception)\n");
-  }
+  });
 }
 
 // Tracking needs no authorization on this platform: there is nothing to ask again.
 void HXUserConsent::ShowATT() {
-  try {
+  HXGuard(HXGuardLog("[HX UserConsent] "), {"An exception was raised while Displaying ATT:", {}, "\n"}, [] {
     if (HXATTManager* manager = HXATTManager::Existing()) manager->Callbacks().Show.Raise();
-  } catch (const std::exception& e) {
-    engine::Log::Critical("[HX UserConsent] An exception was raised while Displaying ATT:{}\n", e.what());
-  } catch (...) {
-    engine::Log::Critical(
-        "[HX UserConsent] An exception was raised while Displaying ATT:(not a standard exception)\n");
-  }
+  });
 }
 
 }  // namespace halvex

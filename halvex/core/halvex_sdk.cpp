@@ -4,19 +4,18 @@
 
 #include "engine/log/log.h"
 #include "halvex/core/hx_core.h"
+#include "halvex/core/hx_guard.h"
 
 namespace halvex {
 namespace {
 
 template <typename Result, typename Call>
 Result OnCore(const char* what, Result fallback, Call&& call) {
-  try {
+  return HXGuarded(HXGuardLog("[HX SDK] "), {"An exception was raised during ", what}, fallback, [&] {
     if (HXCore* core = HXCore::Instance()) return call(*core);
     engine::Log::Error("[HX SDK] {}: the SDK is not running", what);
-  } catch (const std::exception& e) {
-    engine::Log::Error("[HX SDK] An exception was raised during {} :{}", what, e.what());
-  }
-  return fallback;
+    return fallback;
+  });
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "engine/loop/engine.h"
+#include "halvex/core/hx_guard.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 
 namespace halvex {
@@ -98,7 +98,7 @@ void HXModule::CreationStep() {
     LogError(fmt::format("{}Settings is null !", EventName()));
     return;
   }
-  try {
+  HXGuard(HXGuardLog(*this), {"An exception was raised during Awake :", {}, "\n"}, [this] {
     if (HXModule* parent = Parent()) {
       parent_ = parent;
       parent->AddChild(*this);
@@ -109,19 +109,13 @@ void HXModule::CreationStep() {
     }
     OnAwake();
     Log(fmt::format("Version : {}", ModuleInfo().Version));
-  } catch (const std::exception& e) {
-    LogCritical(fmt::format("An exception was raised during Awake :{}\n", e.what()));
-  }
+  });
 }
 
 void HXModule::StartStep() {
   if (initLock_ || started_) return;
   started_ = true;
-  try {
-    OnStart();
-  } catch (const std::exception& e) {
-    LogCritical(fmt::format("An exception was raised during Start :{}\n", e.what()));
-  }
+  HXGuard(HXGuardLog(*this), {"An exception was raised during Start :", {}, "\n"}, [this] { OnStart(); });
 }
 
 void HXModule::Initialize() {
@@ -141,19 +135,18 @@ void HXModule::Initialize() {
     Callbacks().Clear();
     return;
   }
-  try {
-    status_ = InitializationStatus::IN_PROGRESS;
-    selfStatus_ = InitializationStatus::IN_PROGRESS;
-    if (useCheckInit_ && !timeLimitRunning_ && Host().isActiveAndEnabled()) {
-      timeLimitRunning_ = true;
-      timeLimit_ = Host().StartCoroutine(TimeLimit());
-    }
-    InitializeModule();
-    Callbacks().Initialization.Raise();
-  } catch (const std::exception& e) {
-    LogCritical(fmt::format("An exception was raised during init flow :{}\n", e.what()));
-    InitializationComplete(false);
-  }
+  const bool flowed =
+      HXGuard(HXGuardLog(*this), {"An exception was raised during init flow :", {}, "\n"}, [this] {
+        status_ = InitializationStatus::IN_PROGRESS;
+        selfStatus_ = InitializationStatus::IN_PROGRESS;
+        if (useCheckInit_ && !timeLimitRunning_ && Host().isActiveAndEnabled()) {
+          timeLimitRunning_ = true;
+          timeLimit_ = Host().StartCoroutine(TimeLimit());
+        }
+        InitializeModule();
+        Callbacks().Initialization.Raise();
+      });
+  if (!flowed) InitializationComplete(false);
 }
 
 // Whole ticks are counted, so five seconds are 25 ticks whatever the float sum of 0.2 would say.
@@ -206,11 +199,8 @@ void HXModule::CheckModuleInitialization() {
 }
 
 void HXModule::Clear(bool dropSubscribers) {
-  try {
-    ClearInitialization();
-  } catch (const std::exception& e) {
-    LogCritical(fmt::format("An exception was raised while clearing :{}\n", e.what()));
-  }
+  HXGuard(HXGuardLog(*this), {"An exception was raised while clearing :", {}, "\n"},
+          [this] { ClearInitialization(); });
   if (dropSubscribers) Callbacks().Clear();
   isSelfInitialized_ = false;
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/log/log.h"
+#include "halvex/core/hx_guard.h"
 #include "halvex/mediation/hx_mediation_manager.h"
 
 namespace halvex {
@@ -11,15 +12,10 @@ namespace {
 // Runs `action` on the running mediation; what it throws is logged as critical under `what`.
 template <typename Result, typename Action>
 Result OnManager(const char* what, Result fallback, Action action) {
-  try {
+  return HXGuarded(HXGuardLog("[HX Mediation] "), {"An exception was raised ", what, "\n"}, fallback, [&] {
     HXMediationManager* manager = HXMediationManager::Existing();
-    if (manager != nullptr) return action(*manager);
-  } catch (const std::exception& e) {
-    engine::Log::Critical("[HX Mediation] An exception was raised {} :{}\n", what, e.what());
-  } catch (...) {
-    engine::Log::Critical("[HX Mediation] An exception was raised {} :(not a standard exception)\n", what);
-  }
-  return fallback;
+    return manager != nullptr ? action(*manager) : fallback;
+  });
 }
 
 // A show with an answer and no mediation to run it answers false at once.

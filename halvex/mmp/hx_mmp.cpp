@@ -3,11 +3,12 @@
 #include <exception>
 
 #include "engine/log/log.h"
+#include "halvex/core/hx_guard.h"
 
 namespace halvex {
 
 void HXMMP::TrackSimpleEvent(const std::string& eventToken) {
-  try {
+  HXGuard(HXGuardLog("[HX MMP] "), {"An exception was raised during ", "TrackSimpleEvent"}, [&] {
     if (eventToken.empty()) {
       engine::Log::Debug("[HX MMP] TrackSimpleEvent: no event token is configured; nothing sent");
       return;
@@ -17,12 +18,7 @@ void HXMMP::TrackSimpleEvent(const std::string& eventToken) {
       return;
     }
     OnTrackSimpleEvent.Raise(eventToken);
-  } catch (const std::exception& e) {
-    engine::Log::Critical("[HX MMP] An exception was raised during TrackSimpleEvent :{}", e.what());
-  } catch (...) {
-    engine::Log::Critical(
-        "[HX MMP] An exception was raised during TrackSimpleEvent :(not a standard exception)");
-  }
+  });
 }
 
 HXMMPCallbacks& HXMMP::Callbacks() {

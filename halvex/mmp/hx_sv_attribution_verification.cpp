@@ -11,6 +11,7 @@
 #include "engine/net/http.h"
 #include "engine/store/pref_store.h"
 #include "halvex/analytics/hx_analytics.h"
+#include "halvex/core/hx_guard.h"
 #include "halvex/utils/hx_request_signer.h"
 #include "platform/platform.h"
 
@@ -50,7 +51,7 @@ std::string HXSVAttributionVerification::Body(const std::string& eventToken, lon
 
 void HXSVAttributionVerification::SendEvent(const std::string& eventToken,
                                             std::function<void(bool)> requestCallback) {
-  try {
+  const bool sent = HXGuard(HXGuardLog("[HX MMP] "), {"An exception was raised during ", "SendEvent"}, [&] {
     engine::Engine* engine = engine::Engine::Current();
     platform::Platform* current = platform::Platform::Current();
     if (engine == nullptr || engine->http() == nullptr || current == nullptr ||
@@ -96,10 +97,8 @@ void HXSVAttributionVerification::SendEvent(const std::string& eventToken,
       if (response.status != 0) message = fmt::format("{} ({}): {}", message, response.status, response.body);
       Finish(*callback, false, message);
     });
-  } catch (const std::exception& e) {
-    engine::Log::Critical("[HX MMP] An exception was raised during SendEvent :{}", e.what());
-    if (requestCallback) requestCallback(false);
-  }
+  });
+  if (!sent && requestCallback) requestCallback(false);
 }
 
 }  // namespace halvex

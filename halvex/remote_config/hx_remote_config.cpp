@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/log/log.h"
+#include "halvex/core/hx_guard.h"
 
 namespace halvex {
 namespace {
@@ -10,22 +11,16 @@ namespace {
 // Runs `call` on the manager; no manager or an exception gives `fallback`, logged as critical.
 template <typename Result, typename Call>
 Result OnManager(std::string_view what, Result fallback, Call&& call) {
-  try {
-    HXRemoteConfigManager* manager = HXRemoteConfigManager::Instance();
-    if (manager == nullptr) {
-      engine::Log::Error("[HX RemoteConfig] {}: the SDK is not running", what);
-      return fallback;
-    }
-    return call(*manager);
-  } catch (const std::exception& e) {
-    engine::Log::Critical("[HX RemoteConfig] An exception was raised during {} :{}", what, e.what());
-    return fallback;
-  } catch (...) {
-    // Whatever a module throws stays in the SDK: the game gets the fallback.
-    engine::Log::Critical("[HX RemoteConfig] An exception was raised during {} :(not a standard exception)",
-                          what);
-    return fallback;
-  }
+  // Whatever a module throws stays in the SDK: the game gets the fallback.
+  return HXGuarded(HXGuardLog("[HX RemoteConfig] "), {"An exception was raised during ", what}, fallback,
+                   [&] {
+                     HXRemoteConfigManager* manager = HXRemoteConfigManager::Instance();
+                     if (manager == nullptr) {
+                       engine::Log::Error("[HX RemoteConfig] {}: the SDK is not running", what);
+                       return fallback;
+                     }
+                     return call(*manager);
+                   });
 }
 
 }  // namespace

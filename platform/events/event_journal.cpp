@@ -1,11 +1,8 @@
 #include "platform/events/event_journal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -69,16 +66,63 @@ void AppendString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// Doubles as the JSON library prints them (shortest form that reads back, "1.0" for whole numbers);
-// JSON has no NaN or infinity, so those are null.
+// Doubles in the JSON library's layout: the shortest digits that read back to the same double, plain
+// from 1e-5 up to 15 integer digits ("1.0" for whole numbers, "0.0001", "123456.789"), otherwise
+// scientific with at least two exponent digits ("1e+16", "1.5e-07"). JSON has no NaN or infinity, so
+// those are null.
 void AppendDouble(std::string& out, double value) {
   if (!std::isfinite(value)) {
     out += "null";
     return;
   }
-  std::array<char, 64> digits{};
-  const char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
-  out.append(digits.data(), static_cast<size_t>(end - digits.data()));
+  if (std::signbit(value)) {
+    out += '-';
+    value = -value;
+  }
+  if (value == 0) {
+    out += "0.0";
+    return;
+  }
+  // "d.ddde±x": the significant digits without the point, and the exponent.
+  std::array<char, 32> scientific{};
+  const char* end = std::to_chars(scientific.data(), scientific.data() + scientific.size(), value,
+                                  std::chars_format::scientific)
+                        .ptr;
+  const std::string_view text(scientific.data(), static_cast<size_t>(end - scientific.data()));
+  const size_t e = text.find('e');
+  std::array<char, 20> digitBuffer{};
+  size_t k = 0;
+  for (size_t i = 0; i < e; ++i) {
+    if (text[i] != '.') digitBuffer[k++] = text[i];
+  }
+  const std::string_view digits(digitBuffer.data(), k);
+  int exponent = 0;
+  std::from_chars(text.data() + e + 2, text.data() + text.size(), exponent);
+  if (text[e + 1] == '-') exponent = -exponent;
+  // The point sits after `n` digits: value = 0.digits * 10^n.
+  const int n = exponent + 1;
+  const int len = static_cast<int>(k);
+  constexpr int kMaxPlain = 15, kMinPlain = -4;
+  if (len <= n && n <= kMaxPlain) {
+    out += digits;
+    out.append(static_cast<size_t>(n - len), '0');
+    out += ".0";
+  } else if (0 < n && n <= kMaxPlain) {
+    out += digits.substr(0, static_cast<size_t>(n));
+    out += '.';
+    out += digits.substr(static_cast<size_t>(n));
+  } else if (kMinPlain < n && n <= 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-n), '0');
+    out += digits;
+  } else {
+    out += digits[0];
+    if (len > 1) {
+      out += '.';
+      out += digits.substr(1);
+    }
+    fmt::format_to(std::back_inserter(out), "e{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
+  }
 }
 
 void AppendValue(std::string& out, const ServiceValue& value) {
@@ -103,17 +147,6 @@ void AppendKey(std::string& out, std::string_view key) {
   out += ':';
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 EventJournal::EventJournal(std::filesystem::path folder, std::function<engine::DateTime()> clock,
@@ -121,8 +154,7 @@ EventJournal::EventJournal(std::filesystem::path folder, std::function<engine::D
     : folder_(std::move(folder)),
       filePath_(folder_.empty() ? folder_ : folder_ / kFileName),
       clock_(std::move(clock)),
-      maxBytes_(maxBytes),
-      keptFiles_(keptFiles) {}
+      file_(filePath_, maxBytes, keptFiles, engine::RotatingFile::NumberBeforeExtension) {}
 
 EventJournal::~EventJournal() {
   Flush();
@@ -203,35 +235,16 @@ std::vector<std::string> EventJournal::Lines() const {
   return lines;
 }
 
-void EventJournal::Rotate() {
-  const std::filesystem::path& file = filePath_;
-  std::error_code ignored;
-  const auto size = std::filesystem::file_size(file, ignored);
-  if (ignored || size + pending_.size() <= maxBytes_) return;
-  // events.jsonl -> events.1.jsonl -> events.2.jsonl ...; the oldest beyond keptFiles_ goes.
-  auto numbered = [&](int n) { return folder_ / ("events." + std::to_string(n) + ".jsonl"); };
-  std::filesystem::remove(numbered(keptFiles_), ignored);
-  for (int n = keptFiles_ - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ignored);
-  if (keptFiles_ >= 1) {
-    std::filesystem::rename(file, numbered(1), ignored);
-  } else {
-    std::filesystem::remove(file, ignored);
-  }
-}
-
 void EventJournal::Flush() {
   if (folder_.empty() || pending_.empty()) return;
   std::error_code created;
   std::filesystem::create_directories(folder_, created);
-  Rotate();
-  const int fd = ::open(FilePath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  bool ok = fd >= 0;
-  if (ok) {
-    // A file made by an older build or another tool may be open to others; it is ours alone.
-    ::fchmod(fd, 0600);
-    ok = WriteAll(fd, pending_);
-    ok = ::close(fd) == 0 && ok;
-  }
+  // Opened for each frame's lines only, so a tool that moves or removes the file between frames
+  // finds it again at the next frame.
+  int error = file_.Append(pending_);
+  const int closed = file_.Close();
+  if (error == 0) error = closed;
+  const bool ok = error == 0;
   if (ok) {
     pending_.clear();
     failedOnce_ = false;
@@ -239,7 +252,7 @@ void EventJournal::Flush() {
   }
   if (!failedOnce_) {
     engine::Log::Warning("[PLATFORM] Cannot write {}: {}; the events are kept and written later",
-                         FilePath().string(), std::strerror(errno));
+                         FilePath().string(), engine::RotatingFile::Describe(error));
     failedOnce_ = true;
   }
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/log/rotating_file.h"
 #include "engine/text/date_time.h"
 #include "platform/events/service_event.h"
 
@@ -46,15 +47,12 @@ class EventJournal {
   const std::filesystem::path& FilePath() const { return filePath_; }
 
  private:
-  void Rotate();
-
   void WriteLine(const ServiceEvent& event, std::string_view service);
 
   std::filesystem::path folder_;
   std::filesystem::path filePath_;
   std::function<engine::DateTime()> clock_;
-  size_t maxBytes_;
-  int keptFiles_;
+  engine::RotatingFile file_;
   std::deque<std::string> lines_;  // without a folder only
   std::string line_;               // the line being written, reused
   std::string pending_;

@@ -139,5 +139,42 @@ TEST_F(EventJournalTest, LinesReadAsTheJsonLibraryWritesThem) {
   }
 }
 
+// Every number the services are told reads back as exactly the double that was sent, in the shortest
+// digits that do: single-precision values widened to double (the design events' values), sums far
+// beyond any integer, the smallest and largest doubles, and both sides of the plain/scientific border.
+TEST_F(EventJournalTest, NumbersReadBackAsTheSameDouble) {
+  const struct {
+    double value;
+    const char* text;  // the expected form, or null to check only that it reads back
+  } cases[] = {
+      {static_cast<double>(0.1f), "0.10000000149011612"},
+      {static_cast<double>(1.1f), nullptr},
+      {static_cast<double>(3.3f), nullptr},
+      {1.2381497353139133e15, "1.2381497353139132e+15"},
+      {999999999999999.0, "999999999999999.0"},
+      {1e15, "1e+15"},
+      {0.00001, "1e-05"},
+      {0.0001234, "0.0001234"},
+      {-7.25e-300, "-7.25e-300"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {std::numeric_limits<double>::denorm_min(), "5e-324"},
+      {std::nextafter(1.0, 2.0), "1.0000000000000002"},
+  };
+  EventJournal journal;
+  for (const auto& c : cases) journal.Append({"s", "k", "n", c.value, {}}, "s");
+  const auto lines = journal.Lines();
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const size_t start = line.find("\"value\":") + 8;
+    const std::string text(line.substr(start, line.size() - 1 - start));
+    if (cases[i].text != nullptr) {
+      EXPECT_EQ(text, cases[i].text) << i;
+    }
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), cases[i].value) << text;
+    EXPECT_EQ(nlohmann::json::parse(line)["value"].get<double>(), cases[i].value) << text;
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/store/own_file.h"
+
 namespace platform {
 namespace {
 
@@ -44,13 +46,9 @@ bool WritePrivateFileAtomically(const std::filesystem::path& file, std::string_v
                                 std::string& error) {
   const std::filesystem::path temporary = file.string() + ".tmp";
   {
-    Fd out{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR)};
-    if (out.fd < 0) {
-      error = Errno("cannot create", temporary);
-      return false;
-    }
-    // A file left by an older run may have wider rights than the mode given at creation.
-    ::fchmod(out.fd, S_IRUSR | S_IWUSR);
+    // Always a new file: a leftover or a link planted at the temporary's name gives way.
+    Fd out{engine::OwnFile::CreateTemporary(temporary, error)};
+    if (out.fd < 0) return false;
     size_t written = 0;
     while (written < bytes.size()) {
       const ssize_t n = ::write(out.fd, bytes.data() + written, bytes.size() - written);
