@@ -26,6 +26,7 @@
 #include "halvex/consent/hx_platform_att.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
+#include "halvex/hx_sdk_modules.h"
 #include "halvex/remote_config/hx_remote_config_manager.h"
 #include "platform/platform.h"
 
@@ -49,6 +50,7 @@ void BM_SdkFrame(benchmark::State& state) {
   engine.SetDevice(&device);
   if (online) engine.SetHttp(&http);
   engine.RegisterScene(0, "Title", [](engine::Scene& scene) {
+    halvex::HXSdkModules::Install();
     engine::Node& root = scene.root();
     root.AddChild("HXRemoteConfigManager").AddComponent<halvex::HXRemoteConfigManager>();
     root.AddChild("HXCore").AddComponent<halvex::HXCore>();

@@ -13,7 +13,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads_manager.h"
-#include "game/ads/rewarded_video_service.h"
 #include "game/combat/challenge_manager.h"
 #include "game/combat/opponent_manager.h"
 #include "game/combat/player_controller.h"
@@ -174,47 +173,23 @@ void AdsBuffManager::OnBtnClick(AdPlacement adPlacement) {
       Refuse();  // auto-touch is permanent: its row only shows its state
       return;
   }
-  if (remaining->Get() > 0 || videoPlaying_) {
+  // Free uses never show a video: once the day's are gone the row is greyed out, and a tap that still
+  // arrives (a stale button) is refused like one on a running boost.
+  if (remaining->Get() > 0 || freeCount->Get() <= 0) {
     Refuse();
     return;
   }
-  if (freeCount->Get() > 0) {
-    *freeCount = freeCount->Get() - 1;
-    ApplyAdResult(adPlacement);
-    return;
-  }
-  // The day's free uses are gone: a watched video pays the same booster.
-  RewardedVideoService* videos = RewardedVideoService::Active();
-  if (videos == nullptr || !videos->IsRewardedVideoAvailable()) {
-    Refuse();
-    return;
-  }
-  videoPlaying_ = true;
-  UpdateUI();
-  videos->ShowRewardedVideo(
-      [adPlacement] {
-        if (AdsBuffManager* self = Instance) {
-          self->videoPlaying_ = false;
-          DataCtrl::AdsSum = DataCtrl::AdsSum + 1;
-          self->ApplyAdResult(adPlacement, true);
-        }
-      },
-      adPlacement,
-      [] {
-        if (AdsBuffManager* self = Instance) {
-          self->videoPlaying_ = false;
-          self->UpdateUI();
-        }
-      });
+  *freeCount = freeCount->Get() - 1;
+  ApplyAdResult(adPlacement);
 }
 
-void AdsBuffManager::ApplyAdResult(AdPlacement adPlacement, bool fromVideo) {
+void AdsBuffManager::ApplyAdResult(AdPlacement adPlacement) {
   switch (adPlacement) {
     case AdPlacement::RandomGem:
       DataCtrl::AdsRandomGemRemainTime = adsCoolTimeMax;
       adsGem = engine().random().Range(50, 101);
       EventsManager::GemValueChanged(adsGem, "ads_random_gem");
-      MessageManager::Show(4);
+      MessageManager::ShowGemsObtained(adsGem);
       break;
     case AdPlacement::AutoTouch:
       DataCtrl::AdsAutoTouchRemainTime = adsCoolTimeMax;
@@ -240,8 +215,8 @@ void AdsBuffManager::ApplyAdResult(AdPlacement adPlacement, bool fromVideo) {
   }
   Recompute();
   DailyMissionManager::Report("D_RV_Booster", 1);
-  // Only a watched video counts as one: a free use is no ad.
-  if (fromVideo) DailyMissionManager::Report("D_Watch_Ads", 1);
+  // No video is watched for a booster, so none is counted as one ("D_Watch_Ads" comes from the
+  // gacha, the duel's result and the daily reward).
   UpdateUI();
 }
 
@@ -290,13 +265,8 @@ void AdsBuffManager::CoolTimeStep() {
 }
 
 void AdsBuffManager::UpdateBuffRow(Row& row, int freeCount, int remaining) {
-  const bool videoOffer =
-      freeCount <= 0 && remaining <= 0 && !videoPlaying_ && RewardedVideoService::Available();
   bool interactable = false;
-  if (videoOffer) {
-    SetText(row.buttonText, LocalizationManager::Text(watchAdsID));
-    interactable = true;
-  } else if (freeCount <= 0) {
+  if (freeCount <= 0) {
     SetText(row.buttonText, LocalizationManager::Text(claimedID));
   } else if (remaining > 0) {
     SetText(row.buttonText, Clock(remaining));
@@ -305,8 +275,7 @@ void AdsBuffManager::UpdateBuffRow(Row& row, int freeCount, int remaining) {
   }
   if (row.buttonImage != nullptr) row.buttonImage->spriteId = interactable ? onBtnSprite : applyBtnSprite;
   if (row.button != nullptr) row.button->interactable = interactable;
-  if (row.videoIcon != nullptr && row.videoIcon->activeSelf() != videoOffer)
-    row.videoIcon->SetActive(videoOffer);
+  if (row.videoIcon != nullptr && row.videoIcon->activeSelf()) row.videoIcon->SetActive(false);
 }
 
 void AdsBuffManager::UpdateUI() {
@@ -393,7 +362,6 @@ void AdsBuffManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("adsAbilityBuff", adsAbilityBuff);
   inspector.Field("adsGoldExpBuff", adsGoldExpBuff);
   inspector.Field("adsGem", adsGem);
-  inspector.Field("videoPlaying", videoPlaying_);
 }
 
 }  // namespace game

@@ -74,8 +74,8 @@ class AdsBuffManager : public engine::Behaviour {
   void SetAutoTouch(bool on);
   void CheckNewDay();
   void OnBtnClick(AdPlacement adPlacement);
-  // Pays a booster. `fromVideo`: it was bought with a watched video (counted as one).
-  void ApplyAdResult(AdPlacement adPlacement, bool fromVideo = false);
+  // Pays a booster.
+  void ApplyAdResult(AdPlacement adPlacement);
   void AutoTouchOnOff();
   void UpdateAutoTouchButtonUI();
   void UpdateUI();
@@ -94,7 +94,6 @@ class AdsBuffManager : public engine::Behaviour {
   void UpdateBuffRow(Row& row, int freeCount, int remaining);
   void Recompute();
 
-  bool videoPlaying_ = false;
   bool panelShown_ = false;
   engine::DateTime today_;  // the local date whose free uses are on offer
 };

@@ -8,11 +8,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "driver/driver.h"
+#include "driver/testing/driver_script.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/ads/scripted_rewarded_video.h"
 #include "game/core/data_ctrl.h"
-#include "driver/driver.h"
+#include "game/presentation/localization_manager.h"
+#include "game/presentation/panel_on_off_manager.h"
 #include "game/rewards/daily_mission_manager.h"
-#include "driver/testing/driver_script.h"
 #include "game/testing/scenario.h"
 
 namespace game {
@@ -65,7 +70,7 @@ TEST(Boosters, AutoTouchIsOnAtEveryStartAndTheInFightButtonSwitchesIt) {
   EXPECT_NE(run.lines[2].dump().find("Auto touch called!"), std::string::npos);
 }
 
-TEST(Boosters, TheDoubleAbilityBuffThroughAVideoDoublesPowerAndOutlivesARestart) {
+TEST(Boosters, TheDoubleAbilityBuffsFreeUseDoublesPowerOutlivesARestartAndIsNotSoldForAVideo) {
   const Played run = Play(
       "tap autoTouchBtn\n"  // by hand: no kill raises the level meanwhile
       "wait 3\n"
@@ -74,51 +79,32 @@ TEST(Boosters, TheDoubleAbilityBuffThroughAVideoDoublesPowerAndOutlivesARestart)
       "tap boosterBtn2\n"                               // the day's free use
       "prefs adsX2BuffFreeCount adsX2BuffRemainTime\n"  // 1
       "dump\n"                                          // 2: doubled
-      "wait 301\n"
-      "text boosterBtn2/btnText\n"  // 3: the free use is gone, a video is offered
-      "tap boosterBtn2\n"
-      "active adOverlay\n"  // 4
-      "wait 16\n"
-      "tap adCloseBtn\n"
-      "prefs adsX2BuffRemainTime nbRvWatched adsSum\n"  // 5
-      "dump\n"                                          // 6: doubled again
       "restart\n"
-      "dump\n");  // 7: doubled at once after the restart
-  ASSERT_EQ(run.lines.size(), 8u) << run.output;
+      "dump\n"  // 3: doubled at once after the restart
+      "tap autoTouchBtn\n"
+      "tap BottomBtn8\n"
+      "wait 301\n"
+      "text boosterBtn2/btnText\n"      // 4: the free use is gone, and no video is offered for it
+      "active boosterBtn2/videoIcon\n"  // 5
+      "tap boosterBtn2\n"
+      "active adOverlay\n"                                // 6 (or 7 after a refusal line)
+      "prefs adsX2BuffRemainTime nbRvWatched adsSum\n");  // last
+  ASSERT_GE(run.lines.size(), 8u) << run.output;
   const double before = Field(run.lines[0], "PlayerData", "playerPowerSum");
   EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffFreeCount"]["value"], 0);
   EXPECT_EQ(run.lines[1]["prefs"]["adsX2BuffRemainTime"]["value"], 300);
   EXPECT_DOUBLE_EQ(Field(run.lines[2], "PlayerData", "playerPowerSum"), 2 * before);
-  EXPECT_EQ(run.lines[3]["text"], "Watch Ad");
-  EXPECT_EQ(run.lines[4]["active"], true);
-  EXPECT_EQ(run.lines[5]["prefs"]["adsX2BuffRemainTime"]["value"], 300);
-  EXPECT_EQ(run.lines[5]["prefs"]["nbRvWatched"]["value"], 1);
-  EXPECT_EQ(run.lines[5]["prefs"]["adsSum"]["value"], 1);
-  EXPECT_DOUBLE_EQ(Field(run.lines[6], "PlayerData", "playerPowerSum"), 2 * before);
-  EXPECT_DOUBLE_EQ(Field(run.lines[7], "PlayerData", "playerPowerSum"), 2 * before);
-  EXPECT_EQ(Field(run.lines[7], "AdsBuffManager", "adsAbilityBuff"), 2);
-}
-
-TEST(Boosters, AVideoClosedEarlyGrantsNothingAndTheRowIsOfferedAgain) {
-  const Played run = Play(
-      "wait 3\n"
-      "tap BottomBtn8\n"
-      "tap boosterBtn3\n"  // the free double gold and EXP
-      "wait 301\n"
-      "tap boosterBtn3\n"
-      "wait 3\n"
-      "tap adCloseBtn\n"
-      "wait 2\n"
-      "prefs adsX2GoldExpRemainTime nbRvWatched adsSum\n"
-      "text boosterBtn3/btnText\n"
-      "log\n");
-  ASSERT_GE(run.lines.size(), 3u) << run.output;
-  EXPECT_EQ(run.lines[0]["prefs"]["adsX2GoldExpRemainTime"]["value"], 0);
-  // Never written: no video was counted.
-  EXPECT_EQ(run.lines[0]["prefs"]["nbRvWatched"]["type"], nullptr);
-  EXPECT_EQ(run.lines[0]["prefs"]["adsSum"]["type"], nullptr);
-  EXPECT_EQ(run.lines[1]["text"], "Watch Ad");  // loaded again and offered
-  EXPECT_NE(run.lines[2].dump().find("Rewarded video failed at: GoldExpBuff"), std::string::npos);
+  EXPECT_DOUBLE_EQ(Field(run.lines[3], "PlayerData", "playerPowerSum"), 2 * before);
+  EXPECT_EQ(Field(run.lines[3], "AdsBuffManager", "adsAbilityBuff"), 2);
+  EXPECT_EQ(run.lines[4]["text"], "Claimed");
+  EXPECT_EQ(run.lines[5]["active"], false);
+  const Json& overlay = run.lines[run.lines.size() - 2];
+  EXPECT_NE(overlay["active"], true) << run.output;  // no video: the overlay is absent or hidden
+  const Json& last = run.lines.back();
+  EXPECT_EQ(last["prefs"]["adsX2BuffRemainTime"]["value"], 0);
+  // Never written: no video was shown or counted.
+  EXPECT_EQ(last["prefs"]["nbRvWatched"]["type"], nullptr);
+  EXPECT_EQ(last["prefs"]["adsSum"]["type"], nullptr);
 }
 
 // A new day is a new calendar date: the same day of the next month restores the free uses; a restart on
@@ -165,36 +151,46 @@ struct BoosterTest : ::testing::Test {
   double Reported(const char* mission) { return DailyMissionManager::instance->ReportedProgress(mission); }
 };
 
-TEST_F(BoosterTest, AFreeUseIsABoosterButNotAWatchedAdAVideoIsBoth) {
+// A free use pays the booster and is no watched ad. Once the day's free uses are gone the row is
+// greyed out with its video icon hidden, and even a tap that reaches it shows no video and pays nothing:
+// the random gem would otherwise pay 50 to 100 gems every five minutes without end.
+TEST_F(BoosterTest, AFreeUsePaysTheBoosterAndOnceTheyAreGoneNoVideoIsOffered) {
   struct Case {
     AdPlacement placement;
+    size_t row;
     IntPref* freeCount;
     IntPref* remaining;
   };
   for (const Case c :
-       {Case{AdPlacement::RandomGem, &DataCtrl::AdsRandomGemFreeCount, &DataCtrl::AdsRandomGemRemainTime},
-        Case{AdPlacement::AbilityBuff, &DataCtrl::AdsX2BuffFreeCount, &DataCtrl::AdsX2BuffRemainTime},
-        Case{AdPlacement::GoldExpBuff, &DataCtrl::AdsX2GoldExpFreeCount,
+       {Case{AdPlacement::RandomGem, 0, &DataCtrl::AdsRandomGemFreeCount, &DataCtrl::AdsRandomGemRemainTime},
+        Case{AdPlacement::AbilityBuff, 2, &DataCtrl::AdsX2BuffFreeCount, &DataCtrl::AdsX2BuffRemainTime},
+        Case{AdPlacement::GoldExpBuff, 3, &DataCtrl::AdsX2GoldExpFreeCount,
              &DataCtrl::AdsX2GoldExpRemainTime}}) {
     SCOPED_TRACE(AdPlacementName(c.placement));
     Start(engine::DateTime(2024, 3, 7, 12, 0, 0, engine::DateTimeKind::Utc), "03/06/2024 00:00:00");
-    ScriptedRewardedVideo videos;
+    ScriptedRewardedVideo videos;  // a video could be shown: the panel must not offer one
+    PanelOnOffManager::instance->PanelOnOff(8);
     buffs().OnBtnClick(c.placement);
     EXPECT_GT(c.remaining->Get(), 0);
     EXPECT_EQ(Reported("D_RV_Booster"), 1);
     EXPECT_EQ(Reported("D_Watch_Ads"), 0);
     EXPECT_FALSE(videos.playing().has_value());
 
-    // The day's free uses gone and the boost over: the next one is paid with a video.
+    // The day's free uses gone and the boost over.
     *c.freeCount = 0;
     *c.remaining = 0;
+    buffs().UpdateUI();
+    const AdsBuffManager::Row& row = buffs().rows[c.row];
+    EXPECT_FALSE(row.button->interactable);
+    EXPECT_FALSE(row.videoIcon->activeSelf());
+    EXPECT_EQ(row.buttonText->text, LocalizationManager::Text(buffs().claimedID));
+    const int gems = DataCtrl::Gem;
     buffs().OnBtnClick(c.placement);
-    ASSERT_EQ(videos.playing(), c.placement);
-    videos.Complete();
-    EXPECT_GT(c.remaining->Get(), 0);
-    EXPECT_EQ(Reported("D_RV_Booster"), 2);
-    EXPECT_EQ(Reported("D_Watch_Ads"), 1);
-    EXPECT_EQ(DataCtrl::AdsSum, 1);
+    EXPECT_FALSE(videos.playing().has_value());
+    EXPECT_EQ(c.remaining->Get(), 0);
+    EXPECT_EQ(DataCtrl::Gem, gems);
+    EXPECT_EQ(Reported("D_RV_Booster"), 1);
+    EXPECT_EQ(DataCtrl::AdsSum, 0);
     game.reset();
   }
 }

@@ -37,7 +37,7 @@ namespace {
 
 GameOptions WithStorePage() {
   GameOptions options;
-  options.settings.storeUrl = "https://store.example/arenhold";
+  options.settings.storeUrl = "https://store.example";
   return options;
 }
 
@@ -387,7 +387,7 @@ TEST_F(ChallengeTest, WinningRungTwoOpensTheRatingPrompt) {
   EXPECT_TRUE(RateUsManager::Instance->rateUsPanel->activeSelf());
   RateUsManager::Instance->RateUsBtn();
   ASSERT_EQ(game.device.openedUrls.size(), 1u);
-  EXPECT_EQ(game.device.openedUrls[0], "https://store.example/arenhold");
+  EXPECT_EQ(game.device.openedUrls[0], "https://store.example/store/apps/details?id=io.arenhold.game");
   EXPECT_FALSE(RateUsManager::Instance->rateUsPanel->activeSelf());
 }
 

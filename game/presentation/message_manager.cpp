@@ -51,12 +51,13 @@ constexpr Kind kKinds[] = {
 
 // Written into the toast's own text, which keeps its storage: once it has held the longest message,
 // showing one never allocates.
-void WriteTextOf(const Kind& kind, std::string& out, int rewardDay) {
+void WriteTextOf(const Kind& kind, std::string& out, int rewardDay, int gemAmount) {
   out.clear();
   switch (kind.number) {
     case 4:
-      fmt::format_to(std::back_inserter(out), "{} {} {}!", LocalizationManager::Text("gem"),
-                     LocalizationManager::Text("counter_3"), LocalizationManager::Text("obtain"));
+      // "Gems 73 Obtained!": the amount stands where a count word would ("counter_3" counts enemies).
+      fmt::format_to(std::back_inserter(out), "{} {} {}!", LocalizationManager::Text("gem"), gemAmount,
+                     LocalizationManager::Text("obtain"));
       break;
     case 8:
       fmt::format_to(std::back_inserter(out), "{} Lv.{} {}", LocalizationManager::Text("level_up"),
@@ -93,7 +94,7 @@ void MessageManager::MessageOn(int messageKind) {
   for (const Kind& kind : kKinds) {
     if (kind.number != messageKind) continue;
     if (MessageText != nullptr) {
-      WriteTextOf(kind, MessageText->text, rewardDay_);
+      WriteTextOf(kind, MessageText->text, rewardDay_, gemAmount_);
       MessageText->color = kind.color;
     }
     if (AudioManager* audio = AudioManager::instance; audio != nullptr && kind.sound != nullptr) {
@@ -102,6 +103,7 @@ void MessageManager::MessageOn(int messageKind) {
     break;
   }
   rewardDay_ = 0;
+  gemAmount_ = 0;
   // The toast shows again from the start, whatever it showed before.
   if (Message != nullptr) {
     Message->SetActive(true);

@@ -41,6 +41,13 @@ class MessageManager : public engine::Behaviour {
     instance->MessageOn(19);
   }
 
+  // Message 4 for a gift of `amount` gems: the toast names how many.
+  static void ShowGemsObtained(int amount) {
+    if (instance == nullptr) return;
+    instance->gemAmount_ = amount;
+    instance->MessageOn(4);
+  }
+
   // The last message asked for in this scene (0: none yet) and how many were.
   int lastMessage() const { return lastMessage_; }
   int requestCount() const { return requestCount_; }
@@ -48,6 +55,7 @@ class MessageManager : public engine::Behaviour {
 
  private:
   int rewardDay_ = 0;  // the day message 19 names; 0: the stored attendance day
+  int gemAmount_ = 0;  // the gems message 4 names
   int lastMessage_ = 0;
   int requestCount_ = 0;
 };

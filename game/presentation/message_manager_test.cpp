@@ -35,6 +35,10 @@ TEST_F(MessageTest, EachKindShowsItsTextColourAndSoundForAMoment) {
   EXPECT_EQ(messages().MessageText->color, (engine::Color{0, 1, 0, 1}));
   EXPECT_EQ(AudioManager::instance->EfxSound->clip, "RefineSuccess");  // on the effects channel
 
+  MessageManager::ShowGemsObtained(73);
+  EXPECT_EQ(messages().MessageText->text, L("gem") + " 73 " + L("obtain") + "!");
+  EXPECT_EQ(messages().MessageText->text, "Gems 73 Obtained!");
+
   DataCtrl::PlayerLvl = 12;
   messages().MessageOn(8);
   EXPECT_EQ(messages().MessageText->text, L("level_up") + " Lv.12 " + L("achieved"));

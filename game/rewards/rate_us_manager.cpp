@@ -1,5 +1,8 @@
 #include "game/rewards/rate_us_manager.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "engine/device/device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
@@ -19,6 +22,27 @@ bool Shown(const engine::Node* node) {
   return node != nullptr && node->activeSelf();
 }
 
+void Show(engine::Node* node, bool on) {
+  if (node != nullptr && node->activeSelf() != on) node->SetActive(on);
+}
+
+// A query value as it may stand in an address: unreserved characters kept, every other byte escaped.
+std::string QueryValue(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 RateUsManager::~RateUsManager() {
@@ -35,7 +59,21 @@ void RateUsManager::Awake() {
 
 std::string RateUsManager::STORE_URL() const {
   const platform::Platform* services = platform::Platform::Current();
-  return services != nullptr ? services->settings().storeUrl : std::string();
+  std::string store = services != nullptr ? services->settings().storeUrl : std::string();
+  while (!store.empty() && store.back() == '/') store.pop_back();
+  if (store.empty()) return {};
+  // A bare host name means the store's secure site.
+  if (store.find("://") == std::string::npos) store.insert(0, "https://");
+  const engine::Device* device = engine().device();
+  const std::string package =
+      device != nullptr ? device->AppIdentifier() : std::string(engine::kAppIdentifier);
+  return store + kStorePagePath + "?" + kStorePageQueryKey + "=" + QueryValue(package);
+}
+
+void RateUsManager::ShowNoStorePage(bool on) {
+  Show(rateUsText, !on);
+  Show(rateButton, !on);
+  Show(noStorePageText, on);
 }
 
 void RateUsManager::RateUsPanelOnOff() {
@@ -46,6 +84,7 @@ void RateUsManager::RateUsPanelOnOff() {
     return;
   }
   if (PanelOnOffManager::instance != nullptr) PanelOnOffManager::instance->AllPanelOff();
+  ShowNoStorePage(false);
   rateUsPanel->SetActive(true);
 }
 
@@ -53,15 +92,19 @@ void RateUsManager::RateUsBtn() {
   PanelSound();
   const std::string url = STORE_URL();
   if (url.empty()) {
+    // Nothing to open: the prompt says so and keeps only its close button, rather than closing as if
+    // the page had opened.
     engine::Log::Warning("[RATE US] No store page is set (store_url): nothing to open");
-  } else if (engine::Device* device = engine().device()) {
-    device->OpenUrl(url);
+    ShowNoStorePage(true);
+    return;
   }
+  if (engine::Device* device = engine().device()) device->OpenUrl(url);
   RateUsPanelOnOff();
 }
 
 void RateUsManager::Inspect(engine::Inspector& inspector) const {
   inspector.Field("panelOpen", Shown(rateUsPanel));
+  inspector.Field("noStorePage", Shown(noStorePageText));
 }
 
 }  // namespace game

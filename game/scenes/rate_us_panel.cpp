@@ -24,7 +24,8 @@ void BuildRateUsPanel(engine::Node& root, engine::Node& canvas) {
   auto& starImage = star.AddComponent<engine::Image>("option/review");
   starImage.width = starImage.height = 100;
 
-  auto label = [](engine::Node& parent, const char* name, const char* key, float y, float size) {
+  auto label = [](engine::Node& parent, const char* name, const char* key, float y,
+                  float size) -> engine::Node& {
     engine::Node& node = parent.AddChild(name);
     node.localPosition = {0, y, 0};
     auto& text = node.AddComponent<engine::Text>();
@@ -32,10 +33,16 @@ void BuildRateUsPanel(engine::Node& root, engine::Node& canvas) {
     text.color = engine::Color::Bytes(70, 45, 30);
     node.AddComponent<LocalizationFontModifier>();
     node.AddComponent<LocalizedTextView>(key);
+    return node;
   };
-  label(panel, "rateUsText", "rate_us", 10, 30);
+  manager.rateUsText = &label(panel, "rateUsText", "rate_us", 10, 30);
+  // In the invitation's place when the game has no store page to open.
+  manager.noStorePageText = &label(panel, "noStorePageText", "store_page_not_set", 10, 28);
+  manager.noStorePageText->GetComponent<engine::Text>()->maxWidth = 540;
+  manager.noStorePageText->SetActive(false);
 
   engine::Node& rate = panel.AddChild("rateBtn");
+  manager.rateButton = &rate;
   rate.localPosition = {-120, -110, 0};
   auto& rateImage = rate.AddComponent<engine::Image>("button/yellow");
   rateImage.width = 200;

@@ -40,6 +40,7 @@
 #include "halvex/consent/hx_user_consent.h"
 #include "halvex/consent/hx_user_consent_manager.h"
 #include "halvex/core/hx_core.h"
+#include "halvex/hx_sdk_modules.h"
 #include "halvex/mediation/hx_mediation_manager.h"
 #include "halvex/mmp/hx_attribution_adapter.h"
 #include "halvex/mmp/hx_mmp_manager.h"
@@ -192,6 +193,7 @@ void BuildTitleScene(engine::Scene& scene, const GameContent& content) {
   // The SDK first, its whole module tree, before the core starts: a module made only when first touched
   // would register after its parent had raised its start, and never start. The game settings subscribe
   // to the remote configuration's completion when they are created.
+  halvex::HXSdkModules::Install();
   root.AddChild("HXRemoteConfigManager").AddComponent<halvex::HXRemoteConfigManager>();
   // The fetching sources only where there is a service to fetch from; without one the table reports
   // its defaults final by itself.

@@ -9,12 +9,9 @@
 #include "engine/loop/engine.h"
 #include "engine/net/http.h"
 #include "engine/store/pref_store.h"
-#include "halvex/analytics/hx_analytics.h"
-#include "halvex/analytics/hx_playtime_measurement.h"
-#include "halvex/consent/hx_user_consent_manager.h"
-#include "halvex/qa/hx_qa_mode_console.h"
-#include "halvex/remote_config/hx_remote_config.h"
-#include "halvex/remote_config/hx_remote_config_manager.h"
+#include "halvex/core/hx_event_fields.h"
+#include "halvex/core/hx_framework_links.h"
+#include "halvex/core/hx_remote_values.h"
 #include "halvex/utils/device_info.h"
 #include "halvex/utils/version_utils.h"
 #include "platform/platform.h"
@@ -41,10 +38,20 @@ std::string HealthAddress() {
   return base + "/v1/health";
 }
 
+bool ShouldStartQAMode() {
+  const auto should = HXFrameworkLinks::Get().shouldStartQAMode;
+  return should != nullptr && should();
+}
+
+void SendDesignEvent(const std::string& eventId, const HXEventFields& fields) {
+  if (const auto send = HXFrameworkLinks::Get().sendDesignEvent) send(eventId, fields);
+}
+
 }  // namespace
 
 void HXCore::InitializeCallbacks() {
-  if (HXRemoteConfigManager* manager = HXRemoteConfigManager::Instance()) {
+  const HXFrameworkLinks& links = HXFrameworkLinks::Get();
+  if (HXRemoteValues* manager = HXFrameworkLinks::RemoteValues(/*create=*/true)) {
     manager->AddDefaultIfAbsent("HXLogLevel", 0);
     manager->AddDefaultIfAbsent("HXNoAds", 0);
     manager->AddDefaultIfAbsent("CheckInternetDelayWhenConnected", kCheckDelayWhenConnected);
@@ -55,22 +62,20 @@ void HXCore::InitializeCallbacks() {
                                 device != nullptr ? device->AppVersion() : std::string());
     manager->AddDefaultIfAbsent("HXUpdatePopupClosable", true);
     // Read once the remote values are final, before the consent flow starts the mediation.
-    Listen(manager->Callbacks().OnInitialized.Subscribe([this](bool) {
-      if (noAds_ || !HXRemoteConfig::GetBooleanValue("HXNoAds")) return;
+    Listen(manager->ValuesModule().Callbacks().OnInitialized.Subscribe([this](bool) {
+      const HXRemoteValues* values = HXFrameworkLinks::RemoteValues(/*create=*/false);
+      if (noAds_ || values == nullptr || !values->GetBooleanValue("HXNoAds")) return;
       noAds_ = true;
       Log("All ads removed for this session !");
       callbacks_.OnAdsRemoved.Raise();
     }));
   }
-  if (HXUserConsentManager* consent = HXUserConsentManager::Instance()) {
-    Listen(consent->OnComplete.Subscribe([this] { CheckRequiredVersion(); }));
-  }
+  if (links.onConsentComplete != nullptr) Listen(links.onConsentComplete([this] { CheckRequiredVersion(); }));
   InitWithoutTimer();
-  if (HXQAModeConsole::ShouldStartQAMode()) {
+  if (ShouldStartQAMode()) {
     Log("Initializing QA mode...");
     // The console starts the SDK itself once the tester's choice is made.
-    if (HXQAModeConsole::instance == nullptr)
-      node().AddChild("HXQAModeConsole").AddComponent<HXQAModeConsole>();
+    if (links.addQAConsole != nullptr) links.addQAConsole(node());
   }
   Listen(callbacks_.OnInitialized.Subscribe([this](bool) { SendLoadReport(); }));
 }
@@ -87,11 +92,11 @@ void HXCore::OnAwake() {
 
 void HXCore::OnStart() {
   // Play time counts from the SDK's start.
-  HXPlaytimeMeasurement::Instance();
+  if (const auto start = HXFrameworkLinks::Get().startPlaytimeMeasurement) start();
   probeAddress_ = HealthAddress();
   // The first probe at once, so a game started offline knows it from its first seconds.
   Probe();
-  if (!HXQAModeConsole::ShouldStartQAMode()) Initialize();
+  if (!ShouldStartQAMode()) Initialize();
 }
 
 void HXCore::InitializeModule() {
@@ -125,14 +130,13 @@ void HXCore::InitializeModule() {
   Log(fmt::format("Session #: {}", currentSessionNumber_));
   if (currentSessionNumber_ == 1 && device != nullptr) {
     const DeviceInfo info(*device);
-    HXAnalytics::NewDesignEvent("HardwareInfo",
-                                HXEventFields{{"Type", info.DeviceType},
-                                              {"Model", info.DeviceModel},
-                                              {"Name", info.DeviceName},
-                                              {"SystemMemory", info.SystemMemorySize},
-                                              {"GraphicsMemory", info.GraphicsMemorySize},
-                                              {"ProcessorCount", info.ProcessorCount},
-                                              {"ProcessorFrequency", info.ProcessorFrequency}});
+    SendDesignEvent("HardwareInfo", HXEventFields{{"Type", info.DeviceType},
+                                                  {"Model", info.DeviceModel},
+                                                  {"Name", info.DeviceName},
+                                                  {"SystemMemory", info.SystemMemorySize},
+                                                  {"GraphicsMemory", info.GraphicsMemorySize},
+                                                  {"ProcessorCount", info.ProcessorCount},
+                                                  {"ProcessorFrequency", info.ProcessorFrequency}});
   }
   InitializationComplete(true);
 }
@@ -147,13 +151,13 @@ void HXCore::SendLoadReport() {
     if (fields.contains(id)) continue;
     fields.emplace(id, fmt::format("{}:{}", info.Version, module->IsInitialized() ? "True" : "False"));
   }
-  HXAnalytics::NewDesignEvent("SDKLoadComplete", fields);
+  SendDesignEvent("SDKLoadComplete", fields);
 }
 
 // The remote "HXVersionToBeUpdated" names the oldest version still wanted. This build has no update
 // pop-up to show, so an older app says so in the log only.
 void HXCore::CheckRequiredVersion() {
-  const HXRemoteConfigManager* manager = HXRemoteConfigManager::Existing();
+  const HXRemoteValues* manager = HXFrameworkLinks::RemoteValues(/*create=*/false);
   const engine::Device* device = engine().device();
   if (manager == nullptr || device == nullptr) return;
   const std::string required = manager->GetStringValue("HXVersionToBeUpdated");
@@ -168,7 +172,7 @@ void HXCore::Update(float dt) {
   // Nothing to probe without a web client or a configured host: no clock, no log line, no allocation.
   if (probing_ || probeAddress_.empty() || engine().http() == nullptr) return;
   sinceProbe_ += dt;
-  const HXRemoteConfigManager* manager = HXRemoteConfigManager::Existing();
+  const HXRemoteValues* manager = HXFrameworkLinks::RemoteValues(/*create=*/false);
   const double delay =
       isConnected_
           ? (manager ? manager->NumberOr("CheckInternetDelayWhenConnected", kCheckDelayWhenConnected)

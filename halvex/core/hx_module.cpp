@@ -6,8 +6,9 @@
 #include <cmath>
 
 #include "engine/loop/engine.h"
+#include "halvex/core/hx_framework_links.h"
 #include "halvex/core/hx_guard.h"
-#include "halvex/remote_config/hx_remote_config_manager.h"
+#include "halvex/core/hx_remote_values.h"
 
 namespace halvex {
 namespace {
@@ -33,9 +34,9 @@ const HXModuleLog& HXModule::ModuleLog() const {
 }
 
 bool HXModule::MustBeInitialized() const {
-  const HXRemoteConfigManager* manager = HXRemoteConfigManager::Existing();
-  if (manager == nullptr) return true;
-  return manager->NumberOr(RemoteConfigKey(), 1) != 0;
+  const HXRemoteValues* values = HXFrameworkLinks::RemoteValues(/*create=*/false);
+  if (values == nullptr) return true;
+  return values->NumberOr(RemoteConfigKey(), 1) != 0;
 }
 
 const HXModuleInfo& HXModule::ModuleInfo() const {
@@ -104,8 +105,8 @@ void HXModule::CreationStep() {
       parent->AddChild(*this);
     }
     InitializeCallbacks();
-    if (HXRemoteConfigManager* manager = HXRemoteConfigManager::Instance()) {
-      manager->AddDefaultIfAbsent(RemoteConfigKey(), 1);
+    if (HXRemoteValues* values = HXFrameworkLinks::RemoteValues(/*create=*/true)) {
+      values->AddDefaultIfAbsent(RemoteConfigKey(), 1);
     }
     OnAwake();
     Log(fmt::format("Version : {}", ModuleInfo().Version));

@@ -6,7 +6,9 @@
 
 #include "engine/log/log.h"
 #include "engine/text/scratch_text.h"
-#include "halvex/remote_config/hx_remote_config_manager.h"
+#include "halvex/core/hx_framework_links.h"
+#include "halvex/core/hx_module_settings.h"
+#include "halvex/core/hx_remote_values.h"
 
 namespace halvex {
 namespace {
@@ -49,8 +51,8 @@ void HXModuleLog::WriteColored(engine::LogLevel level, uint32_t color, std::stri
 }
 
 bool HXModuleLog::Enabled() const {
-  if (const auto* manager = HXRemoteConfigManager::Existing()) {
-    if (manager->NumberOr("HXLogLevel", 0) != 0) return true;
+  if (const HXRemoteValues* values = HXFrameworkLinks::RemoteValues(/*create=*/false)) {
+    if (values->NumberOr("HXLogLevel", 0) != 0) return true;
   }
   const bool own = settings_ == nullptr || settings_->logEnabled;
   return own && HXMainSettings::Get().logLevel != LogLevel::None;

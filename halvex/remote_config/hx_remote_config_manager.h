@@ -14,12 +14,13 @@
 #include "halvex/core/hx_core.h"
 #include "halvex/core/hx_module_abstract.h"
 #include "halvex/core/hx_module_log.h"
+#include "halvex/core/hx_remote_values.h"
 #include "halvex/core/hx_value.h"
 #include "halvex/remote_config/hx_abtest.h"
 
 namespace halvex {
 
-class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager> {
+class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager>, public HXRemoteValues {
  public:
   static constexpr std::string_view kTypeName = "HXRemoteConfigManager";
   static constexpr std::string_view kEventName = "RemoteConfig";
@@ -40,15 +41,15 @@ class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager> {
   void OverrideDefaultValue(std::string_view key, HXValue value);
   void AddDefaultValues(const ValueTable& values);
   // The SDK's own registrations (module switches): silent when the key exists already.
-  void AddDefaultIfAbsent(std::string_view key, HXValue value);
+  void AddDefaultIfAbsent(std::string_view key, HXValue value) override;
 
   // Null when the key is empty or has no entry (the latter logged as an error).
   const HXValue* GetValueByKey(std::string_view key) const;
   int GetIntValue(std::string_view key) const;
   float GetFloat(std::string_view key) const;
   double GetDoubleValue(std::string_view key) const;
-  bool GetBooleanValue(std::string_view key) const;
-  std::string GetStringValue(std::string_view key) const;
+  bool GetBooleanValue(std::string_view key) const override;
+  std::string GetStringValue(std::string_view key) const override;
 
   // The values of one merge of the cache, over the defaults: every key first goes back to its default
   // (so a value that left the cache, a matured test's, stops applying), then each value whose key has
@@ -58,7 +59,8 @@ class HXRemoteConfigManager : public HXModuleAbstract<HXRemoteConfigManager> {
   void SetCurrentABTest(std::optional<HXABTest> test) { currentABTest_ = std::move(test); }
 
   // A numeric reading for the SDK's own switches, silent when the key is absent.
-  double NumberOr(std::string_view key, double fallback) const;
+  double NumberOr(std::string_view key, double fallback) const override;
+  HXModule& ValuesModule() override { return *this; }
 
   // A fetching source reports that its work is done: the values are final for this run once every
   // source has, and the game settings copy them then.
