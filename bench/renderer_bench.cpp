@@ -44,7 +44,8 @@ void BusyArena(benchmark::State& state, bool fingerprintOnly) {
       state.SkipWithError(error.c_str());
       return;
     }
-    desktop::TextCache texts(renderer, *fonts);
+    game::TextLayout layout(*roles);
+    desktop::TextCache texts(renderer, layout);
     desktop::Art art(renderer, desktop::LoadArtContent());
     desktop::SceneRenderer scene(renderer, texts, &art);
 

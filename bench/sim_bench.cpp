@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/log/log.h"
 #include "driver/driver.h"
+#include "engine/log/log.h"
 #include "sim/simulation.h"
 
 namespace {

@@ -1,5 +1,7 @@
+include(${CMAKE_CURRENT_LIST_DIR}/GTestSuites.cmake)
+
 # One library per layer: every .cpp below the layer's folder except the tests goes into the library;
-# every *_test.cpp goes into the layer's single test executable, registered with CTest.
+# every *_test.cpp goes into the layer's single test executable, registered with CTest a suite at a time.
 function(arenhold_layer target)
   cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -17,11 +19,9 @@ function(arenhold_layer target)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS})
   target_compile_definitions(${target} PUBLIC ARENHOLD_VERSION="${PROJECT_VERSION}")
 
-  if(test_sources)
+  if(test_sources AND BUILD_TESTING)
     add_executable(${target}_tests ${test_sources})
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
-    include(GoogleTest)
-    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ARENHOLD_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}")
+    arenhold_gtest_suites(${target}_tests ENVIRONMENT "ARENHOLD_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}")
   endif()
 endfunction()

@@ -18,6 +18,7 @@
 
 #include "devserver/publisher_api.h"
 #include "devserver/publisher_options.h"
+#include "driver/layout/text_layout.h"
 #include "engine/device/scripted_device.h"
 #include "engine/log/log.h"
 #include "engine/net/http.h"
@@ -151,6 +152,7 @@ class Driver {
   bool Videos(const CommandCall& call, std::ostream& out);
   bool Type(const CommandCall& call, std::ostream& out);
   bool Screenshot(const CommandCall& call, std::ostream& out);
+  bool Layout(const CommandCall& call, std::ostream& out);
 
   DriverOptions options_;
   GameOptions gameOptions_;
@@ -169,6 +171,8 @@ class Driver {
   // Rewarded videos the script plays (`rv`); none until a script offers them, as without an ad network.
   std::unique_ptr<ScriptedRewardedVideo> videos_;
   std::set<engine::Button*> heldButtons_;  // pressed by `press` and not released yet
+  // The label layout the `layout` check measures with, made on its first use.
+  std::unique_ptr<TextLayout> textLayout_;
 };
 
 }  // namespace game

@@ -17,6 +17,8 @@
 #include <typeinfo>
 
 #include "driver/driver.h"
+#include "driver/layout/layout_check.h"
+#include "driver/layout/text_layout.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/store/pref_store.h"
@@ -24,6 +26,9 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/pointer_targets.h"
 #include "engine/ui/text.h"
+#include "game/core/data_ctrl.h"
+#include "game/presentation/font_roles.h"
+#include "game/presentation/localization_manager.h"
 
 namespace game {
 namespace {
@@ -200,6 +205,10 @@ std::span<const DriverCommand> DriverCommands() {
                     &Driver::Type},
       DriverCommand{"screenshot", "FILE.png", "save the frame as drawn (the desktop build only)",
                     &Driver::Screenshot},
+      DriverCommand{"layout", "",
+                    "what a reader would see wrong on screen now: labels cut or too small, things off the "
+                    "canvas, controls overlapping or hidden, a layer drawn over a higher one",
+                    &Driver::Layout},
   };
   return kCommands;
 }
@@ -423,6 +432,26 @@ bool Driver::PrefSet(const CommandCall& call, std::ostream& out) {
     return Usage(call, out);
   }
   store.Save();
+  return true;
+}
+
+bool Driver::Layout(const CommandCall& /*call*/, std::ostream& out) {
+  if (!textLayout_) {
+    std::string error;
+    auto roles = FontRoles::Load(error);
+    if (!roles) return Fail(out, error);
+    textLayout_ = std::make_unique<TextLayout>(std::move(*roles));
+  }
+  // Labels without a font of their own take the plain font of the player's language, as drawn.
+  std::string role;
+  if (const auto* localization = LocalizationManager::Instance)
+    role = localization->PlainFont(DataCtrl::GameFont());
+  LayoutCheck check(*textLayout_, role);
+  Json problems = Json::array();
+  for (const LayoutProblem& problem : check.Run(app_->engine())) {
+    problems.push_back(Json{{"node", problem.node}, {"kind", problem.kind}, {"detail", problem.detail}});
+  }
+  Print(out, Json{{"layout", std::move(problems)}});
   return true;
 }
 

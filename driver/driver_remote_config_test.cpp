@@ -7,10 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "game/core/game_manager.h"
 #include "driver/driver.h"
+#include "game/core/game_manager.h"
 #include "halvex/qa/hx_qa_mode_console.h"
 #include "halvex/qa/hx_qa_mode_persistence_client.h"
 

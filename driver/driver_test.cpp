@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/store/pref_store.h"
 #include "driver/testing/driver_script.h"
+#include "engine/store/pref_store.h"
 
 namespace game {
 namespace {

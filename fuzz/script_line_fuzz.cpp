@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "desktop/app/script_line.h"
-#include "fuzz/quiet_log.h"
 #include "driver/driver.h"
+#include "fuzz/quiet_log.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "driver/driver.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -15,7 +16,6 @@
 #include "game/core/data_ctrl.h"
 #include "game/core/game_manager.h"
 #include "game/core/timer_manager.h"
-#include "driver/driver.h"
 #include "game/progression/gacha_button.h"
 #include "game/progression/gacha_manager.h"
 #include "game/progression/item_manager.h"

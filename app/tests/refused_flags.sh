@@ -24,6 +24,6 @@ for exe in "$cli run --script -" "$desktop --script -"; do
   check "$base --seed -1" "--seed" "${command[@]}" --seed -1
   check "$base --seed 2^64" "--seed" "${command[@]}" --seed 18446744073709551616
 done
-check "arenhold-cli --tz-offset 99999" "--tz-offset" $cli run --script - --tz-offset 99999
-check "arenhold-cli --tz-offset -721" "--tz-offset" $cli run --script - --tz-offset=-721
+check "arenhold-cli --tz-offset 99999" "--tz-offset" "$cli" run --script - --tz-offset 99999
+check "arenhold-cli --tz-offset -721" "--tz-offset" "$cli" run --script - --tz-offset=-721
 [ "$failures" -eq 0 ]

@@ -16,8 +16,9 @@ prefs() {
   printf 'prefs\n' | "$cli" run --data-dir "$1" --offline --now 2026-01-01T00:00:00Z --tz-offset 0 --seed 1
 }
 a=$(prefs "$work/a") b=$(prefs "$work/b")
-[ "$a" = "$b" ] && grep -q '"gold":{"type":"text","value":"123.5"}' <<<"$a" ||
-  { echo "FAIL: imported prefs differ:"; echo "$a"; echo "$b"; exit 1; }
+if [ "$a" != "$b" ] || ! grep -q '"gold":{"type":"text","value":"123.5"}' <<<"$a"; then
+  echo "FAIL: imported prefs differ:"; echo "$a"; echo "$b"; exit 1
+fi
 echo "ok   export then import: the same store"
 for bad in 'gold|{"key":"gold","type":"text","value":"NaN"}' 'playerLv|{"key":"playerLv","type":"int","value":99999}'; do
   key=${bad%%|*} value=${bad#*|}

@@ -19,7 +19,12 @@ void SaveNotice::Draw(const engine::PrefStore* store, int outputW, int outputH) 
   const std::string message = Message(store);
   if (message.empty()) return;
   const int pixels = std::max(12, static_cast<int>(std::lround(static_cast<float>(outputH) / 60.0f)));
-  const RenderedText& text = texts_.Get(message, "", pixels, {1, 1, 1, 1}, false, -1, outputW - 2 * pixels);
+  game::TextRequest request;
+  request.text = message;
+  request.size = static_cast<float>(pixels);
+  request.align = -1;
+  request.width = static_cast<float>(outputW - 2 * pixels);
+  const RenderedText& text = texts_.Get(request);
   const float height = static_cast<float>(text.height) + static_cast<float>(pixels);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 150, 20, 20, 230);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -103,7 +104,8 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
   if (!roles) return nullptr;
   shell->fonts_ = FontLibrary::Open(*roles, error);
   if (!shell->fonts_) return nullptr;
-  shell->texts_ = std::make_unique<TextCache>(shell->renderer_, *shell->fonts_);
+  shell->layout_ = std::make_unique<game::TextLayout>(*roles);
+  shell->texts_ = std::make_unique<TextCache>(shell->renderer_, *shell->layout_);
   shell->art_ = std::make_unique<Art>(shell->renderer_, LoadArtContent());
   shell->audio_ = AudioOut::Open();
   shell->scene_ = std::make_unique<SceneRenderer>(shell->renderer_, *shell->texts_, shell->art_.get());
@@ -123,6 +125,7 @@ Shell::~Shell() {
   audio_.reset();
   art_.reset();
   texts_.reset();
+  layout_.reset();
   fonts_.reset();
   if (ttf_) TTF_Quit();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);

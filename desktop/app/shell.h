@@ -16,6 +16,7 @@
 #include "desktop/render/font_library.h"
 #include "desktop/render/scene_renderer.h"
 #include "desktop/render/text_cache.h"
+#include "driver/layout/text_layout.h"
 #include "engine/ui/pointer_targets.h"
 
 namespace engine {
@@ -75,6 +76,7 @@ class Shell {
   SDL_Renderer* renderer_ = nullptr;
   bool ttf_ = false;
   std::unique_ptr<FontLibrary> fonts_;
+  std::unique_ptr<game::TextLayout> layout_;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<Art> art_;
   std::unique_ptr<AudioOut> audio_;

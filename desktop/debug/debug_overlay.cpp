@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "desktop/render/text_cache.h"
 #include "driver/driver.h"
@@ -53,7 +54,13 @@ void DebugOverlay::Draw(const engine::Engine& engine, int outputW, int outputH) 
   float y = static_cast<float>(pixels) / 2;
   for (const std::string& line : Lines(engine, kColumns)) {
     if (y > static_cast<float>(outputH)) break;
-    const RenderedText& text = texts_.Get(line, "", pixels, {0.8f, 1, 0.8f, 1}, false, -1, outputW - pixels);
+    game::TextRequest request;
+    request.text = line;
+    request.size = static_cast<float>(pixels);
+    request.color = {0.8f, 1, 0.8f, 1};
+    request.align = -1;
+    request.width = static_cast<float>(outputW - pixels);
+    const RenderedText& text = texts_.Get(request);
     if (text.texture == nullptr) continue;
     SDL_SetTextureColorMod(text.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(text.texture, 255);

@@ -51,8 +51,8 @@ std::unique_ptr<FontLibrary> FontLibrary::Open(const game::FontRoles& roles, std
 
 FontLibrary::~FontLibrary() {
   for (auto& [key, face] : faces_) TTF_CloseFont(face);
-  // Hands fontconfig's caches back, so the leak checker sees none at exit.
-  FcFini();
+  // No FcFini here: the label layout (Pango) keeps using fontconfig's configuration for the whole run,
+  // and tearing it down under Pango's font maps aborts. The configuration stays reachable until exit.
 }
 
 int FontLibrary::FileOf(const std::string& family, std::string& error) {

@@ -6,6 +6,7 @@
 
 #include "desktop/art/art.h"
 #include "desktop/render/text_cache.h"
+#include "driver/layout/text_layout.h"
 #include "engine/anim/animator.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
@@ -222,57 +223,42 @@ void SceneRenderer::DrawRadial(SDL_Texture* texture, const SDL_FRect& rect, floa
 
 void SceneRenderer::DrawText(const engine::Text& text, const Place& place, engine::Vec3 shift) {
   if (text.text.empty() || text.color.a <= 0) return;
-  const int pixels = static_cast<int>(std::lround(text.fontSize * std::abs(place.scale.y) * box_.scale()));
-  if (pixels < 4) return;
-  const int align = text.alignment == engine::TextAlignment::Left    ? -1
-                    : text.alignment == engine::TextAlignment::Right ? 1
-                                                                     : 0;
-  const std::string& font = text.font.empty() ? defaultFont_ : text.font;
+  const game::TextRequest request =
+      game::LabelRequest(text, defaultFont_, place.scale.x, place.scale.y, box_.scale());
+  if (request.size < 4) return;
   if (fingerprint_ != nullptr) {
     fingerprint_->Add(text.text);
-    fingerprint_->Add(font);
-    fingerprint_->Add(pixels);
+    fingerprint_->Add(request.role);
+    fingerprint_->Add(request.size);
     fingerprint_->Add(text.color);
-    fingerprint_->Add(align);
-    fingerprint_->Add(text.fontRole == engine::FontRole::Rich);
-    fingerprint_->Add(text.maxWidth);
+    fingerprint_->Add(request.align);
+    fingerprint_->Add(request.rich);
+    fingerprint_->Add(request.width);
+    fingerprint_->Add(request.maxLines);
     fingerprint_->Add(place.position.x + shift.x);
     fingerprint_->Add(place.position.y + shift.y);
     return;
   }
-  // Labels have no box of their own: a long one wraps inside the canvas, less a margin; one with a width
-  // of its own shrinks to fit it.
-  const int canvasWidth = static_cast<int>((Letterbox::kDesignWidth - 40) * box_.scale());
-  const bool rich = text.fontRole == engine::FontRole::Rich;
   // Light labels over the arena, the sky and the bars come ringed in dark ink, which reads on any
   // background (a shadow alone vanishes on a white bar, red on a red shirt); dark ink sits on light cards
   // and needs none.
   const bool ink = std::max({text.color.r, text.color.g, text.color.b}) < 0.5f;
-  auto ring = [&](int size) {
-    if (ink && !rich) return 0;
-    return static_cast<int>(std::lround(std::max(1.0f, 0.07f * static_cast<float>(size))));
-  };
-  const RenderedText* rendered =
-      &texts_.Get(text.text, font, pixels, text.color, rich, align, canvasWidth, ring(pixels));
-  if (rendered->texture == nullptr) return;
-  const float fit = text.maxWidth * std::abs(place.scale.x) * box_.scale();
-  auto inner = [](const RenderedText* r) { return static_cast<float>(r->width - 2 * r->margin); };
-  // Glyphs do not scale exactly with the size (hinting, rounding): a few tries, each from the last width.
-  for (int size = pixels, tries = 0; fit > 0 && inner(rendered) > fit && tries < 4; ++tries) {
-    size = std::min(size - 1, static_cast<int>(static_cast<float>(size) * fit / inner(rendered)));
-    if (size < 4) break;
-    rendered = &texts_.Get(text.text, font, size, text.color, rich, align, canvasWidth, ring(size));
-    if (rendered->texture == nullptr) return;
-  }
+  const int ring =
+      ink && !request.rich ? 0 : static_cast<int>(std::lround(std::max(1.0f, 0.07f * request.size)));
+  const RenderedText& rendered = texts_.Get(request, ring);
+  if (rendered.texture == nullptr) return;
+  // The text lies in its box as the layout aligned it: from the anchor for left-aligned labels, up to it
+  // for right-aligned ones, centred on it otherwise; lines centred on the anchor's height.
   const WindowPoint anchor = box_.ToWindow(place.position.x + shift.x, place.position.y + shift.y);
-  const auto margin = static_cast<float>(rendered->margin);
-  const float w = inner(rendered), h = static_cast<float>(rendered->height) - 2 * margin;
-  const float left = align < 0 ? anchor.x : align > 0 ? anchor.x - w : anchor.x - w / 2;
-  const SDL_FRect rect{left - margin, anchor.y - h / 2 - margin, static_cast<float>(rendered->width),
-                       static_cast<float>(rendered->height)};
-  SDL_SetTextureColorMod(rendered->texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(rendered->texture, Byte(text.color.a));
-  SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &rect);
+  const auto margin = static_cast<float>(rendered.margin);
+  const float w = static_cast<float>(rendered.width) - 2 * margin,
+              h = static_cast<float>(rendered.height) - 2 * margin;
+  const float left = request.align < 0 ? anchor.x : request.align > 0 ? anchor.x - w : anchor.x - w / 2;
+  const SDL_FRect rect{left - margin, anchor.y - h / 2 - margin, static_cast<float>(rendered.width),
+                       static_cast<float>(rendered.height)};
+  SDL_SetTextureColorMod(rendered.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(rendered.texture, Byte(text.color.a));
+  SDL_RenderCopyF(renderer_, rendered.texture, nullptr, &rect);
 }
 
 void SceneRenderer::DrawFighter(const engine::Node& body, const Place& place, engine::Vec3 shift) {

@@ -37,7 +37,8 @@ class SceneRendererTest : public testing::Test {
     ASSERT_TRUE(roles) << error;
     fonts_ = FontLibrary::Open(*roles, error);
     ASSERT_NE(fonts_, nullptr) << error;
-    texts_ = std::make_unique<TextCache>(renderer_, *fonts_);
+    layout_ = std::make_unique<game::TextLayout>(*roles);
+    texts_ = std::make_unique<TextCache>(renderer_, *layout_);
     scene_ = std::make_unique<SceneRenderer>(renderer_, *texts_, nullptr);
 
     picture_ = &engine_.CreateNode("picture").AddComponent<engine::Image>("hud/panel");
@@ -52,6 +53,7 @@ class SceneRendererTest : public testing::Test {
   void TearDown() override {
     scene_.reset();
     texts_.reset();
+    layout_.reset();
     fonts_.reset();
     TTF_Quit();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -62,6 +64,7 @@ class SceneRendererTest : public testing::Test {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<FontLibrary> fonts_;
+  std::unique_ptr<game::TextLayout> layout_;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SceneRenderer> scene_;
   engine::Engine engine_;

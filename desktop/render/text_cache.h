@@ -1,7 +1,9 @@
 #pragma once
-// Labels rendered to textures once and drawn many times: SDL_ttf is far too slow to shape every label
-// every frame. Entries are keyed by content, font role, pixel size, colour and richness, and the least
-// recently used go first once the cache is full, so counters that change every frame cannot fill memory.
+// Labels rendered to textures once and drawn many times: laying a label out and painting it is far too
+// slow to do for every label every frame. Entries are keyed by everything the picture depends on, and
+// the least recently used go first once the cache is full, so counters that change every frame cannot
+// fill memory. The layout itself is game::TextLayout's (Pango over Cairo), the same the layout check
+// measures.
 
 #include <SDL.h>
 
@@ -11,11 +13,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/ui/color.h"
+#include "driver/layout/text_layout.h"
 
 namespace desktop {
-
-class FontLibrary;
 
 struct RenderedText {
   SDL_Texture* texture = nullptr;  // null for an empty label
@@ -27,17 +27,15 @@ class TextCache {
  public:
   static constexpr size_t kDefaultCapacity = 384;
 
-  TextCache(SDL_Renderer* renderer, FontLibrary& fonts, size_t capacity = kDefaultCapacity);
+  TextCache(SDL_Renderer* renderer, game::TextLayout& layout, size_t capacity = kDefaultCapacity);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // The label drawn in white where it has no colour tag and in `color`'s RGB (alpha is left to the
-  // caller, so a fading label keeps its texture). Lines break at '\n' and are centred on each other,
-  // or aligned left or right by `align` (-1, 0, 1); with `maxWidth` pixels, longer lines wrap. With
-  // `outline` pixels, the label comes ringed in dark ink that wide, in the same texture.
-  const RenderedText& Get(std::string_view text, std::string_view role, int pixelSize, engine::Color color,
-                          bool rich, int align = 0, int maxWidth = 0, int outline = 0);
+  // The label of `request` (sizes in window pixels), in its colours at full opacity (alpha is left to
+  // the caller, so a fading label keeps its texture). With `outline` pixels, it comes ringed in dark ink
+  // that wide, in the same texture.
+  const RenderedText& Get(const game::TextRequest& request, int outline = 0);
 
   size_t size() const { return entries_.size(); }
   void Clear();
@@ -47,11 +45,10 @@ class TextCache {
     std::string key;
     RenderedText text;
   };
-  RenderedText Render(std::string_view text, std::string_view role, int pixelSize, engine::Color color,
-                      bool rich, int align, int maxWidth, int outline);
+  RenderedText Render(const game::TextRequest& request, int outline);
 
   SDL_Renderer* renderer_;
-  FontLibrary& fonts_;
+  game::TextLayout& layout_;
   size_t capacity_;
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;

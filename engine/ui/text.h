@@ -25,9 +25,11 @@ class Text : public Component {
   std::string font;
   float fontSize = 32;
   TextAlignment alignment = TextAlignment::Center;
-  // Design units a label may take across: a longer one is drawn smaller until it fits on its line (a
-  // name in a long language stays inside its row). 0: it wraps within the canvas instead.
+  // The label's box: `maxWidth` design units across, `maxLines` lines high. Longer text wraps between
+  // words, and what does not fit the lines is cut with an ellipsis; labels are never drawn smaller than
+  // their size. maxWidth 0: the label wraps within the canvas, on as many lines as it needs.
   float maxWidth = 0;
+  int maxLines = 1;
 };
 
 }  // namespace engine

@@ -8,14 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "driver/driver.h"
+#include "driver/testing/driver_script.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "game/combat/challenge_manager.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_manager.h"
-#include "driver/driver.h"
-#include "driver/testing/driver_script.h"
 
 namespace game {
 namespace {

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+#include <nlohmann/json.hpp>
+
 #include "engine/content/content_directory.h"
 #include "engine/content/json_syntax.h"
 #include "game/core/game_config.h"
@@ -96,29 +99,29 @@ std::optional<SceneDefaults> SceneDefaults::Load(std::string& error) {
 
 std::optional<SceneDefaults> SceneDefaults::Parse(std::string_view text, std::string_view path,
                                                   std::string& error) {
-  SceneDefaults defaults;
-  defaults.json_ = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (defaults.json_.is_discarded() || !defaults.json_.is_object()) {
-    error = defaults.json_.is_discarded()
-                ? fmt::format("content file {}: {}", path, engine::JsonSyntaxError(text))
-                : fmt::format("content file {} is not a JSON object", path);
+  auto json = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::parse(text, nullptr, false));
+  if (json->is_discarded() || !json->is_object()) {
+    error = json->is_discarded() ? fmt::format("content file {}: {}", path, engine::JsonSyntaxError(text))
+                                 : fmt::format("content file {} is not a JSON object", path);
     return std::nullopt;
   }
-  std::string problem = Check(defaults.json_, "GameConfig", ConfigFields());
-  if (problem.empty()) problem = Check(defaults.json_, "GameManager", ManagerFields());
+  std::string problem = Check(*json, "GameConfig", ConfigFields());
+  if (problem.empty()) problem = Check(*json, "GameManager", ManagerFields());
   if (!problem.empty()) {
     error = fmt::format("content file {}: {}", path, problem);
     return std::nullopt;
   }
+  SceneDefaults defaults;
+  defaults.json_ = std::move(json);
   return defaults;
 }
 
 void SceneDefaults::Apply(GameConfig& config) const {
-  ApplyFields(json_, "GameConfig", ConfigFields(), config);
+  ApplyFields(*json_, "GameConfig", ConfigFields(), config);
 }
 
 void SceneDefaults::Apply(GameManager& manager) const {
-  ApplyFields(json_, "GameManager", ManagerFields(), manager);
+  ApplyFields(*json_, "GameManager", ManagerFields(), manager);
 }
 
 }  // namespace game

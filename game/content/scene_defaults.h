@@ -3,7 +3,8 @@
 // no default of their own before the remote configuration arrives, and the development switches.
 // Loaded once per run; a missing or malformed file stops start-up with a message naming it.
 
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,9 @@ class SceneDefaults {
   void Apply(GameManager& manager) const;
 
  private:
-  nlohmann::ordered_json json_;
+  // Shared and behind a pointer so that the many files which hold the defaults need not read the JSON
+  // library's header; the parsed file never changes after Parse.
+  std::shared_ptr<const nlohmann::ordered_json> json_;
 };
 
 }  // namespace game

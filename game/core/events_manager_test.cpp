@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/store/pref_store.h"
 #include "game/core/data_ctrl.h"

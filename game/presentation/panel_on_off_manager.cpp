@@ -149,6 +149,13 @@ void PanelOnOffManager::QuitGame() {
   if (engine::Device* device = engine().device()) device->Quit();
 }
 
+void PanelOnOffManager::ShowQuitQuestion(bool show) {
+  if (ExitGamePanel == nullptr) return;
+  ExitGamePanel->SetActive(show);
+  const OptionManager* options = OptionManager::Instance;
+  SetIdleOnly(show || IsAnyPanelOpen() || (options != nullptr && Shown(options->optionPanel)));
+}
+
 void PanelOnOffManager::OnBackKey() {
   engine::Log::Info("[PanelOnOffManager] Escape pressed");
   // The options are a panel too, though they live with their own manager: the back key closes them
@@ -156,7 +163,7 @@ void PanelOnOffManager::OnBackKey() {
   OptionManager* options = OptionManager::Instance;
   const bool optionsOpen = options != nullptr && Shown(options->optionPanel);
   if (Shown(ExitGamePanel)) {
-    ExitGamePanel->SetActive(false);
+    ShowQuitQuestion(false);
   } else if (optionsOpen && Shown(options->exitPanel)) {
     options->CancelExit();
   } else if (optionsOpen) {
@@ -165,7 +172,7 @@ void PanelOnOffManager::OnBackKey() {
     engine::Log::Info("[PanelOnOffManager] All panels off");
     AllPanelOff();
   } else if (ExitGamePanel != nullptr) {
-    ExitGamePanel->SetActive(true);
+    ShowQuitQuestion(true);
   }
 }
 

@@ -46,6 +46,8 @@ class PanelOnOffManager : public engine::Behaviour {
   void AllPanelOff();
   bool IsAnyPanelOpen() const;
   void QuitGame();
+  // Shows or hides the quit question; the opponent holds still while it asks, as under a panel.
+  void ShowQuitQuestion(bool show);
   void OnBackKey();
 };
 

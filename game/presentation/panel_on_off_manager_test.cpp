@@ -59,13 +59,19 @@ TEST_F(PanelTest, TheBackKeyClosesTheQuitPanelThenThePanelsThenAsksToQuit) {
   game.log.Clear();
   Back();  // nothing open: ask
   EXPECT_TRUE(Open("ExitGamePanel"));
-  Back();  // the question goes
+  EXPECT_TRUE(DataCtrl::OpponentOnlyIdle);  // the fight holds while the game asks
+  Back();                                   // the question goes
   EXPECT_FALSE(Open("ExitGamePanel"));
+  EXPECT_FALSE(DataCtrl::OpponentOnlyIdle);
+  Back();
+  Tap("cancelBtn");  // answered no: the fight goes on
+  EXPECT_FALSE(Open("ExitGamePanel"));
+  EXPECT_FALSE(DataCtrl::OpponentOnlyIdle);
   Tap("BottomBtn0");
   Back();  // open panels close
   EXPECT_FALSE(panels().IsAnyPanelOpen());
   EXPECT_FALSE(Open("ExitGamePanel"));
-  EXPECT_EQ(game.log.Count("[PanelOnOffManager] Escape pressed"), 3u);
+  EXPECT_EQ(game.log.Count("[PanelOnOffManager] Escape pressed"), 4u);
   EXPECT_EQ(game.log.Count("[PanelOnOffManager] All panels off"), 1u);
   Back();
   Tap("confirmBtn");

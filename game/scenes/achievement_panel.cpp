@@ -36,8 +36,9 @@ void BuildAchievementsTab(AchieveManager& manager, engine::Node& tab) {
     frame.nameText =
         &KeyLabel(row, "nameText", -300, 28, 24, manager.nameIDs[static_cast<size_t>(i)], kCardInk);
     frame.nameText->alignment = engine::TextAlignment::Left;
-    frame.infoText = &Label(row, "infoText", -300, -12, 26, kCardInk, engine::TextAlignment::Left);
+    frame.infoText = &Label(row, "infoText", -300, -16, 24, kCardInk, engine::TextAlignment::Left);
     frame.infoText->maxWidth = 420;
+    frame.infoText->maxLines = 2;
     engine::Button& button = ButtonOn(row, "btnImage", 230, 0, manager.OffSprite, 170, 80);
     frame.button = &button;
     frame.buttonImage = button.node().GetComponent<engine::Image>();
@@ -65,7 +66,8 @@ void BuildMissionsTab(DailyMissionManager& missions, engine::Node& tab) {
     data.chestImage = chest.node().GetComponent<engine::Image>();
     data.redDotNotification = &Picture(chest.node(), "redDot", 24, 24, "hud/call_icon", 20, 20).node();
     data.redDotNotification->SetActive(false);
-    Label(chest.node(), "gems", 0, -40, 18, kCardInk).text = std::to_string(missions.milestoneGemRewards[i]);
+    // Above the chest: below it the number would sit on the bar.
+    Label(chest.node(), "gems", 0, 44, 22).text = std::to_string(missions.milestoneGemRewards[i]);
     const int index = static_cast<int>(i);
     missions.Listen(chest.OnClick().Subscribe([&missions, index] { missions.ClaimChestReward(index); }));
   }
@@ -80,12 +82,13 @@ void BuildMissionsTab(DailyMissionManager& missions, engine::Node& tab) {
     engine::Node& row = card.node();
     DailyMissionFrame frame;
     frame.root = &row;
-    frame.infoText = &Label(row, "infoText", -305, 22, 24, kCardInk, engine::TextAlignment::Left);
+    frame.infoText = &Label(row, "infoText", -305, 24, 22, kCardInk, engine::TextAlignment::Left);
     frame.infoText->maxWidth = 400;
+    frame.infoText->maxLines = 2;
     Picture(row, "progressTrack", -110, -22, "hud/bar_track", 388, 26);
     frame.progressImage = &Picture(row, "progressImage", -110, -22, "hud/exp_fill", 380, 18);
     frame.progressImage->fillMethod = engine::FillMethod::Horizontal;
-    frame.progressText = &Label(row, "progressText", -110, -22, 18);
+    frame.progressText = &Label(row, "progressText", -110, -22, 20);
     engine::Node& reward = row.AddChild("mainRewardRoot");
     reward.localPosition = {140, 0, 0};
     frame.mainRewardRoot = &reward;

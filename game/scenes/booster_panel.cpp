@@ -89,9 +89,11 @@ void BuildBoosterPanel(engine::Node& root, engine::Node& canvas) {
     iconImage.width = iconImage.height = 100;
     AdsBuffManager::Row& refs = buffs.rows[static_cast<size_t>(i)];
     // Light ink on the dark row plates.
-    refs.nameText = &Label(row, "nameText", -40, 35, 28, 300);
+    refs.nameText = &Label(row, "nameText", -40, 36, 26, 300);
     refs.nameText->color = engine::Color::White();
-    refs.infoText = &Label(row, "infoText", -40, -30, 22, 300);
+    refs.nameText->maxLines = 3;
+    refs.infoText = &Label(row, "infoText", -40, -36, 22, 300);
+    refs.infoText->maxLines = 2;
     refs.infoText->color = engine::Color::Bytes(230, 220, 200);
     engine::Node& button = row.AddChild("boosterBtn" + std::to_string(i));
     button.localPosition = {210, 0, 0};

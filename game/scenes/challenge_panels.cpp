@@ -13,6 +13,7 @@
 #include "game/combat/challenge_result_panel.h"
 #include "game/presentation/localization_font_modifier.h"
 #include "game/presentation/localized_text_view.h"
+#include "game/scenes/modal_cover.h"
 
 namespace game {
 namespace {
@@ -61,6 +62,7 @@ engine::Node& PanelButton(ChallengeManager& manager, engine::Node& parent, const
 void BuildPreparationPanel(ChallengeManager& manager, engine::Node& canvas) {
   engine::Node& panel = canvas.AddChild("ChallengePanel");
   Picture(panel, "hud/panel", 704, 1040);
+  AddModalCover(panel);  // over the fight: a tap beside the card must not attack
   manager.ChallengePanel = &panel;
 
   engine::Node& bg = panel.AddChild("BgImage");

@@ -10,6 +10,7 @@
 #include "game/presentation/localization_font_modifier.h"
 #include "game/presentation/localized_text_view.h"
 #include "game/rewards/daily_reward_manager.h"
+#include "game/scenes/modal_cover.h"
 
 namespace game {
 namespace {
@@ -51,8 +52,11 @@ void BuildDailyRewardPanel(engine::Node& root, engine::Node& canvas) {
       [&manager] { manager.DailyRewardPanelOnOff(); }));
 
   engine::Node& panel = Picture(canvas, "DailyRewardPanel", 0, 20, "hud/panel", 660, 1000);
+  AddModalCover(panel);  // over the fight: taps beside the card must not reach its buttons
   manager.DailyRewardPanel = &panel;
   manager.NameText = &Label(panel, "NameText", 0, 430, 40);
+  manager.NameText->maxWidth = 440;  // clear of the close button in the corner
+  manager.NameText->maxLines = 2;
 
   // Seven rows, top to bottom: the day, the gems it pays, and the tick once it is paid.
   for (int i = 0; i < kRows; ++i) {

@@ -31,7 +31,7 @@ void BuildGauge(engine::Node& parent, const char* name, float x, float y, engine
   engine::Image& fill = Picture(gauge, std::string("LvSlider") + name, 0, -12, "hud/exp_fill", 180, 22);
   fill.fillMethod = engine::FillMethod::Horizontal;
   slider = &fill.node().AddComponent<engine::Slider>();
-  countText = &Label(gauge, "countText", 0, -12, 16);
+  countText = &Label(gauge, "countText", 0, -12, 20);
   countText->maxWidth = 176;
 }
 
@@ -51,13 +51,15 @@ GachaManager& BuildGachaPanel(engine::Node& root, engine::Node& canvas) {
     const auto type = static_cast<GachaType>(box);
     const std::string prefix = kBoxNames[box];
     engine::Node& row = panel.AddChild(prefix + "GachaRow");
-    row.localPosition = {0, 330.0f - 320.0f * static_cast<float>(box), 0};
+    // The rows start below the close button in the corner.
+    row.localPosition = {0, 308.0f - 320.0f * static_cast<float>(box), 0};
     auto& rowCard = row.AddComponent<engine::Image>("gacha/row");
     rowCard.width = 680;
     rowCard.height = 300;
-    names[box] = &Label(row, prefix + "GachaName", -225, 118, 28, kCardInk);
-    names[box]->maxWidth = 170;  // clear of the odds button
-    Picture(row, "boxImage", -225, 15, "gacha/box/" + std::to_string(box), 170, 170);
+    names[box] = &Label(row, prefix + "GachaName", -230, 116, 24, kCardInk);
+    names[box]->maxWidth = 150;  // clear of the odds button
+    names[box]->maxLines = 2;
+    Picture(row, "boxImage", -225, 5, "gacha/box/" + std::to_string(box), 160, 160);
     // Free video draw, then the gem packs.
     gacha.gachaButtons.push_back(
         &BuildGachaButton(row, prefix + "GachaBtnRv", 10, 60, 200, 104, type, 1, true));
@@ -68,7 +70,7 @@ GachaManager& BuildGachaPanel(engine::Node& root, engine::Node& canvas) {
     gacha.gachaButtons.push_back(
         &BuildGachaButton(row, prefix + "GachaBtn55", 225, -65, 200, 104, type, 55, false));
     if (type != GachaType::Relic) {
-      engine::Button& odds = ButtonOn(row, prefix + "ProbBtn", -100, 118, "button/info", 52, 52);
+      engine::Button& odds = ButtonOn(row, prefix + "ProbBtn", -122, 118, "button/info", 52, 52);
       gacha.Listen(odds.OnClick().Subscribe([&gacha, box] { gacha.GachaProbabilityPanelOnOff(box); }));
     }
   }
@@ -79,9 +81,9 @@ GachaManager& BuildGachaPanel(engine::Node& root, engine::Node& canvas) {
   // Both gauges hang from one node, which the odds panel hides while it covers them.
   engine::Node& gauges = panel.AddChild("LvSliderObj");
   gacha.LvSliderObj = &gauges;
-  BuildGauge(gauges, "Weapon", -225, 330 - 122, gacha.LvSliderWeapon, gacha.CurrentWeaponLvText,
+  BuildGauge(gauges, "Weapon", -225, 308 - 122, gacha.LvSliderWeapon, gacha.CurrentWeaponLvText,
              gacha.WeaponGaugeCountText);
-  BuildGauge(gauges, "Costume", -225, 10 - 122, gacha.LvSliderCostume, gacha.CurrentCostumeLvText,
+  BuildGauge(gauges, "Costume", -225, -12 - 122, gacha.LvSliderCostume, gacha.CurrentCostumeLvText,
              gacha.CostumeGaugeCountText);
 
   engine::Button& close = ButtonOn(panel, "gachaCloseBtn", 318, 492, "button/close", 56, 56);
@@ -92,10 +94,13 @@ GachaManager& BuildGachaPanel(engine::Node& root, engine::Node& canvas) {
   auto& oddsCard = odds.AddComponent<engine::Image>("hud/dialog");
   oddsCard.width = 690;
   oddsCard.height = 720;
+  oddsCard.raycastTarget = true;  // over the rows: their buttons are out of reach while the odds show
   gacha.GachaProbabilityInfoText01 = &Label(odds, "GachaProbabilityInfoText01", 0, 90, 32, kCardInk);
   gacha.GachaProbabilityInfoText01->maxWidth = 650;
+  gacha.GachaProbabilityInfoText01->maxLines = 4;
   gacha.GachaProbabilityInfoText02 = &Label(odds, "GachaProbabilityInfoText02", 0, -190, 22, kCardInk);
   gacha.GachaProbabilityInfoText02->maxWidth = 650;
+  gacha.GachaProbabilityInfoText02->maxLines = 4;
   engine::Button& oddsOff = ButtonOn(odds, "GachaProbabilityPanelOffBtn", 0, -290, "button/yellow", 220, 80);
   gacha.GachaProbabilityPanelOffBtnText = &Label(oddsOff.node(), "text", 0, 0, 28);
   gacha.Listen(oddsOff.OnClick().Subscribe([&gacha] { gacha.GachaProbabilityPanelOff(); }));

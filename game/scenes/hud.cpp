@@ -48,25 +48,31 @@ UIManager& BuildHud(engine::Node& root, engine::Node& canvas) {
     image.width = image.height = 44;
   };
   hud.LvText = text("LvText", -300, 600, 30);
-  track(canvas, "ExpSliderTrack", 0, 560, 560);
-  hud.ExpSlider = bar(canvas, "ExpSlider", 0, 560, 560, "hud/exp_fill");
+  // The EXP bar ends short of the options gear, which would cover its end.
+  track(canvas, "ExpSliderTrack", -20, 560, 480);
+  hud.ExpSlider = bar(canvas, "ExpSlider", -20, 560, 480, "hud/exp_fill");
   hud.ExpAddAmountText = text("ExpAddAmountText", 200, 530, 24);
   counterIcon("GoldIcon", -175, 600, "icon/gold");
-  hud.GoldText = text("GoldText", -120, 600, 30);
+  // Numbers start beside their icon and grow to the right, so a long one never runs into it.
+  hud.GoldText = text("GoldText", -145, 600, 30);
+  hud.GoldText->alignment = engine::TextAlignment::Left;
+  hud.GoldText->maxWidth = 180;
   hud.GoldAddAmountText = text("GoldAddAmountText", -120, 570, 24);
   counterIcon("GemIcon", 65, 600, "icon/gem");
-  hud.GemText = text("GemText", 120, 600, 30);
-  track(canvas, "PlayerHpTrack", -180, 320, 300);
-  hud.PlayerHpWhiteBackSlider = bar(canvas, "PlayerHpWhiteBackSlider", -180, 320, 300, "hud/bar_white");
-  hud.PlayerHpSlider = bar(canvas, "PlayerHpSlider", -180, 320, 300, "hud/hp_fill");
-  hud.PlayerHpSldierText = text("PlayerHpSldierText", -180, 320, 20);
-  track(canvas, "PlayerStaminaTrack", -180, 285, 300);
+  hud.GemText = text("GemText", 95, 600, 30);
+  hud.GemText->alignment = engine::TextAlignment::Left;
+  hud.GemText->maxWidth = 100;  // up to the shop's plus
+  track(canvas, "PlayerHpTrack", -140, 320, 250);
+  hud.PlayerHpWhiteBackSlider = bar(canvas, "PlayerHpWhiteBackSlider", -140, 320, 250, "hud/bar_white");
+  hud.PlayerHpSlider = bar(canvas, "PlayerHpSlider", -140, 320, 250, "hud/hp_fill");
+  hud.PlayerHpSldierText = text("PlayerHpSldierText", -140, 320, 20);
+  track(canvas, "PlayerStaminaTrack", -140, 285, 250);
   hud.PlayerStaminaWhiteBackSlider =
-      bar(canvas, "PlayerStaminaWhiteBackSlider", -180, 285, 300, "hud/bar_white");
-  hud.PlayerStaminaSlider = bar(canvas, "PlayerStaminaSlider", -180, 285, 300, "hud/stamina_fill");
+      bar(canvas, "PlayerStaminaWhiteBackSlider", -140, 285, 250, "hud/bar_white");
+  hud.PlayerStaminaSlider = bar(canvas, "PlayerStaminaSlider", -140, 285, 250, "hud/stamina_fill");
   hud.StaminaSliderFillColor = canvas.Find("PlayerStaminaSlider")->GetComponent<engine::Image>();
   hud.StaminaSliderFillColor->color = engine::Color::Bytes(90, 200, 90);
-  hud.PlayerStaminaSldierText = text("PlayerStaminaSldierText", -180, 285, 20);
+  hud.PlayerStaminaSldierText = text("PlayerStaminaSldierText", -140, 285, 20);
   hud.OpponentNameText = text("OpponentNameText", 180, 355, 24);
   // The opponent's bar hides while the golden carriage's shows (the gold mode switches the two groups).
   engine::Node& opponentBar = canvas.AddChild("OpponentHpSliderObj");

@@ -31,16 +31,18 @@ void BuildItemRow(ItemFrame& frame, engine::Node& row) {
   frame.rank = &Label(row, "rank", -318, 36, 26, engine::Color::White(), engine::TextAlignment::Left);
   frame.quantity =
       &Label(row, "quantity", -222, -38, 22, engine::Color::White(), engine::TextAlignment::Right);
-  frame.infos = &Label(row, "infos", -202, 0, 18, kCardInk, engine::TextAlignment::Left);
+  frame.infos = &Label(row, "infos", -202, 0, 20, kCardInk, engine::TextAlignment::Left);
   frame.infos->maxWidth = 362;  // up to the buttons
+  frame.infos->maxLines = 3;
   engine::Button& equip = ButtonOn(row, "equipBtn", 250, 30, "button/blue", 156, 54);
   frame.equipBtn = &equip.node().AddComponent<EquipButton>();
   frame.equipBtn->btnText = &Label(equip.node(), "btnText", 0, 0, 20);
   frame.equipBtn->btnText->maxWidth = 144;
   engine::Button& combine = ButtonOn(row, "combineBtn", 250, -32, "button/grey", 156, 58);
   frame.combineBtn = &combine.node().AddComponent<CombineButton>();
-  frame.combineBtn->btnText = &Label(combine.node(), "btnText", 0, 0, 17);
+  frame.combineBtn->btnText = &Label(combine.node(), "btnText", 0, 0, 20);
   frame.combineBtn->btnText->maxWidth = 144;
+  frame.combineBtn->btnText->maxLines = 2;  // the name, then the copies
 }
 
 // A list of ranks in pages of six, with the page buttons above it.
@@ -87,7 +89,9 @@ void BuildRelicList(ItemManager& items, engine::Node& list) {
     if (id == RelicSetting::kSuperCriticalRelicId) {
       // Under the super-critical relic's frame, which stays hidden until it can be had.
       engine::Image& lock = Picture(list, "relicLock", x, y, "item/relic_lock", 336, 140);
-      KeyLabel(lock.node(), "lockText", 0, -42, 18, "100_critical_probability").maxWidth = 316;
+      engine::Text& lockText = KeyLabel(lock.node(), "lockText", 0, -36, 20, "100_critical_probability");
+      lockText.maxWidth = 316;
+      lockText.maxLines = 2;
     }
     engine::Node& node = list.AddChild("relicFrames" + std::to_string(id));
     node.localPosition = {x, y, 0};
@@ -101,8 +105,9 @@ void BuildRelicList(ItemManager& items, engine::Node& list) {
     frame.quantity =
         &Label(node, "quantity", -70, 46, 20, engine::Color::White(), engine::TextAlignment::Right);
     frame.level = &Label(node, "level", -112, -50, 22, kCardInk);
-    frame.infos = &Label(node, "infos", -52, 30, 15, kCardInk, engine::TextAlignment::Left);
-    frame.infos->maxWidth = 208;
+    frame.infos = &Label(node, "infos", -52, 28, 20, kCardInk, engine::TextAlignment::Left);
+    frame.infos->maxWidth = 220;
+    frame.infos->maxLines = 3;  // the effect (two lines in long languages), then its value
     engine::Button& refine = ButtonOn(node, "refineBtn", 52, -40, "button/grey", 190, 50);
     frame.refineBtn = &refine.node().AddComponent<RefineButton>();
     frame.refineBtn->btnText = &Label(refine.node(), "btnText", 0, 0, 20);

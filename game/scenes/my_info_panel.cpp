@@ -32,12 +32,15 @@ void BuildMyInfoPanel(engine::Node& root, engine::Node& canvas) {
                         {"maxStamlv", "info/stamina", &info.maxStamlv},
                         {"expBuff", "icon/exp", &info.expBuff},
                         {"goldBuff", "icon/gold", &info.goldBuff}};
-  float y = 455;
+  float y = 465;
   for (const Line& line : lines) {
     Picture(panel, std::string(line.name) + "Icon", -300, y, line.icon, 44, 44);
     *line.text = &Label(panel, line.name, -266, y, 25, kCardInk, engine::TextAlignment::Left);
     (*line.text)->maxWidth = 600;
-    y -= 60;
+    // The training ground's name is long in some languages: it alone may take a second line.
+    const bool ground = line.text == &info.trainingGroundLv;
+    if (ground) (*line.text)->maxLines = 2;
+    y -= ground ? 80 : 58;
   }
 
   const char* kinds[] = {"weapon", "armor"};

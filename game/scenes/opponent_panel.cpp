@@ -46,8 +46,9 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
     tab.localPosition = {-315.0f + 70.0f * static_cast<float>(t), 470, 0};
     manager.TapBtnImage.push_back(&image(tab, "opponent/tab_unselected", 68, 60));
     manager.TapBtnText.push_back(label(tab, "text", 0, 0));
-    manager.TapBtnText.back()->fontSize = 16;  // a stage's name inside a 68-unit tab
-    manager.TapBtnText.back()->maxWidth = 62;
+    manager.TapBtnText.back()->fontSize = 20;  // a stage's name inside a 68-unit tab, on two lines
+    manager.TapBtnText.back()->maxWidth = 64;
+    manager.TapBtnText.back()->maxLines = 2;
     manager.TapBtnOpponent.push_back(&tab);
     manager.Listen(
         tab.AddComponent<engine::Button>().OnClick().Subscribe([&manager, t] { manager.ChangeStage(t); }));

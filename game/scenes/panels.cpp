@@ -45,15 +45,18 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   }
   engine::Node& menu = canvas.AddChild("BottomMenu");
   menu.localPosition = {0, -600, 0};
-  int shown = 0;  // the buttons sit side by side, whatever panels have none
+  // The achievements open from their own button, the shop from the gem counter's.
+  auto hasButton = [](int i) { return kPanelNames[i] != nullptr && i != 7 && i != 5; };
+  int count = 0;
+  for (int i = 0; i < static_cast<int>(std::size(kPanelNames)); ++i) count += hasButton(i) ? 1 : 0;
+  int shown = 0;  // the buttons sit side by side, centred, whatever panels have none
   for (int i = 0; i < static_cast<int>(std::size(kPanelNames)); ++i) {
-    // The achievements open from their own button, the shop from the gem counter's.
-    if (kPanelNames[i] == nullptr || i == 7 || i == 5) {
+    if (!hasButton(i)) {
       panels.BottomBtn.push_back(nullptr);
       continue;
     }
     engine::Node& node = menu.AddChild("BottomBtn" + std::to_string(i));
-    node.localPosition = {-300.0f + 100.0f * static_cast<float>(shown++), 0, 0};
+    node.localPosition = {100.0f * (static_cast<float>(shown++) - static_cast<float>(count - 1) / 2), 0, 0};
     auto& image = node.AddComponent<engine::Image>(panels.bottomBtnSprite);
     image.width = 96;
     image.height = 80;
@@ -66,7 +69,7 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   }
   // The options panel lives with its manager from the title on; this button opens and closes it.
   engine::Node& options = canvas.AddChild("OptionBtn");
-  options.localPosition = {310, 600, 0};
+  options.localPosition = {300, 580, 0};  // clear of the canvas's corner
   options.AddComponent<engine::Image>("button/options");
   panels.Listen(options.AddComponent<engine::Button>().OnClick().Subscribe([] {
     if (OptionManager::Instance != nullptr) OptionManager::Instance->OptionPanelOnOff();
@@ -91,7 +94,7 @@ void BuildPanels(engine::Node& root, engine::Node& canvas) {
   const QuestionDialog quit =
       BuildQuestionDialog(canvas, {.name = "ExitGamePanel", .questionKey = "quit_game_question"});
   panels.Listen(quit.confirm->OnClick().Subscribe([&panels] { panels.QuitGame(); }));
-  panels.Listen(quit.cancel->OnClick().Subscribe([root = quit.root] { root->SetActive(false); }));
+  panels.Listen(quit.cancel->OnClick().Subscribe([&panels] { panels.ShowQuitQuestion(false); }));
   panels.ExitGamePanel = quit.root;
 }
 

@@ -29,10 +29,10 @@ engine::Text& Words(engine::Node& parent, const std::string& key, float y, float
 QuestionDialog BuildQuestionDialog(engine::Node& parent, const QuestionDialogSpec& spec) {
   QuestionDialog dialog;
   engine::Node& root = parent.AddChild(spec.name);
-  // The backdrop covers the whole canvas wherever the dialog's parent sits.
+  // The backdrop covers the whole canvas (its parents sit at the canvas's centre).
   auto& dim = root.AddComponent<engine::Image>("hud/dim");
-  dim.width = 760;
-  dim.height = 1340;
+  dim.width = 720;
+  dim.height = 1280;
   root.AddComponent<engine::Button>();  // swallows taps beside the card
   engine::Node& card = root.AddChild("card");
   auto& cardImage = card.AddComponent<engine::Image>("hud/dialog");
@@ -58,8 +58,9 @@ QuestionDialog BuildQuestionDialog(engine::Node& parent, const QuestionDialogSpe
     engine::Node& label = node.AddChild("label");
     label.localPosition = {22, 0, 0};
     auto& text = label.AddComponent<engine::Text>();
-    text.fontSize = 30;
-    text.maxWidth = 140;
+    text.fontSize = 28;
+    text.maxWidth = 150;
+    text.maxLines = 2;
     label.AddComponent<LocalizationFontModifier>();
     label.AddComponent<LocalizedTextView>(key);
     return &node.AddComponent<engine::Button>();

@@ -7,6 +7,7 @@
 #include "game/presentation/localization_font_modifier.h"
 #include "game/presentation/localized_text_view.h"
 #include "game/rewards/rate_us_manager.h"
+#include "game/scenes/modal_cover.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void BuildRateUsPanel(engine::Node& root, engine::Node& canvas) {
   auto& card = panel.AddComponent<engine::Image>("hud/dialog");
   card.width = 600;
   card.height = 380;
+  AddModalCover(panel);  // over the options: taps beside the card must not reach them
   manager.rateUsPanel = &panel;
 
   engine::Node& star = panel.AddChild("icon");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ads/shop_manager.h"
+#include "game/presentation/panel_on_off_manager.h"
 #include "game/progression/gacha_button.h"
 #include "game/progression/gacha_manager.h"
 #include "game/scenes/gacha_button_builder.h"
@@ -20,7 +21,12 @@ void BuildShopPanel(engine::Node& root, engine::Node& canvas, GachaManager& gach
   card.height = 1040;
   shop.shopPanel = &panel;
   shop.titleText = &Label(panel, "titleText", 0, 465, 38, kCardInk);
-  shop.titleText->maxWidth = 600;
+  shop.titleText->maxWidth = 540;  // clear of the close button
+  // The shop opens from the gem counter, not from the bottom bar: it needs a way out of its own.
+  engine::Button& close = ButtonOn(panel, "shopCloseBtn", 318, 492, "button/close", 56, 56);
+  shop.Listen(close.OnClick().Subscribe([] {
+    if (PanelOnOffManager::instance != nullptr) PanelOnOffManager::instance->AllPanelOff();
+  }));
 
   // The three views and their tabs; only the random boxes are offered.
   const char* views[] = {"specialOffersTab", "storeTab", "randomBoxTab"};
@@ -54,8 +60,10 @@ void BuildShopPanel(engine::Node& root, engine::Node& canvas, GachaManager& gach
     auto& rowCard = row.AddComponent<engine::Image>("gacha/row");
     rowCard.width = 680;
     rowCard.height = 270;
-    KeyLabel(row, "name", -235, 105, 26, nameKeys[box], kCardInk).maxWidth = 190;
-    Picture(row, "boxImage", -235, -10, "gacha/box/" + std::to_string(box), 160, 160);
+    engine::Text& name = KeyLabel(row, "name", -235, 100, 24, nameKeys[box], kCardInk);
+    name.maxWidth = 190;
+    name.maxLines = 2;
+    Picture(row, "boxImage", -235, -20, "gacha/box/" + std::to_string(box), 150, 150);
     const std::string prefix = std::string("shop") + boxes[box] + "GachaBtn";
     // The single video draw sits where the single gem draw goes; the refresh shows the gem one.
     GachaButton* buttons[] = {&BuildGachaButton(row, prefix + "Rv", 5, 55, 190, 100, type, 1, true),

@@ -96,7 +96,7 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   options.efxSlider = slider("efxSlider", 200);
   Glyph(panel, "bgmIcon", -265, 300, "option/music");
   Glyph(panel, "efxIcon", -265, 200, "option/sound");
-  options.versionText = &Label(panel, "versionText", -400, 22);
+  options.versionText = &Label(panel, "versionText", -424, 20);  // under the save buttons, inside the frame
   options.languageText = &Label(panel, "languageText", 100, 30);
   // Dark ink on the light panel.
   options.versionText->color = options.languageText->color = engine::Color::Bytes(70, 45, 30);
@@ -110,10 +110,11 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
     // a long name takes two lines.
     engine::Node& languageButton = *panel.Find(name);
     languageButton.GetComponent<engine::Image>()->width = 116;
-    std::string shown = options.languageName[static_cast<size_t>(i)];
-    const size_t space = shown.rfind(' ');
-    if (shown.size() > 10 && space != std::string::npos) shown[space] = '\n';
-    languageButton.AddChild("languageName").AddComponent<engine::Text>(shown).fontSize = 19;
+    auto& languageName = languageButton.AddChild("languageName")
+                             .AddComponent<engine::Text>(options.languageName[static_cast<size_t>(i)]);
+    languageName.fontSize = 20;
+    languageName.maxWidth = 108;
+    languageName.maxLines = 2;
   }
   auto toggle = [&panel](const char* name, float x) {
     engine::Node& node = panel.AddChild(name);
@@ -137,13 +138,13 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   auto& close = *panel.Find("closeButton")->GetComponent<engine::Image>();
   close.spriteId = "button/close";
   close.width = close.height = 72;
-  options.Listen(button("exitBtn", -200, -260, [&options] { options.ExitPanelBtn(); }));
-  options.Listen(button("reviewBtn", 0, -260, [&options] { options.OnReviewBtnClick(); }));
-  options.Listen(button("tutorialBtn", 200, -260, [&options] { options.StartTutorialBtn(); }));
-  options.Listen(button("privacyBtn", 0, -340, [&options] { options.PrivacyPolicyBtn(); }));
+  options.Listen(button("exitBtn", -200, -232, [&options] { options.ExitPanelBtn(); }));
+  options.Listen(button("reviewBtn", 0, -232, [&options] { options.OnReviewBtnClick(); }));
+  options.Listen(button("tutorialBtn", 200, -232, [&options] { options.StartTutorialBtn(); }));
+  options.Listen(button("privacyBtn", 0, -306, [&options] { options.PrivacyPolicyBtn(); }));
   // The player's consent, asked again: the options close and the window (or the consent platform's
   // form) opens over the game.
-  options.Listen(button("consentBtn", 200, -340, [&options] {
+  options.Listen(button("consentBtn", 200, -306, [&options] {
     options.OptionPanelOnOff();
     halvex::HXUserConsent::ShowGDPR();
   }));
@@ -161,12 +162,12 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   for (auto [name, x, caption] : {std::tuple{"exportSaveBtn", -150.0f, "Export save"},
                                   std::tuple{"importSaveBtn", 150.0f, "Import save"}}) {
     const bool exporting = name == std::string_view("exportSaveBtn");
-    options.Listen(button(name, x, -410, [&options, exporting] {
+    options.Listen(button(name, x, -376, [&options, exporting] {
       exporting ? options.ExportSaveBtn() : options.ImportSaveBtn();
     }));
     engine::Node& node = *panel.Find(name);
     node.GetComponent<engine::Image>()->width = 260;
-    node.GetComponent<engine::Image>()->height = 56;
+    node.GetComponent<engine::Image>()->height = 52;
     Label(node, "caption", 0, 24).text = caption;
   }
   for (auto [name, sprite] :

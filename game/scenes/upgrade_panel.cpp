@@ -68,13 +68,14 @@ void BuildUpgradePanel(engine::Node& root, engine::Node& canvas) {
     // The condition on a dark plate along the row's lower line, clear of its name; the padlock takes the
     // buy button's place.
     engine::Node& plate = lock.AddChild("lockPlate");
-    plate.localPosition = {-75, -28, 0};
+    plate.localPosition = {-75, -22, 0};
     auto& plateImage = plate.AddComponent<engine::Image>("hud/plate");
     plateImage.width = 440;
-    plateImage.height = 44;
+    plateImage.height = 64;          // room for two lines in long languages
     lockImage.raycastTarget = true;  // a locked row cannot be bought through its lock
-    upgrades.lockText.push_back(text(lock, "lockText", -75, -28, 22));
-    upgrades.lockText.back()->maxWidth = 400;
+    upgrades.lockText.push_back(text(lock, "lockText", -75, -22, 20));
+    upgrades.lockText.back()->maxWidth = 420;
+    upgrades.lockText.back()->maxLines = 2;
     upgrades.lockImage.push_back(&lock);
   }
 }

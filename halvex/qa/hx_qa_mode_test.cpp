@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "halvex/qa/hx_qa_manual_config_controller.h"
 #include "halvex/qa/hx_qa_mode_console.h"
 

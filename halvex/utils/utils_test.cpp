@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/log.h"
 #include "halvex/utils/current_platform.h"
 #include "halvex/utils/date_utils.h"

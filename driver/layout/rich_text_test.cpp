@@ -1,10 +1,10 @@
-#include "desktop/render/rich_text.h"
+#include "driver/layout/rich_text.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace desktop {
+namespace game {
 namespace {
 
 constexpr engine::Color kBase{0.2f, 0.4f, 0.6f, 1};
@@ -72,4 +72,4 @@ TEST(RichTextTest, ReadsColours) {
 }
 
 }  // namespace
-}  // namespace desktop
+}  // namespace game

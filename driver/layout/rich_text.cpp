@@ -1,9 +1,9 @@
-#include "desktop/render/rich_text.h"
+#include "driver/layout/rich_text.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace desktop {
+namespace game {
 namespace {
 
 int HexDigit(char c) {
@@ -114,4 +114,4 @@ std::vector<TextSpan> ParseRichText(std::string_view text, engine::Color base, b
   return spans;
 }
 
-}  // namespace desktop
+}  // namespace game

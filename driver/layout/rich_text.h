@@ -9,7 +9,7 @@
 
 #include "engine/ui/color.h"
 
-namespace desktop {
+namespace game {
 
 struct TextSpan {
   std::string text;
@@ -23,4 +23,4 @@ std::vector<TextSpan> ParseRichText(std::string_view text, engine::Color base, b
 // "#ff0000", "#f00", "#ff000080" or a name ("red", "white", ...); false when it is none of them.
 bool ParseColor(std::string_view text, engine::Color& color);
 
-}  // namespace desktop
+}  // namespace game
