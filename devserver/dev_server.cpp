@@ -5,9 +5,77 @@
 #include <netinet/in.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace devserver {
+namespace {
+
+// Slow or stalled clients (a half-sent header, an idle connection) each hold a worker only this long.
+constexpr time_t kReadTimeoutSeconds = 1;
+// Enough workers that a hundred stalled connections leave room for the game's requests; past them,
+// connections wait in a queue of bounded length, and past that the accept loop waits (the system's
+// backlog holds further connections) instead of the queue growing without end.
+constexpr size_t kWorkers = 128;
+constexpr size_t kMaxQueued = 512;
+
+class BoundedPool final : public httplib::TaskQueue {
+ public:
+  BoundedPool() = default;
+  ~BoundedPool() override = default;
+
+  void enqueue(std::function<void()> task) override {
+    std::unique_lock lock(mutex_);
+    roomLeft_.wait(lock, [this] { return jobs_.size() < kMaxQueued || stopping_; });
+    jobs_.push_back(std::move(task));
+    // Workers are started as connections need them, so a server that serves a few requests (a test, a
+    // play session) starts at once and keeps a few threads.
+    if (idle_ < jobs_.size() && threads_.size() < kWorkers) threads_.emplace_back([this] { Work(); });
+    lock.unlock();
+    work_.notify_one();
+  }
+
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_.notify_all();
+    roomLeft_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(mutex_);
+        ++idle_;
+        work_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+        --idle_;
+        if (jobs_.empty()) return;  // stopping, and every accepted connection was served
+        task = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      roomLeft_.notify_one();
+      task();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_, roomLeft_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  size_t idle_ = 0;  // workers waiting for a connection
+  bool stopping_ = false;
+};
+
+}  // namespace
 
 struct DevServer::Impl {
   PublisherApi* api = nullptr;
@@ -41,6 +109,8 @@ std::unique_ptr<DevServer> DevServer::Start(PublisherApi& api, const std::string
   impl.api = &api;
   impl.host = host;
   impl.server.set_keep_alive_timeout(1);
+  impl.server.set_read_timeout(kReadTimeoutSeconds, 0);
+  impl.server.new_task_queue = [] { return new BoundedPool(); };
   impl.server.set_tcp_nodelay(true);
   impl.server.set_payload_max_length(size_t{1} << 20);
   auto handle = [&impl](const httplib::Request& req, httplib::Response& res) {

@@ -1,10 +1,17 @@
 #include "devserver/dev_server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "devserver/in_process_http.h"
 #include "engine/net/curl_http.h"
@@ -132,6 +139,43 @@ TEST_F(DevServerTest, AttributionChecksRefuseReplaysStaleTimesAndBadSignatures) 
   EXPECT_EQ(post("1709816709"), 400);  // an hour old
   EXPECT_EQ(post("1709820310", false), 401);
   EXPECT_EQ(post("soon"), 400);
+}
+
+// Connections that never finish their headers (a stalled or hostile client on the machine) hold a
+// worker for about a second each, and never all of them: the game's own request still gets an answer.
+TEST_F(DevServerTest, StalledClientsDoNotHoldUpTheGamesRequests) {
+  constexpr int kStalled = 100;
+  std::vector<int> stalled;
+  for (int i = 0; i < kStalled; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server->port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::string partial = "GET /v1/time HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    ASSERT_EQ(::send(fd, partial.data(), partial.size(), MSG_NOSIGNAL), static_cast<ssize_t>(partial.size()));
+    stalled.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // every one of them reached a worker
+  engine::HttpRequest request;
+  request.url = Url(PublisherApi::kPlainTimePath);
+  const auto start = std::chrono::steady_clock::now();
+  const engine::HttpResponse answer = Fetch(request);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_LT(seconds, 1.0) << "waited behind the stalled connections";
+  // The stalled ones are let go once their headers are late: each is answered (400) or closed.
+  int released = 0;
+  const auto deadline = start + std::chrono::seconds(3);
+  for (const int fd : stalled) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd watch{fd, POLLIN, 0};
+    if (::poll(&watch, 1, static_cast<int>(std::max<int64_t>(left.count(), 0))) == 1) ++released;
+    ::close(fd);
+  }
+  EXPECT_EQ(released, kStalled);
 }
 
 TEST(DevServer, ListensOnLoopbackOnly) {

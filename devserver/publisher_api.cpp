@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/capped_json.h"
 #include "engine/log/log.h"
 #include "engine/net/request_signature.h"
 
@@ -242,8 +243,10 @@ ApiResponse PublisherApi::Verify(const ApiRequest& request) {
                                   engine::RequestSignature(options_.signingSecret, request.body))) {
     return Refusal(401, "wrong signature");
   }
-  const auto body = Json::parse(request.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) return Refusal(400, "the body is not a JSON object");
+  std::string refusal;
+  const std::optional<Json> parsed = engine::ParseCappedJson<Json>(request.body, {64 * 1024}, refusal);
+  if (!parsed || !parsed->is_object()) return Refusal(400, "the body is not a JSON object");
+  const Json& body = *parsed;
   for (const char* member : {"appToken", "eventToken", "adid", "eventTime"}) {
     if (!body.contains(member) || !body[member].is_string()) {
       return Refusal(400, fmt::format("\"{}\" is missing or not a text", member));

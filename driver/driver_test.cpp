@@ -8,6 +8,7 @@
 
 #include "driver/testing/driver_script.h"
 #include "engine/store/pref_store.h"
+#include "engine/store/testing/temp_folder.h"
 
 namespace game {
 namespace {
@@ -203,7 +204,9 @@ TEST(Driver, WrongOptionsAreRefusedWithAReason) {
 // One game per save: a second driver on the same folder stops at once, naming it; a pref-set beyond a
 // float's range is refused rather than stored as an infinity.
 TEST(Driver, ASecondDriverOnTheSameSaveIsRefusedAndNonFiniteFloatsAreNotStored) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "arenhold-driver-lock-test";
+  // A folder of this run's own: parallel runs of the suite never share it.
+  const engine::TempFolder dirParent;
+  const std::filesystem::path dir = dirParent / "arenhold-driver-lock-test";
   std::filesystem::remove_all(dir);
   DriverOptions options = InGame();
   options.dataDir = dir;

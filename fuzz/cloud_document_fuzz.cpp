@@ -1,6 +1,7 @@
 // The cloud save document comes back from the account's saved game, which another device (or anyone
 // with the folder) wrote: any bytes must read as a document or be refused, and loading what was read
 // must keep every saved value inside its range, never crash.
+// fuzz max_len: 70000
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

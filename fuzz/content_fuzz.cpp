@@ -1,5 +1,6 @@
 // The designers' JSON files (animations, balancing, item catalogue) are edited by hand: any bytes must
 // load or be refused with a message, never crash. The first byte picks the reader.
+// fuzz max_len: 16384
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,7 @@
 // The saved daily missions are outside input (an edited or damaged save). Any bytes must read as a
 // record or be refused with a reason; a record read must have targets the bar can divide by, progress
 // within them, and must read back the same from its own text.
+// fuzz max_len: 262144
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,5 @@
 // LanguageTable.json, the older index table: any bytes load or are refused with a reason, never thrown.
+// fuzz max_len: 262144
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -1,4 +1,5 @@
 // The text table is a file a translator edits by hand: any bytes must load without harm.
+// fuzz max_len: 65536
 #include <cstdint>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 // What crosses the wire to and from the publisher is outside input on both ends: any request must get
 // an answer from the local publisher's handlers (never a crash), and any geolocation answer must read
 // as a record or be refused.
+// fuzz max_len: 70000
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,7 @@
 // Remote-configuration answers come from the network and the cache from a file anyone with the folder
 // can change: any bytes must be read as an answer or a cache, or refused, and merging what was read
 // must keep every registered value inside its default's kind, never crash.
+// fuzz max_len: 300000
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

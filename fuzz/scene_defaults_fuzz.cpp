@@ -1,5 +1,6 @@
 // scene_defaults.json and fonts.json, the scene's start values and the font roles: any bytes load or
 // are refused with a reason. The first byte picks the reader.
+// fuzz max_len: 262144
 #include <cstdint>
 #include <cstdlib>
 #include <string>

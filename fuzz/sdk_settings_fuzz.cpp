@@ -1,4 +1,5 @@
 // The SDK's settings files (content/halvex/*.json): any bytes give settings or null, never a throw.
+// fuzz max_len: 262144
 #include <cstdint>
 #include <string_view>
 

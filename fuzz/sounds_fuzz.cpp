@@ -1,4 +1,5 @@
 // sounds.json, the synthesized sound definitions: any bytes load or are refused with a reason.
+// fuzz max_len: 262144
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -1,5 +1,6 @@
 // The time services' answers are outside input: the publisher's JSON reply and the plain-text network
 // time. Any bytes must read as a time or be refused, and a time read must survive its own text.
+// fuzz max_len: 70000
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "engine/content/capped_json.h"
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "engine/store/data_folder.h"
@@ -29,6 +30,16 @@
 #include "sim/simulation.h"
 
 namespace {
+
+// Answer files are a few kilobytes of configuration; far larger or deeper is a mistake.
+constexpr size_t kMaxAnswerFileBytes = 4 * 1024 * 1024;
+
+// An answer file for the in-process publisher: a JSON array within the caps of any outside JSON.
+bool IsJsonArray(std::string_view text) {
+  std::string refusal;
+  const auto json = engine::ParseCappedJson<nlohmann::json>(text, {kMaxAnswerFileBytes}, refusal);
+  return json && json->is_array();
+}
 
 bool ReadFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
@@ -304,8 +315,7 @@ int main(int argc, char** argv) {
   for (auto [path, target, array] : {std::tuple{&answer, &options.publisher.answer, true},
                                      std::tuple{&qaVariables, &options.publisher.qaVariables, true}}) {
     if (path->empty()) continue;
-    if (!ReadFile(*path, *target) ||
-        !(array ? nlohmann::json::parse(*target, nullptr, false).is_array() : true)) {
+    if (!ReadFile(*path, *target) || !(array ? IsJsonArray(*target) : true)) {
       std::cerr << "arenhold-cli: " << *path << " cannot be read as a JSON array\n";
       return 2;
     }

@@ -19,11 +19,15 @@
 
 #include "devserver/dev_server.h"
 #include "devserver/publisher_api.h"
+#include "engine/content/capped_json.h"
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "engine/text/date_time.h"
 
 namespace {
+
+// Answer files are a few kilobytes of configuration; far larger or deeper is a mistake.
+constexpr size_t kMaxAnswerFileBytes = 4 * 1024 * 1024;
 
 std::atomic<bool> stopRequested{false};
 
@@ -107,8 +111,9 @@ int main(int argc, char** argv) {
   }
   if (!answerFile.empty()) {
     if (!ReadFile(answerFile, options.answer, error)) return Fail(error);
-    const auto json = nlohmann::json::parse(options.answer, nullptr, false);
-    if (json.is_discarded() || !json.is_array()) {
+    std::string refusal;
+    const auto json = engine::ParseCappedJson<nlohmann::json>(options.answer, {kMaxAnswerFileBytes}, refusal);
+    if (!json || !json->is_array()) {
       return Fail(answerFile + " is not a JSON array (use --answer-raw to serve a broken answer)");
     }
   }
@@ -119,8 +124,10 @@ int main(int argc, char** argv) {
   }
   if (!qaFile.empty()) {
     if (!ReadFile(qaFile, options.qaVariables, error)) return Fail(error);
-    const auto json = nlohmann::json::parse(options.qaVariables, nullptr, false);
-    if (json.is_discarded() || !json.is_array()) return Fail(qaFile + " is not a JSON array");
+    std::string refusal;
+    const auto json =
+        engine::ParseCappedJson<nlohmann::json>(options.qaVariables, {kMaxAnswerFileBytes}, refusal);
+    if (!json || !json->is_array()) return Fail(qaFile + " is not a JSON array");
   }
 
   engine::DateTime start = engine::DateTime::SpecifyKind(engine::DateTime(), engine::DateTimeKind::Utc);

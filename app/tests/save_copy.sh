@@ -82,3 +82,24 @@ wait "$holder"
 (umask 000 && "$cli" save import "$work/copy.json" --data-dir "$work/fresh/c" >/dev/null)
 [ "$(stat -c %a "$work/fresh/c")" = 700 ] || { echo "FAIL: the new data folder is $(stat -c %a "$work/fresh/c")"; exit 1; }
 echo "ok   a new data folder is 0700"
+
+# A save that can be read but not written is played, and the driver says on stderr that it is not
+# being saved. Root writes anything, so the check runs as "nobody" when it can.
+if [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null; then
+  as_player=()
+  mkdir -p "$work/ro"
+  cp "$work/b/prefs.sqlite3" "$work/ro/"
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$work"
+    chown -R 65534:65534 "$work/ro"
+    as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+  chmod 400 "$work/ro/prefs.sqlite3"
+  expected=$(printf 'prefs gem\n' | "$cli" run --data-dir "$work/b" --offline 2>/dev/null | head -1)
+  output=$(printf 'prefs gem\n' | "${as_player[@]}" "$cli" run --data-dir "$work/ro" --offline 2>"$work/ro.err")
+  grep -q "progress is not being saved" "$work/ro.err" ||
+    { echo "FAIL: no word on stderr of a save that cannot be written: $(cat "$work/ro.err")"; exit 1; }
+  [ "$(head -1 <<<"$output")" = "$expected" ] ||
+    { echo "FAIL: the read-only save was not played: $output (expected $expected)"; exit 1; }
+  echo "ok   read-only save played: $(cat "$work/ro.err")"
+fi

@@ -13,6 +13,7 @@
 
 #include "desktop/app/art_content.h"
 #include "desktop/app/script_line.h"
+#include "desktop/app/stop_signals.h"
 #include "desktop/art/art.h"
 #include "desktop/audio/audio_out.h"
 #include "desktop/shot/png_file.h"
@@ -43,6 +44,8 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
   setenv("SDL_VIDEO_X11_WMCLASS", kDesktopAppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopAppId, 0);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Our own handlers end the game on SIGTERM, SIGINT and SIGHUP alike (SDL's cover only two).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
   auto unset = [](const char* name) {
     const char* value = std::getenv(name);
@@ -61,6 +64,7 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
                         SDL_GetError());
     return nullptr;
   }
+  StopSignals::Install();
   // Without a display SDL may fall back on its offscreen drivers: a window nobody sees is no game.
   const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && unset("SDL_VIDEODRIVER")) {
@@ -166,6 +170,10 @@ bool Shell::PumpEvents(engine::Engine* engine) {
     collected = true;
     return hitTest_.areas();
   };
+  if (StopSignals::Requested() && !closed_) {
+    engine::Log::Info("[Desktop] Signal {} received: closing as the window would", StopSignals::Which());
+    closed_ = true;
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {

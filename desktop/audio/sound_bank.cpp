@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/content/capped_json.h"
 #include "engine/content/content_directory.h"
 
 namespace desktop {
@@ -199,11 +200,13 @@ std::optional<float> SoundBank::NoteFrequency(std::string_view name) {
 
 std::optional<SoundBank> SoundBank::Parse(std::string_view text, std::string& error,
                                           std::vector<std::string>& problems) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = "sounds: not a JSON object";
+  std::string refusal;
+  const std::optional<Json> parsed = engine::ParseContentJson<Json>(text, refusal);
+  if (!parsed || !parsed->is_object()) {
+    error = !parsed ? "sounds: " + refusal : "sounds: not a JSON object";
     return std::nullopt;
   }
+  const Json& json = *parsed;
   auto clips = json.find("clips");
   if (clips == json.end() || !clips->is_object()) {
     error = "sounds: \"clips\" is missing";

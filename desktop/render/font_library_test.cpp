@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/content/content_directory.h"
+#include "engine/store/testing/temp_folder.h"
 #include "game/presentation/font_roles.h"
 
 namespace desktop {
@@ -15,7 +16,9 @@ namespace {
 // A player without the fonts gets one line that says what to install.
 TEST(FontLibraryTest, AMissingFamilyNamesThePackageToInstall) {
   const std::filesystem::path previous = engine::ContentDirectory();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "arenhold-font-library-test";
+  // A folder of this run's own: parallel runs of the suite never share it.
+  const engine::TempFolder dirParent;
+  const std::filesystem::path dir = dirParent / "arenhold-font-library-test";
   std::filesystem::create_directories(dir);
   {
     std::ofstream fonts(dir / "fonts.json");

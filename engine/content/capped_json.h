@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/json_syntax.h"
+
 namespace engine {
 
 struct JsonCaps {
@@ -76,6 +78,17 @@ std::optional<Json> ParseCappedJson(std::string_view text, const JsonCaps& caps,
                           : fmt::format("\"{}\" is nested deeper than {} levels", where, caps.maxDepth);
     return std::nullopt;
   }
+  return json;
+}
+
+// Content files (balancing, items, animations, scene defaults, ...): far smaller than this; a text that
+// is not JSON is described by the line and column of its first fault.
+inline constexpr size_t kMaxContentBytes = 4 * 1024 * 1024;
+
+template <class Json>
+std::optional<Json> ParseContentJson(std::string_view text, std::string& problem) {
+  std::optional<Json> json = ParseCappedJson<Json>(text, {kMaxContentBytes}, problem);
+  if (!json && problem.starts_with("it is not JSON")) problem = JsonSyntaxError(text);
   return json;
 }
 

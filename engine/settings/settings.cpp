@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/capped_json.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -76,13 +77,18 @@ Settings Settings::Load(const std::filesystem::path& file, const Environment& en
                                  file.string(), file.string()));
     }
     std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!in || json.is_discarded() || !json.is_object()) {
-      Warn(warnings,
-           fmt::format("[SETTINGS] {} is not a JSON object; its values are ignored", file.string()));
+    // Read no further than the cap: a settings file is a few hundred bytes.
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    std::string refusal;
+    const std::optional<nlohmann::json> parsed =
+        engine::ParseCappedJson<nlohmann::json>(text, {kMaxFileBytes}, refusal);
+    if (in.bad() || !parsed || !parsed->is_object()) {
+      Warn(warnings, fmt::format("[SETTINGS] {} is not a JSON object{}; its values are ignored",
+                                 file.string(), parsed ? "" : " (" + refusal + ")"));
     } else {
+      const nlohmann::json& json = *parsed;
       for (const Field& field : Fields()) {
         auto it = json.find(std::string(field.jsonName));
         if (it == json.end() || it->is_null()) continue;

@@ -65,6 +65,8 @@ struct Settings {
   // Reads `file` (a missing file is no error: every value stays empty), then the environment over it.
   // Problems (unreadable file, not a JSON object, a value that is not a text, a file others may read)
   // are returned as warning lines, already logged; the settings still load as far as they can.
+  // A settings file is a few hundred bytes; a larger one is not read.
+  static constexpr size_t kMaxFileBytes = 1024 * 1024;
   static Settings Load(const std::filesystem::path& file, const Environment& environment,
                        std::vector<std::string>* warnings = nullptr);
 

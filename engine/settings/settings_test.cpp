@@ -71,6 +71,14 @@ TEST_F(SettingsTest, AFileOthersCanReadDrawsAWarningAndBrokenFilesLoadEmpty) {
   EXPECT_EQ(warnings.size(), 1u);
 
   warnings.clear();
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const Settings tooDeep =
+      Settings::Load(Write(R"({"api_host": "x", "other": )" + deep + "}", 0600), {}, &warnings);
+  EXPECT_EQ(tooDeep.apiHost, "");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"other\" is nested deeper"), std::string::npos) << warnings[0];
+
+  warnings.clear();
   const Settings none = Settings::Load(folder / "missing.json", {}, &warnings);
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(none.signingSecret, "");

@@ -20,7 +20,9 @@ namespace {
 // Start-up needs every content file; the first one missing or broken is named in the one error.
 TEST(GameApp, MissingOrBrokenContentStopsTheStartNamingTheFile) {
   const std::filesystem::path shipped = engine::ContentDirectory();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "arenhold-content-test";
+  // A folder of this run's own: parallel runs of the suite never share it.
+  const engine::TempFolder dirParent;
+  const std::filesystem::path dir = dirParent / "arenhold-content-test";
   std::filesystem::remove_all(dir);
   std::filesystem::copy(shipped, dir, std::filesystem::copy_options::recursive);
   engine::SetContentDirectory(dir);
@@ -109,7 +111,9 @@ TEST(GameApp, RegeneratingHitPointsReachTheSaveAboutOnceASecond) {
 // A wrongly typed language table is one clear line naming the member, never a thrown JSON error.
 TEST(GameApp, AWronglyTypedLanguageTableIsRefusedNamingTheMember) {
   const std::filesystem::path shipped = engine::ContentDirectory();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "arenhold-language-table-test";
+  // A folder of this run's own: parallel runs of the suite never share it.
+  const engine::TempFolder dirParent;
+  const std::filesystem::path dir = dirParent / "arenhold-language-table-test";
   std::filesystem::remove_all(dir);
   std::filesystem::copy(shipped, dir, std::filesystem::copy_options::recursive);
   std::ifstream in(shipped / "LanguageTable.json");

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/capped_json.h"
+
 namespace game {
 namespace {
 
@@ -105,11 +107,14 @@ bool GameDataFile::FromJson(std::string_view text, std::string& error, std::vect
         fmt::format("the document holds {} bytes, more than the {} allowed", text.size(), kMaxDocumentBytes);
     return false;
   }
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    error = "the document is not JSON";
+  std::string refusal;
+  std::optional<Json> parsed = engine::ParseCappedJson<Json>(text, {kMaxDocumentBytes}, refusal);
+  if (!parsed) {
+    error = refusal.starts_with("it is not JSON") ? "the document is not JSON"
+                                                  : "the document " + refusal.substr(3);
     return false;
   }
+  Json& json = *parsed;
   if (!json.is_object()) {
     error = fmt::format("the document is a JSON {}, not an object", json.type_name());
     return false;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/capped_json.h"
 #include "engine/content/content_directory.h"
 #include "engine/content/json_syntax.h"
 #include "engine/log/log.h"
@@ -262,12 +263,14 @@ std::optional<BalancingConfig> BalancingTool::LoadConfig(std::string& error) {
 
 std::optional<BalancingConfig> BalancingTool::ParseConfig(std::string_view text, std::string_view fileName,
                                                           std::string& error) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = json.is_discarded() ? fmt::format("content file {}: {}", fileName, engine::JsonSyntaxError(text))
-                                : fmt::format("content file {} is not a JSON object", fileName);
+  std::string refusal;
+  const std::optional<Json> parsed = engine::ParseContentJson<Json>(text, refusal);
+  if (!parsed || !parsed->is_object()) {
+    error = !parsed ? fmt::format("content file {}: {}", fileName, refusal)
+                    : fmt::format("content file {} is not a JSON object", fileName);
     return std::nullopt;
   }
+  const Json& json = *parsed;
   BalancingConfig config;
   const std::string problem = ReadConfig(json, config);
   if (!problem.empty()) {

@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
+#include "engine/store/testing/temp_folder.h"
 #include "game/testing/scenario.h"
 
 namespace game {
@@ -43,10 +44,14 @@ TEST(BalancingConfigFile, EveryFieldIsOptionalAndOverridesOnlyItself) {
 }
 
 TEST(BalancingConfigFile, RejectsWhatItCannotReadNamingTheFile) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const struct {
-    const char* text;
+    std::string text;
     const char* problem;
   } cases[] = {
+      // Far too deep to copy or walk: refused before anything does.
+      {R"({"opponentDatas": [{"attackWeight": )" + deep + "}]}",
+       "\"attackWeight\" is nested deeper than 64 levels"},
       {"not json", "balancing.json: syntax error at line 1, column 2: syntax error while parsing value"},
       {"{\n  \"costumeBuffBase\": 4.5,\n  oops\n}", "syntax error at line 3, column 3"},
       {R"({"opponentMaxHpMultiplier": 0})", "\"opponentMaxHpMultiplier\" is 0, but must be above 0"},
@@ -84,7 +89,9 @@ TEST(BalancingConfigFile, RejectsWhatItCannotReadNamingTheFile) {
 
 TEST(BalancingConfigFile, AMissingFileIsReportedByItsPath) {
   const std::filesystem::path shipped = engine::ContentDirectory();
-  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "arenhold_no_balancing";
+  // A folder of this run's own: parallel runs of the suite never share it.
+  const engine::TempFolder emptyParent;
+  const std::filesystem::path empty = emptyParent / "arenhold_no_balancing";
   std::filesystem::create_directories(empty);
   engine::SetContentDirectory(empty);
   std::string error;

@@ -136,7 +136,9 @@ TEST_F(OpponentManagerTest, StageTabsFollowTheChallengeLevelAndTheClassicLayoutK
   EXPECT_TRUE(row(1).LockFrame()->activeSelf());
   EXPECT_EQ(row(0).SelectedText()->text, L("select"));
 
-  Tap("profileTabBtn");
+  // The profile page is empty, so its tab is not shown; switching to it still works as it did.
+  EXPECT_FALSE(node("opponentPanel/profileTabBtn").activeInHierarchy());
+  opponent().SwitchToProfile();
   EXPECT_TRUE(node("opponentPanel/profileTab").activeSelf());
   EXPECT_FALSE(node("opponentPanel/opponentTab").activeSelf());
   EXPECT_EQ(opponent().profileTabImg->spriteId, opponent().selectedTab);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/content/capped_json.h"
 #include "engine/content/content_directory.h"
 #include "engine/content/json_syntax.h"
 
@@ -212,12 +213,14 @@ std::optional<AnimationContent> AnimationContent::Load(std::string& error) {
 
 std::optional<AnimationContent> AnimationContent::Parse(std::string_view text, std::string_view path,
                                                         std::string& error) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = json.is_discarded() ? fmt::format("content file {}: {}", path, engine::JsonSyntaxError(text))
-                                : fmt::format("content file {} is not a JSON object", path);
+  std::string refusal;
+  const std::optional<Json> parsed = engine::ParseContentJson<Json>(text, refusal);
+  if (!parsed || !parsed->is_object()) {
+    error = !parsed ? fmt::format("content file {}: {}", path, refusal)
+                    : fmt::format("content file {} is not a JSON object", path);
     return std::nullopt;
   }
+  const Json& json = *parsed;
   try {
     OnlyMembers(json, {"about", "joints", "motions", "fighters"}, "the file");
     const std::vector<std::string> joints = Texts(Member(json, "joints", "the file"), "\"joints\"");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/capped_json.h"
 #include "engine/content/content_directory.h"
 #include "engine/content/json_syntax.h"
 #include "game/core/game_config.h"
@@ -22,6 +23,10 @@ struct Field {
   enum Kind { Bool, Float } kind;
   bool Target::*boolean = nullptr;
   float Target::*number = nullptr;
+  // A number is above `above` and at most `atMost`: a zero or negative timing or cost breaks the fight
+  // (a parry that never opens, a wind-up that is over before it is shown, parrying that gives stamina).
+  double above = 0;
+  double atMost = 0;
 };
 
 template <typename Target>
@@ -29,18 +34,18 @@ Field<Target> BoolField(const char* name, bool Target::*m) {
   return {name, Field<Target>::Bool, m, nullptr};
 }
 template <typename Target>
-Field<Target> FloatField(const char* name, float Target::*m) {
-  return {name, Field<Target>::Float, nullptr, m};
+Field<Target> FloatField(const char* name, float Target::*m, double above, double atMost) {
+  return {name, Field<Target>::Float, nullptr, m, above, atMost};
 }
 
 const std::vector<Field<GameConfig>>& ConfigFields() {
   static const std::vector<Field<GameConfig>> fields = {
       BoolField("useBalancing", &GameConfig::useBalancing),
-      FloatField("parryWindowDuration", &GameConfig::parryWindowDuration),
-      FloatField("parryStaminaPercentCost", &GameConfig::parryStaminaPercentCost),
+      FloatField("parryWindowDuration", &GameConfig::parryWindowDuration, 0, 10),
+      FloatField("parryStaminaPercentCost", &GameConfig::parryStaminaPercentCost, 0, 100),
       BoolField("enableDailyMissions", &GameConfig::enableDailyMissions),
       BoolField("useNewProgressionLoop", &GameConfig::useNewProgressionLoop),
-      FloatField("windUpDuration", &GameConfig::windUpDuration),
+      FloatField("windUpDuration", &GameConfig::windUpDuration, 0, 10),
       BoolField("inputTutorial", &GameConfig::inputTutorial),
       BoolField("resourceEvents", &GameConfig::resourceEvents),
   };
@@ -66,6 +71,13 @@ std::string Check(const nlohmann::ordered_json& json, const char* section,
     if (field == nullptr) return fmt::format("\"{}.{}\" is not a known setting", section, name);
     const bool fits = field->kind == Field<Target>::Bool ? value.is_boolean() : value.is_number();
     if (!fits) return fmt::format("\"{}.{}\" has a value of the wrong kind", section, name);
+    if (field->kind == Field<Target>::Float) {
+      const double number = value.template get<double>();
+      if (!(number > field->above && number <= field->atMost)) {
+        return fmt::format("\"{}.{}\" is {}, but must be above {} and at most {}", section, name, number,
+                           field->above, field->atMost);
+      }
+    }
   }
   return {};
 }
@@ -99,12 +111,15 @@ std::optional<SceneDefaults> SceneDefaults::Load(std::string& error) {
 
 std::optional<SceneDefaults> SceneDefaults::Parse(std::string_view text, std::string_view path,
                                                   std::string& error) {
-  auto json = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::parse(text, nullptr, false));
-  if (json->is_discarded() || !json->is_object()) {
-    error = json->is_discarded() ? fmt::format("content file {}: {}", path, engine::JsonSyntaxError(text))
-                                 : fmt::format("content file {} is not a JSON object", path);
+  std::string refusal;
+  std::optional<nlohmann::ordered_json> parsed =
+      engine::ParseContentJson<nlohmann::ordered_json>(text, refusal);
+  if (!parsed || !parsed->is_object()) {
+    error = !parsed ? fmt::format("content file {}: {}", path, refusal)
+                    : fmt::format("content file {} is not a JSON object", path);
     return std::nullopt;
   }
+  auto json = std::make_shared<nlohmann::ordered_json>(std::move(*parsed));
   std::string problem = Check(*json, "GameConfig", ConfigFields());
   if (problem.empty()) problem = Check(*json, "GameManager", ManagerFields());
   if (!problem.empty()) {

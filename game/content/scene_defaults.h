@@ -16,7 +16,8 @@ class GameManager;
 
 class SceneDefaults {
  public:
-  // Null and `error` set when the file is missing, not JSON, or holds a value of the wrong kind.
+  // Null and `error` set when the file is missing, not JSON, or holds a value of the wrong kind or out
+  // of its range.
   static std::optional<SceneDefaults> Load(std::string& error);
   // The same from the file's text; `path` names it in the error.
   static std::optional<SceneDefaults> Parse(std::string_view text, std::string_view path, std::string& error);

@@ -2,11 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/capped_json.h"
+
 namespace game {
+namespace {
+
+// The answer is two short members; anything far larger or deeper is not it.
+constexpr size_t kMaxBodyBytes = 64 * 1024;
+
+}  // namespace
 
 std::optional<SelvaneServerDateTime> SelvaneServerDateTime::FromJson(std::string_view body) {
-  const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return std::nullopt;
+  std::string refusal;
+  const std::optional<nlohmann::json> parsed =
+      engine::ParseCappedJson<nlohmann::json>(body, {kMaxBodyBytes}, refusal);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& json = *parsed;
   const auto iso = json.find("iso8601");
   if (iso == json.end() || !iso->is_string()) return std::nullopt;
   SelvaneServerDateTime reply;

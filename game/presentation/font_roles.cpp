@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/capped_json.h"
 #include "engine/content/content_directory.h"
 #include "engine/content/json_syntax.h"
 
@@ -19,11 +20,13 @@ std::optional<FontRoles> FontRoles::Load(std::string& error) {
 }
 
 std::optional<FontRoles> FontRoles::Parse(std::string_view text, std::string_view path, std::string& error) {
-  const auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    error = fmt::format("content file {}: {}", path, engine::JsonSyntaxError(text));
+  std::string problem;
+  const std::optional<nlohmann::json> parsed = engine::ParseContentJson<nlohmann::json>(text, problem);
+  if (!parsed) {
+    error = fmt::format("content file {}: {}", path, problem);
     return std::nullopt;
   }
+  const nlohmann::json& json = *parsed;
   if (!json.is_object() || !json.contains("fonts") || !json["fonts"].is_object()) {
     error = fmt::format("content file {}: needs a \"fonts\" object", path);
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/capped_json.h"
 #include "engine/content/content_directory.h"
 #include "engine/content/json_syntax.h"
 #include "engine/loop/engine.h"
@@ -40,12 +41,14 @@ std::optional<LanguageTableData> LanguageTableData::Load(std::string& error) {
 
 std::optional<LanguageTableData> LanguageTableData::Parse(std::string_view text, std::string_view path,
                                                           std::string& error) {
-  const auto json = nlohmann::json::parse(text, nullptr, false);
+  std::string problem;
+  const std::optional<nlohmann::json> parsed = engine::ParseContentJson<nlohmann::json>(text, problem);
   auto fail = [&](std::string_view what) -> std::optional<LanguageTableData> {
     error = fmt::format("content file {}: {}", path, what);
     return std::nullopt;
   };
-  if (json.is_discarded()) return fail(engine::JsonSyntaxError(text));
+  if (!parsed) return fail(problem);
+  const nlohmann::json& json = *parsed;
   if (!json.is_object()) return fail("the file must be an object with \"languages\" and \"rows\"");
   const auto languages = json.find("languages");
   if (languages == json.end() || !languages->is_array() || languages->size() != std::size(kColumns)) {

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/content_directory.h"
 #include "engine/scene/node.h"
+#include "engine/store/testing/temp_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -75,7 +76,9 @@ TEST_F(TitleTest, TheFirstTapLoadsTheGameOneSecondLaterAndASecondTapChangesNothi
 // the log says what is wrong with the file.
 TEST(TitleWithoutTexts, AnUnreadableTableShowsTheKeysAndTheTapStillStartsTheGame) {
   const std::filesystem::path shipped = engine::ContentDirectory();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "arenhold-title-texts-test";
+  // A folder of this run's own: parallel runs of the suite never share it.
+  const engine::TempFolder dirParent;
+  const std::filesystem::path dir = dirParent / "arenhold-title-texts-test";
   std::filesystem::remove_all(dir);
   std::filesystem::copy(shipped, dir, std::filesystem::copy_options::recursive);
   const struct {

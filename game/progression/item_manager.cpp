@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/capped_json.h"
 #include "engine/content/content_directory.h"
 #include "engine/content/json_syntax.h"
 #include "engine/log/log.h"
@@ -242,12 +243,13 @@ std::optional<ItemManager::Catalogue> ItemManager::Catalogue::Load(std::string& 
 std::optional<ItemManager::Catalogue> ItemManager::Catalogue::Parse(std::string_view text,
                                                                     std::string_view source,
                                                                     std::string& error) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = json.is_discarded() ? fmt::format("{}: {}", source, engine::JsonSyntaxError(text))
-                                : fmt::format("{} is not a JSON object", source);
+  std::string refusal;
+  const std::optional<Json> parsed = engine::ParseContentJson<Json>(text, refusal);
+  if (!parsed || !parsed->is_object()) {
+    error = !parsed ? fmt::format("{}: {}", source, refusal) : fmt::format("{} is not a JSON object", source);
     return std::nullopt;
   }
+  const Json& json = *parsed;
   Catalogue catalogue;
   std::string problem;
   for (const auto& [name, value] : json.items()) {

@@ -10,6 +10,7 @@
 
 #include "engine/content/content_directory.h"
 #include "engine/random/random.h"
+#include "engine/store/testing/temp_folder.h"
 #include "game/core/data_ctrl.h"
 #include "game/rewards/daily_mission_manager.h"
 #include "game/testing/scenario.h"
@@ -409,7 +410,9 @@ TEST(ItemCatalogueTest, TheShippedCatalogueHoldsEveryRankAndRelic) {
 
 TEST(ItemCatalogueTest, AMissingFileStopsStartUpNamingIt) {
   const std::filesystem::path previous = engine::ContentDirectory();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "arenhold-items-missing";
+  // A folder of this run's own: parallel runs of the suite never share it.
+  const engine::TempFolder dirParent;
+  const std::filesystem::path dir = dirParent / "arenhold-items-missing";
   std::filesystem::remove_all(dir);
   std::filesystem::copy(previous, dir, std::filesystem::copy_options::recursive);
   std::filesystem::remove(dir / "items.json");

@@ -178,7 +178,7 @@ void AchieveManager::UpdateAchievePanel() {
   } else {
     SetText(info(1), L(battleCompleteID));
   }
-  auto counted = [this](double total, double target, const std::string& unit) {
+  auto counted = [](double total, double target, const std::string& unit) {
     return fmt::format("{}{} / {}{}", Big(total), L(unit), Big(target), L(unit));
   };
   SetText(info(2), counted(DataCtrl::RefineSum, DataCtrl::AchieveRefineSum, counter2ID));

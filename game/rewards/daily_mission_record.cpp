@@ -8,6 +8,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/capped_json.h"
+
 namespace game {
 namespace {
 
@@ -112,11 +114,14 @@ const char* Flag(bool value) {
 }  // namespace
 
 std::optional<DailyMissionRecord> DailyMissionRecord::Parse(std::string_view text, std::string& error) {
-  const Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) {
-    error = "not a JSON text";
+  // The record is a saved text: a damaged or planted one may be of any size and depth.
+  std::string refusal;
+  const std::optional<Json> parsed = engine::ParseCappedJson<Json>(text, {1024 * 1024}, refusal);
+  if (!parsed) {
+    error = refusal.starts_with("it is not JSON") ? "not a JSON text" : refusal;
     return std::nullopt;
   }
+  const Json& json = *parsed;
   if (!json.is_object()) {
     error = "not a JSON object";
     return std::nullopt;

@@ -58,6 +58,8 @@ void BuildOpponentPanel(OpponentManager& manager, engine::Node& canvas) {
   manager.profileTabImg = &image(profileBtn, "opponent/tab_unselected", 100, 60);
   manager.Listen(profileBtn.AddComponent<engine::Button>().OnClick().Subscribe(
       [&manager] { manager.SwitchToProfile(); }));
+  // The profile page has nothing to show yet: its tab stays hidden rather than open an empty page.
+  profileBtn.SetActive(false);
 
   for (int i = 0; i < OpponentManager::kRowsPerStage; ++i) {
     engine::Node& row = page.AddChild("opponentFrames" + std::to_string(i));

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <type_traits>
 
+#include "engine/content/capped_json.h"
 #include "engine/content/content_directory.h"
 #include "engine/content/json_syntax.h"
 #include "engine/log/log.h"
@@ -76,15 +77,18 @@ std::shared_ptr<const HXModuleSettings> ReadAsset(std::string_view name) {
 
 std::shared_ptr<const HXModuleSettings> HXModuleSettings::Parse(std::string_view text,
                                                                 std::string_view path) {
-  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    if (json.is_discarded()) {
-      engine::Log::Error("[HX] settings file {}: {}", path, engine::JsonSyntaxError(text));
+  std::string refusal;
+  std::optional<nlohmann::ordered_json> parsed =
+      engine::ParseContentJson<nlohmann::ordered_json>(text, refusal);
+  if (!parsed || !parsed->is_object()) {
+    if (!parsed) {
+      engine::Log::Error("[HX] settings file {}: {}", path, refusal);
     } else {
       engine::Log::Error("[HX] settings file {} is not a JSON object", path);
     }
     return nullptr;
   }
+  nlohmann::ordered_json& json = *parsed;
   auto settings = std::make_shared<HXModuleSettings>();
   if (auto info = json.find("moduleInfo"); info != json.end() && info->is_object()) {
     HXModuleInfo& m = settings->moduleInfo;

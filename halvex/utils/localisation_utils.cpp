@@ -5,6 +5,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/capped_json.h"
 #include "engine/log/log.h"
 #include "engine/net/http.h"
 #include "platform/platform.h"
@@ -48,8 +49,12 @@ std::string LocalisationUtils::RequestAddress() {
 }
 
 std::optional<LocationRecord> LocalisationUtils::ParseAnswer(std::string_view body) {
-  const auto json = nlohmann::json::parse(body, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return std::nullopt;
+  // An answer of a few members; anything far larger or deeper is not one.
+  std::string refusal;
+  const std::optional<nlohmann::json> parsed =
+      engine::ParseCappedJson<nlohmann::json>(body, {64 * 1024}, refusal);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& json = *parsed;
   auto country = json.find("country_code");
   if (country == json.end() || !country->is_string()) return std::nullopt;
   LocationRecord record;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/capped_json.h"
 #include "engine/log/log.h"
 #include "platform/game_services/private_file.h"
 
@@ -21,12 +22,16 @@ ConsentPreferences::ConsentPreferences(std::filesystem::path folder) : folder_(s
     return;
   }
   if (!exists) return;
-  const auto json = nlohmann::json::parse(bytes, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  std::string refusal;
+  const std::optional<nlohmann::json> parsed =
+      engine::ParseCappedJson<nlohmann::json>(bytes, {kMaxFileBytes}, refusal);
+  if (!parsed || !parsed->is_object()) {
     // A damaged file means no answer: the platform asks again rather than invent one.
-    engine::Log::Warning("[Consent] The consent preferences are damaged and are ignored");
+    engine::Log::Warning("[Consent] The consent preferences are damaged ({}) and are ignored",
+                         parsed ? "not a JSON object" : refusal);
     return;
   }
+  const nlohmann::json& json = *parsed;
   for (const auto& [key, value] : json.items()) {
     if (value.is_string()) values_[key] = value.get<std::string>();
   }

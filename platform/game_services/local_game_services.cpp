@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/content/capped_json.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "platform/game_services/private_file.h"
@@ -30,8 +31,10 @@ std::string NewPlayerId() {
 // {"playerId": "..."}; anything else (not JSON, another type, an id that is no plain path component,
 // which would lead the saved games out of the account's folder) reads as no id.
 std::optional<std::string> PlayerIdOf(const std::string& text) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
+  std::string refusal;
+  const std::optional<Json> parsed = engine::ParseCappedJson<Json>(text, {kMaxSmallFileBytes}, refusal);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const Json& json = *parsed;
   const auto id = json.find("playerId");
   if (id == json.end() || !id->is_string()) return std::nullopt;
   std::string value = id->get<std::string>();
@@ -243,7 +246,8 @@ bool LocalGameServices::LoadGame(const std::filesystem::path& file, StoredGame& 
     game.revision = 1;
     return true;
   }
-  const Json json = Json::parse(text, nullptr, false);
+  std::string refusal;
+  const Json json = engine::ParseCappedJson<Json>(text, {kMaxSmallFileBytes}, refusal).value_or(Json());
   const auto revision = json.is_object() ? json.find("revision") : json.end();
   const auto played = json.is_object() ? json.find("playedTime") : json.end();
   if (!json.is_object() || revision == json.end() || !revision->is_number_unsigned() ||
