@@ -270,16 +270,22 @@ bool SaveDocument::IsEarlierCopy(const std::filesystem::path& file) {
   return format != document->end() && *format == kFormat;
 }
 
-bool SaveDocument::ImportFromFile(const std::filesystem::path& file, engine::PrefStore& store,
-                                  std::string& error) {
+bool SaveDocument::ReadFile(const std::filesystem::path& file, std::string& text, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = fmt::format("cannot read {}", file.string());
     return false;
   }
-  std::string text(kMaxBytes + 1, '\0');
+  text.assign(kMaxBytes + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<size_t>(in.gcount()));
+  return true;
+}
+
+bool SaveDocument::ImportFromFile(const std::filesystem::path& file, engine::PrefStore& store,
+                                  std::string& error) {
+  std::string text;
+  if (!ReadFile(file, text, error)) return false;
   if (!Import(text, store, error)) {
     error = fmt::format("{}: {}", file.string(), error);
     return false;

@@ -40,6 +40,8 @@ class SaveDocument {
   // writes through a link. The import reads at most kMaxBytes.
   static bool ExportToFile(const engine::PrefStore& store, const std::filesystem::path& file,
                            std::string& error);
+  // The text of `file`, at most kMaxBytes of it; false with `error` naming the file.
+  static bool ReadFile(const std::filesystem::path& file, std::string& text, std::string& error);
   static bool ImportFromFile(const std::filesystem::path& file, engine::PrefStore& store, std::string& error);
   // True when `file` holds a save document (of any version): the only file an export replaces.
   static bool IsEarlierCopy(const std::filesystem::path& file);

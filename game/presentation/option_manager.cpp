@@ -1,10 +1,16 @@
 #include "game/presentation/option_manager.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <utility>
+
 #include "engine/audio/audio_source.h"
 #include "engine/device/device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
+#include "engine/store/memory_pref_store.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -15,7 +21,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/keep_first_instance.h"
 #include "game/core/save_document.h"
+#include "game/core/saved_value.h"
 #include "game/presentation/audio_manager.h"
+#include "game/presentation/big_number.h"
 #include "game/presentation/localization_manager.h"
 #include "game/presentation/message_manager.h"
 #include "game/presentation/panel_on_off_manager.h"
@@ -164,14 +172,46 @@ std::filesystem::path OptionManager::SaveCopyFile() {
 }
 
 namespace {
+
+// A localized text with its "{0}", "{1}", ... filled; a cell with a broken pattern shows as it stands
+// rather than losing the message.
+template <typename... Args>
+std::string Localized(std::string_view key, const Args&... args) {
+  const std::string& pattern = LocalizationManager::Text(key);
+  try {
+    return fmt::vformat(pattern, fmt::make_format_args(args...));
+  } catch (const fmt::format_error&) {
+    return pattern;
+  }
+}
+
+// The toast has two short lines: it names the file, the log names where it is.
 void SaveCopyToast(const std::string& text, bool failed) {
+  const std::filesystem::path file = OptionManager::SaveCopyFile();
   if (failed) {
-    engine::Log::Warning("[OPTIONS] {}", text);
+    engine::Log::Warning("[OPTIONS] {} ({})", text, file.string());
   } else {
-    engine::Log::Info("[OPTIONS] {}", text);
+    engine::Log::Info("[OPTIONS] {} ({})", text, file.string());
   }
   MessageManager::ShowText(text);
 }
+
+// Level, gold and gems as the HUD shows them, read from `store` as the game reads its own save.
+struct SaveSummary {
+  int level = 1;
+  std::string gold;
+  int gems = 0;
+};
+
+SaveSummary Summarize(const engine::PrefStore& store) {
+  const engine::Culture& culture = engine::Engine::Current()->culture();
+  SaveSummary summary;
+  summary.level = IntCodec::Read(store, DataCtrl::PlayerLvl.key(), 1);
+  summary.gold = ChangeNumber(std::floor(NumberTextCodec::Read(store, DataCtrl::Gold.key(), 0.0)), culture);
+  summary.gems = IntCodec::Read(store, DataCtrl::Gem.key(), 0);
+  return summary;
+}
+
 }  // namespace
 
 void OptionManager::ExportSaveBtn() {
@@ -179,17 +219,17 @@ void OptionManager::ExportSaveBtn() {
   const std::filesystem::path file = SaveCopyFile();
   engine::PrefStore* store = engine().prefs();
   if (file.empty() || store == nullptr) {
-    SaveCopyToast("This game keeps no files: there is nowhere to export to", true);
+    SaveCopyToast(Localized("save_no_folder"), true);
     return;
   }
   // Whatever this frame wrote belongs in the copy.
   store->Save();
   std::string error;
   if (!SaveDocument::ExportToFile(*store, file, error)) {
-    SaveCopyToast("Export failed: " + error, true);
+    SaveCopyToast(Localized("save_export_failed", error), true);
     return;
   }
-  SaveCopyToast("Save exported to " + file.string(), false);
+  SaveCopyToast(Localized("save_exported", file.filename().string()), false);
 }
 
 void OptionManager::ImportSaveBtn() {
@@ -201,17 +241,50 @@ void OptionManager::ImportSaveBtn() {
   const std::filesystem::path file = SaveCopyFile();
   engine::PrefStore* store = engine().prefs();
   if (file.empty() || store == nullptr) {
-    SaveCopyToast("This game keeps no files: there is nowhere to import from", true);
+    SaveCopyToast(Localized("save_no_folder"), true);
     return;
   }
+  std::string text;
   std::string error;
-  if (!SaveDocument::ImportFromFile(file, *store, error)) {
-    SaveCopyToast("Nothing imported: " + error, true);
+  engine::MemoryPrefStore copy;
+  if (!SaveDocument::ReadFile(file, text, error) || !SaveDocument::Import(text, copy, error)) {
+    // The toast's two lines name the file, not its folder.
+    if (const size_t at = error.find(file.string()); at != std::string::npos) {
+      error.replace(at, file.string().size(), file.filename().string());
+    }
+    SaveCopyToast(Localized("save_import_failed", error), true);
+    return;
+  }
+  pendingImport_ = std::move(text);
+  const SaveSummary now = Summarize(*store);
+  const SaveSummary incoming = Summarize(copy);
+  if (importQuestion != nullptr) {
+    importQuestion->text = Localized("import_save_question", now.level, now.gold, now.gems, incoming.level,
+                                     incoming.gold, incoming.gems);
+  }
+  if (importPanel != nullptr) importPanel->SetActive(true);
+}
+
+void OptionManager::ConfirmImport() {
+  PanelSound();
+  if (importPanel != nullptr) importPanel->SetActive(false);
+  const std::string text = std::exchange(pendingImport_, {});
+  engine::PrefStore* store = engine().prefs();
+  if (text.empty() || store == nullptr) return;
+  std::string error;
+  if (!SaveDocument::Import(text, *store, error)) {
+    SaveCopyToast(Localized("save_import_failed", error), true);
     return;
   }
   // Everything on screen came from the old save.
   if (GameManager::instance != nullptr) GameManager::instance->ReloadFromSave();
-  SaveCopyToast("Save imported from " + file.string(), false);
+  SaveCopyToast(Localized("save_imported", SaveCopyFile().filename().string()), false);
+}
+
+void OptionManager::CancelImport() {
+  PanelSound();
+  pendingImport_.clear();
+  if (importPanel != nullptr) importPanel->SetActive(false);
 }
 
 }  // namespace game

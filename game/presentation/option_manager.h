@@ -37,6 +37,8 @@ class OptionManager : public engine::Behaviour {
   engine::Node* exitPanel = nullptr;
   engine::Toggle* rightHandedToggle = nullptr;
   engine::Toggle* efxToggle = nullptr;
+  engine::Node* importPanel = nullptr;  // the import question
+  engine::Text* importQuestion = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -55,11 +57,18 @@ class OptionManager : public engine::Behaviour {
   void StartTutorialBtn();
   void PrivacyPolicyBtn();
   // The player's own copy of the save: written to, or read back from, SaveDocument::kPanelFileName in
-  // the data folder; the toast names the file or says why nothing changed.
+  // the data folder; the toast names the file or says why nothing changed. An import first reads and
+  // checks the file, then asks (naming the level, gold and gems of this save and of the file) before
+  // anything is replaced; the answer imports exactly the copy the question named.
   void ExportSaveBtn();
   void ImportSaveBtn();
+  void ConfirmImport();
+  void CancelImport();
   // The file both buttons use; empty when this run keeps nothing on disk.
   static std::filesystem::path SaveCopyFile();
+
+ private:
+  std::string pendingImport_;  // the checked document the import question names
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -76,34 +77,75 @@ TEST_F(OptionsTest, ThePanelDoesNotOpenDuringAChallenge) {
   EXPECT_EQ(MessageManager::instance->lastMessage(), 15);
 }
 
-// The options' save copy: a fixed file in the data folder, named by the toast; a copy that fails the
-// gateway's checks is refused by key and the save stays as it was.
-TEST(OptionsSaveCopyTest, ExportThenImportRestoresTheSaveAndABadCopyChangesNothing) {
+// The options' save copy: a fixed file in the data folder, named by the toast. An import asks first,
+// naming the level, gold and gems of both saves; only the answer replaces anything. A copy that fails
+// the save gateway's checks is refused by key, before any question, and the save stays as it was.
+struct SaveCopyTest : ::testing::Test {
   engine::TempFolder folder;
-  GameOptions options;
-  options.dataDir = folder.Path();
-  testing::Scenario game(options);
-  game.device.language = engine::SystemLanguage::English;
-  game.StartInGame();
-  game.Frames(2);
-  auto tap = [&game](const char* name) {
-    engine::Button* button = game.engine().Find(name)->GetComponent<engine::Button>();
-    game.engine().QueueInput([button] { button->Tap(); });
-    game.Frames(1);
-  };
-  auto toast = [] { return MessageManager::instance->MessageText->text; };
-  const auto file = folder.Path() / "save-export.json";
+  std::unique_ptr<testing::Scenario> game;
+  std::filesystem::path file = folder.Path() / "save-export.json";
+  void Start(engine::SystemLanguage language) {
+    GameOptions options;
+    options.dataDir = folder.Path();
+    game = std::make_unique<testing::Scenario>(options);
+    game->device.language = language;
+    game->StartInGame();
+    game->Frames(2);
+  }
+  void Tap(const char* name) {
+    engine::Button* button = game->engine().Find(name)->GetComponent<engine::Button>();
+    game->engine().QueueInput([button] { button->Tap(); });
+    game->Frames(1);
+  }
+  static std::string Toast() { return MessageManager::instance->MessageText->text; }
+  static engine::Node& Question() { return *OptionManager::Instance->importPanel; }
+};
+
+TEST_F(SaveCopyTest, ImportAsksNamingBothSavesAndOnlyTheAnswerReplacesTheSave) {
+  Start(engine::SystemLanguage::English);
   DataCtrl::Gem = 321;
-  tap("OptionBtn");
-  tap("exportSaveBtn");
+  DataCtrl::PlayerLvl = 12;
+  DataCtrl::Gold = 215800.0;
+  Tap("OptionBtn");
+  Tap("exportSaveBtn");
   ASSERT_TRUE(std::filesystem::exists(file));
-  EXPECT_EQ(toast(), "Save exported to " + file.string());
+  EXPECT_EQ(Toast(), "Save exported to save-export.json");
 
   DataCtrl::Gem = 5;
-  tap("importSaveBtn");
-  EXPECT_EQ(toast(), "Save imported from " + file.string());
-  EXPECT_EQ(DataCtrl::Gem, 321);
+  DataCtrl::PlayerLvl = 3;
+  DataCtrl::Gold = 40.0;
+  Tap("importSaveBtn");
+  ASSERT_TRUE(Question().activeInHierarchy());
+  EXPECT_EQ(OptionManager::Instance->importQuestion->text,
+            "Replace this save with the file?\nThis save: Lv.3, 40 gold, 5 gems\n"
+            "The file: Lv.12, 215.8K gold, 321 gems");
+  EXPECT_EQ(DataCtrl::Gem, 5) << "nothing changes before the answer";
 
+  Tap("importCancelBtn");
+  EXPECT_FALSE(Question().activeInHierarchy());
+  EXPECT_EQ(DataCtrl::Gem, 5);
+  EXPECT_EQ(DataCtrl::PlayerLvl, 3);
+
+  Tap("importSaveBtn");
+  // The file changes while the question shows: the answer imports the copy the question named.
+  std::filesystem::remove(file);
+  Tap("importConfirmBtn");
+  EXPECT_FALSE(Question().activeInHierarchy());
+  EXPECT_EQ(Toast(), "Save imported from save-export.json");
+  EXPECT_EQ(DataCtrl::Gem, 321);
+  EXPECT_EQ(DataCtrl::PlayerLvl, 12);
+  EXPECT_DOUBLE_EQ(DataCtrl::Gold, 215800.0);
+}
+
+TEST_F(SaveCopyTest, ABadOrMissingCopyIsRefusedWithoutAQuestion) {
+  Start(engine::SystemLanguage::English);
+  Tap("OptionBtn");
+  Tap("importSaveBtn");
+  EXPECT_FALSE(Question().activeInHierarchy());
+  EXPECT_EQ(Toast(), "Nothing imported: cannot read save-export.json");
+
+  DataCtrl::Gem = 321;
+  Tap("exportSaveBtn");
   std::string text;
   {
     std::ifstream in(file);
@@ -114,10 +156,32 @@ TEST(OptionsSaveCopyTest, ExportThenImportRestoresTheSaveAndABadCopyChangesNothi
   text.replace(text.find(gem), gem.size(), gem + R"(, {"key":"gold","type":"text","value":"NaN"})");
   std::ofstream(file) << text;
   DataCtrl::Gem = 7;
-  tap("importSaveBtn");
-  EXPECT_NE(toast().find("Nothing imported"), std::string::npos) << toast();
-  EXPECT_NE(toast().find("gold"), std::string::npos) << toast();
+  Tap("importSaveBtn");
+  EXPECT_FALSE(Question().activeInHierarchy());
+  EXPECT_NE(Toast().find("Nothing imported"), std::string::npos) << Toast();
+  EXPECT_NE(Toast().find("gold"), std::string::npos) << Toast();
   EXPECT_EQ(DataCtrl::Gem, 7);
+}
+
+// The question and the toasts speak the player's language, as the rest of the panel does.
+TEST_F(SaveCopyTest, TheQuestionAndTheToastsAreInThePlayersLanguage) {
+  Start(engine::SystemLanguage::Russian);
+  DataCtrl::Gem = 9;
+  Tap("OptionBtn");
+  Tap("exportSaveBtn");
+  EXPECT_EQ(Toast(), "Сохранение экспортировано в save-export.json");
+  Tap("importSaveBtn");
+  ASSERT_TRUE(Question().activeInHierarchy());
+  EXPECT_EQ(OptionManager::Instance->importQuestion->text.rfind("Заменить сохранение файлом?\n", 0), 0u)
+      << OptionManager::Instance->importQuestion->text;
+  EXPECT_NE(OptionManager::Instance->importQuestion->text.find("самоцветы 9"), std::string::npos);
+  Tap("importConfirmBtn");
+  EXPECT_EQ(Toast(), "Сохранение импортировано из save-export.json");
+  const auto caption = [this](const char* button) {
+    return game->engine().Find(button)->Find("caption")->GetComponent<engine::Text>()->text;
+  };
+  EXPECT_EQ(caption("exportSaveBtn"), "Экспорт");
+  EXPECT_EQ(caption("importSaveBtn"), "Импорт");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // day is paid. The scene builder hands the row's nodes over; the daily reward manager writes them.
 
 namespace engine {
+class Image;
 class Node;
 class Text;
 }  // namespace engine
@@ -13,6 +14,7 @@ struct DailyRewardFrame {
   engine::Text* rewardText = nullptr;
   engine::Text* dayText = nullptr;
   engine::Node* checkImgObj = nullptr;
+  engine::Image* background = nullptr;  // tinted on today's row
 
   engine::Text* RewardText() const { return rewardText; }
   engine::Text* DayText() const { return dayText; }

@@ -156,6 +156,9 @@ void DailyRewardManager::UpdateDailyRewardPanelText() {
       frame.dayText->text = fmt::format("{}{}", row + firstDay, LocalizationManager::Text(dayID));
     }
     if (frame.checkImgObj != nullptr) frame.checkImgObj->SetActive(row < attendanceDay);
+    if (frame.background != nullptr) {
+      frame.background->color = row == TodayRow() ? kTodayTint : engine::Color::White();
+    }
   }
   // The claim button stays where the player looks for it; once today's reward is taken it greys and
   // answers with the refusal, so a second tap is told why nothing happens.
@@ -167,6 +170,13 @@ void DailyRewardManager::UpdateDailyRewardPanelText() {
     }
   }
   if (claimAdsBtn != nullptr) claimAdsBtn->SetActive(false);
+  if (callIcon != nullptr) callIcon->SetActive(open);
+}
+
+int DailyRewardManager::TodayRow() const {
+  const int attendanceDay = DataCtrl::AttendanceDay;
+  if (!DataCtrl::RewardReceived) return attendanceDay;
+  return attendanceDay > 0 ? attendanceDay - 1 : kCycleDays - 1;
 }
 
 int DailyRewardManager::UpdateDailyObtained() {

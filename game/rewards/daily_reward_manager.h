@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/behaviour.h"
+#include "engine/ui/color.h"
 #include "game/rewards/daily_reward_frame.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ class DailyRewardManager : public engine::Behaviour {
   engine::Node* claimBtn = nullptr;
   engine::Node* claimAdsBtn = nullptr;
   engine::Node* menuButton = nullptr;
+  engine::Node* callIcon = nullptr;  // the red dot on the menu button while today's reward waits
   engine::Node* DailyRewardPanel = nullptr;
   engine::Text* NameText = nullptr;
   std::vector<int> dailyReward;
@@ -49,6 +51,11 @@ class DailyRewardManager : public engine::Behaviour {
   void MenuButtonOnOff(bool show);
   void UpdateDailyRewardPanelText();
   void RewardSetting();
+  // The calendar row that pays today, or paid today once claimed: the next row to pay, else the row
+  // just paid (the seventh after the calendar started again).
+  int TodayRow() const;
+  // The warm tint of today's row.
+  static constexpr engine::Color kTodayTint = engine::Color::Bytes(255, 226, 120);
   // Pays today's row and answers the day just claimed (1 to the number of amounts).
   int UpdateDailyObtained();
 

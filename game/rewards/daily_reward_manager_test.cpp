@@ -13,6 +13,7 @@
 #include "engine/net/switched_http.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_manager.h"
@@ -102,6 +103,34 @@ TEST_F(DailyRewardTest, SevenClaimsOnSevenDaysPayTheCalendarThenItStartsAgain) {
     EXPECT_EQ(MessageManager::instance->lastMessage(), 20);
     EXPECT_EQ(Text("MessageText"), "Already claimed. Try again after midnight.");
     EXPECT_TRUE(Tap("dailyRewardCloseBtn"));
+  }
+}
+
+// The menu button wears the red dot while a reward waits, and the calendar marks the row of today:
+// the one to claim, then the one just claimed, the seventh too once the calendar has started again.
+TEST_F(DailyRewardTest, TheRedDotShowsWhileAWaitingRewardAndTodaysRowIsMarked) {
+  Start();
+  auto dot = [this] {
+    return game->engine().Find("dailyRewardBtn/CallIconDailyReward")->activeInHierarchy();
+  };
+  auto marked = [this] {
+    std::vector<int> rows;
+    for (size_t i = 0; i < reward().dailyRewardFrames.size(); ++i) {
+      if (reward().dailyRewardFrames[i].background->color == DailyRewardManager::kTodayTint) {
+        rows.push_back(static_cast<int>(i));
+      }
+    }
+    return rows;
+  };
+  for (int claim = 0; claim < 8; ++claim) {
+    SCOPED_TRACE(claim);
+    if (claim > 0) NextDay();
+    const int row = claim % 7;
+    EXPECT_TRUE(dot());
+    EXPECT_EQ(marked(), std::vector<int>{row});
+    Claim();
+    EXPECT_FALSE(dot());
+    EXPECT_EQ(marked(), std::vector<int>{row}) << "the row just claimed stays today's";
   }
 }
 

@@ -10,6 +10,7 @@
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
 #include "game/effects/object_pooling_manager.h"
+#include "game/presentation/message_manager.h"
 
 namespace game {
 
@@ -48,6 +49,8 @@ void PremiumModeManager::CheckDailyGems() {
   if (gems <= 0) gems = kDefaultGems;
   paidGems_ = gems;
   EventsManager::GemValueChanged(gems, "premium_daily_gems");
+  // Gems that arrive on their own are named, so the player knows what paid them.
+  MessageManager::ShowGemsObtained(gems);
   if (ObjectPoolingManager::instance != nullptr)
     ObjectPoolingManager::instance->GemSpawn(kGemEffects, {0, 0, 0});
   // The day is recorded now that it is paid, so a start that changes no focus does not pay it again.

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/ui/text.h"
 #include "game/core/data_ctrl.h"
+#include "game/presentation/message_manager.h"
 #include "game/testing/scenario.h"
 
 namespace game {
@@ -38,6 +40,14 @@ int GemsPaidAt(const Start& start, bool focusDuringWait = false) {
   }
   game.Seconds(1);
   const int paid = DataCtrl::Gem;
+  // Gems that arrive on their own come with a toast naming them; a day that pays none says nothing.
+  if (paid > 0) {
+    EXPECT_EQ(MessageManager::instance->lastMessage(), 4);
+    EXPECT_NE(MessageManager::instance->MessageText->text.find(std::to_string(paid)), std::string::npos)
+        << MessageManager::instance->MessageText->text;
+  } else {
+    EXPECT_NE(MessageManager::instance->lastMessage(), 4);
+  }
   // Once paid, today is recorded: the next start the same day pays nothing.
   if (paid > 0) {
     EXPECT_EQ(game.prefs().GetString("LastPlayedDate"), "03/07/2024 00:00:00");

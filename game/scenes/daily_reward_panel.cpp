@@ -47,6 +47,8 @@ void BuildDailyRewardPanel(engine::Node& root, engine::Node& canvas) {
   // The calendar's button sits at the left edge, under the buff badges.
   engine::Node& menu = Picture(canvas, "dailyRewardBtn", -310, 380, "button/blue", 80, 80);
   Picture(menu, "icon", 0, 0, "icon/chest", 56, 56);
+  // The red dot of the other menu buttons, while today's reward waits.
+  manager.callIcon = &Picture(menu, "CallIconDailyReward", 28, 28, "hud/call_icon", 24, 24);
   manager.menuButton = &menu;
   manager.Listen(menu.AddComponent<engine::Button>().OnClick().Subscribe(
       [&manager] { manager.DailyRewardPanelOnOff(); }));
@@ -63,6 +65,7 @@ void BuildDailyRewardPanel(engine::Node& root, engine::Node& canvas) {
     engine::Node& row = Picture(panel, "dailyRewardFrames" + std::to_string(i), 0,
                                 330.0f - 100.0f * static_cast<float>(i), "hud/dialog", 560, 86);
     DailyRewardFrame frame;
+    frame.background = row.GetComponent<engine::Image>();
     frame.dayText = &Label(row, "dayText", -190, 0, 28);
     Picture(row, "gemIcon", 40, 0, "icon/gem", 44, 44);
     frame.rewardText = &Label(row, "rewardText", 130, 0, 30);

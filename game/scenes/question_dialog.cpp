@@ -13,14 +13,16 @@ namespace {
 // Dark ink on the light card, as on the panels.
 constexpr engine::Color kCardInk = engine::Color::Bytes(70, 45, 30);
 
-engine::Text& Words(engine::Node& parent, const std::string& key, float y, float size, float width) {
+engine::Text& Words(engine::Node& parent, const std::string& key, float y, float size, float width,
+                    int lines) {
   engine::Node& node = parent.AddChild("text");
   node.localPosition = {0, y, 0};
   auto& text = node.AddComponent<engine::Text>();
   text.fontSize = size;
   text.maxWidth = width;
+  text.maxLines = lines;
   node.AddComponent<LocalizationFontModifier>();
-  node.AddComponent<LocalizedTextView>(key);
+  if (!key.empty()) node.AddComponent<LocalizedTextView>(key);
   return text;
 }
 
@@ -37,17 +39,20 @@ QuestionDialog BuildQuestionDialog(engine::Node& parent, const QuestionDialogSpe
   engine::Node& card = root.AddChild("card");
   auto& cardImage = card.AddComponent<engine::Image>("hud/dialog");
   cardImage.width = 580;
-  cardImage.height = 380;
+  cardImage.height = spec.cardHeight;
+  // What a taller card gains goes above and below the question, which stays where it was.
+  const float extra = (spec.cardHeight - 380) / 2;
   engine::Node& glyph = card.AddChild("icon");
-  glyph.localPosition = {0, 100, 0};
+  glyph.localPosition = {0, 100 + extra, 0};
   auto& glyphImage = glyph.AddComponent<engine::Image>(spec.glyph);
   glyphImage.width = glyphImage.height = 84;
-  Words(card, spec.questionKey, 20, 36, 520).color = kCardInk;
+  dialog.question = &Words(card, spec.questionKey, 20, spec.questionSize, 520, spec.questionLines);
+  dialog.question->color = kCardInk;
 
-  auto button = [&card](const std::string& name, float x, const char* sprite, const char* icon,
-                        const std::string& key) {
+  auto button = [&card, extra](const std::string& name, float x, const char* sprite, const char* icon,
+                               const std::string& key) {
     engine::Node& node = card.AddChild(name);
-    node.localPosition = {x, -105, 0};
+    node.localPosition = {x, -105 - extra, 0};
     auto& picture = node.AddComponent<engine::Image>(sprite);
     picture.width = 230;
     picture.height = 90;

@@ -31,6 +31,7 @@ constexpr std::pair<std::string_view, Layer> kLayers[] = {
     {"optionPanel", Layer::Panel},
     // Questions and pop-ups that answer one thing, over any panel.
     {"exitPanel", Layer::Dialog},
+    {"importPanel", Layer::Dialog},
     {"ExitGamePanel", Layer::Dialog},
     {"DailyRewardPanel", Layer::Dialog},
     {"rateUsPanel", Layer::Dialog},

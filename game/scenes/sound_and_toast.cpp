@@ -42,6 +42,8 @@ void BuildMessageToast(engine::Node& root, engine::Node& canvas) {
   messages.MessageText = &toastText.AddComponent<engine::Text>();
   messages.MessageText->fontSize = 34;
   messages.MessageText->maxWidth = 590;
+  // A notice naming a file may need a second line for its folder.
+  messages.MessageText->maxLines = 2;
   toastText.AddComponent<LocalizationFontModifier>();
   messages.Message = &toast;
 }

@@ -159,8 +159,8 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
     label.AddComponent<LocalizedTextView>("consent_button");
   }
   // A copy of the save in a fixed file of the data folder, named by the toast.
-  for (auto [name, x, caption] : {std::tuple{"exportSaveBtn", -150.0f, "Export save"},
-                                  std::tuple{"importSaveBtn", 150.0f, "Import save"}}) {
+  for (auto [name, x, caption] : {std::tuple{"exportSaveBtn", -150.0f, "export_save"},
+                                  std::tuple{"importSaveBtn", 150.0f, "import_save"}}) {
     const bool exporting = name == std::string_view("exportSaveBtn");
     options.Listen(button(name, x, -376, [&options, exporting] {
       exporting ? options.ExportSaveBtn() : options.ImportSaveBtn();
@@ -168,7 +168,9 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
     engine::Node& node = *panel.Find(name);
     node.GetComponent<engine::Image>()->width = 260;
     node.GetComponent<engine::Image>()->height = 52;
-    Label(node, "caption", 0, 24).text = caption;
+    engine::Text& words = Label(node, "caption", 0, 24);
+    words.maxWidth = 250;
+    words.node().AddComponent<LocalizedTextView>(caption);
   }
   for (auto [name, sprite] :
        {std::pair{"exitBtn", "option/exit"}, std::pair{"reviewBtn", "option/review"},
@@ -184,6 +186,20 @@ void BuildOptionPanel(OptionManager& options, const GameContent& content) {
   options.exitPanel = exit.root;
   options.Listen(exit.confirm->OnClick().Subscribe([&options] { options.OnExitBtnClick(); }));
   options.Listen(exit.cancel->OnClick().Subscribe([&options] { options.CancelExit(); }));
+  // Replace the save by the file's? The question names both, so it is written when asked.
+  const QuestionDialog import = BuildQuestionDialog(panel, {.name = "importPanel",
+                                                            .questionKey = {},
+                                                            .confirmKey = "import_save_confirm",
+                                                            .confirmName = "importConfirmBtn",
+                                                            .cancelName = "importCancelBtn",
+                                                            .glyph = "option/privacy",
+                                                            .questionSize = 28,
+                                                            .questionLines = 5,
+                                                            .cardHeight = 520});
+  options.importPanel = import.root;
+  options.importQuestion = import.question;
+  options.Listen(import.confirm->OnClick().Subscribe([&options] { options.ConfirmImport(); }));
+  options.Listen(import.cancel->OnClick().Subscribe([&options] { options.CancelImport(); }));
   BuildLinkAccountButton(panel);
 }
 

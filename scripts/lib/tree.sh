@@ -2,8 +2,8 @@
 # Sourced by the scripts: configures one of the build trees of CMakePresets.json (build, build-sanitize,
 # build-release) with the compiler cache when there is one.
 #   configure_tree PRESET [CMAKE ARGS...]
-# ARENHOLD_CI_TREES=1 (set by .ci/run) builds with line tables only and links with lld:
-# backtraces keep file and line, and the CI machine builds in far less time.
+# ARENHOLD_CI_TREES=1 (set by .ci/run) builds with line tables only, links with lld and optimizes the
+# tests' tree at -O1: backtraces keep file and line, and the CI machine builds in far less time.
 configure_tree() {
   local preset=$1
   shift
@@ -15,7 +15,10 @@ configure_tree() {
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
   fi
   if [ "${ARENHOLD_CI_TREES:-0}" = 1 ]; then
-    args+=(-DARENHOLD_LINE_DEBUG_INFO=ON)
+    # -O1 in place of -O2 in the tests' tree: a fifth less compile time, and GCC still sees every line
+    # with the flow analysis its warnings need. A developer's scripts/test builds at -O2.
+    args+=(-DARENHOLD_LINE_DEBUG_INFO=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG"
+      "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG")
     command -v ld.lld >/dev/null && args+=(-DARENHOLD_LLD=ON)
   fi
   cmake --preset "$preset" "${args[@]}" "$@" >/dev/null
