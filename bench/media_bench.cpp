@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "bench/alloc_counter.h"
+#include "desktop/app/art_content.h"
 #include "desktop/art/art.h"
 #include "desktop/audio/audio_out.h"
 #include "desktop/audio/sound_bank.h"
@@ -40,7 +41,7 @@ struct SoftwareRenderer {
 void BM_ArtPaintsEverySprite(benchmark::State& state) {
   SoftwareRenderer target;
   for (auto _ : state) {
-    desktop::Art art(target.renderer);
+    desktop::Art art(target.renderer, desktop::LoadArtContent());
     benchmark::DoNotOptimize(art.Sprite("bg/fight/7"));
   }
 }
@@ -70,7 +71,7 @@ BENCHMARK(BM_SynthesizeEverySound)->Unit(benchmark::kMillisecond);
 // One fighter in mid-swing: the pose sampled and its parts placed, on the software renderer.
 void BM_DrawFighter(benchmark::State& state) {
   SoftwareRenderer target;
-  desktop::Art art(target.renderer);
+  desktop::Art art(target.renderer, desktop::LoadArtContent());
   std::string error;
   auto content = game::GameContent::Load(error);
   if (!content) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
+#include "desktop/app/art_content.h"
 #include "desktop/art/art.h"
 #include "desktop/render/font_library.h"
 #include "desktop/render/letterbox.h"
@@ -45,7 +46,7 @@ void BusyArena(benchmark::State& state, bool fingerprintOnly) {
     }
     game::TextLayout layout(*roles);
     desktop::TextCache texts(renderer, layout);
-    desktop::Art art(renderer);
+    desktop::Art art(renderer, desktop::LoadArtContent());
     desktop::SceneRenderer scene(renderer, texts, &art);
 
     engine::ScriptedDevice device;
@@ -63,9 +64,11 @@ void BusyArena(benchmark::State& state, bool fingerprintOnly) {
       engine.RunSeconds(0.25);
     }
     const desktop::Letterbox box(720, 1280);
+    scene.SetDefaultFont(desktop::DefaultLabelFont());
     scene.Draw(engine, box);  // warms the text cache and the art's lazily made parts
     bench::AllocationReport report(state);
     for (auto _ : state) {
+      scene.SetDefaultFont(desktop::DefaultLabelFont());  // as the window does before every frame
       if (fingerprintOnly) {
         benchmark::DoNotOptimize(scene.Fingerprint(engine, box));
       } else {

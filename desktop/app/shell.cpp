@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/app/art_content.h"
 #include "desktop/app/script_line.h"
 #include "desktop/app/stop_signals.h"
 #include "desktop/art/art.h"
@@ -109,7 +110,7 @@ std::unique_ptr<Shell> Shell::Open(const ShellOptions& options, std::string& err
   if (!shell->fonts_) return nullptr;
   shell->layout_ = std::make_unique<game::TextLayout>(*roles);
   shell->texts_ = std::make_unique<TextCache>(shell->renderer_, *shell->layout_);
-  shell->art_ = std::make_unique<Art>(shell->renderer_);
+  shell->art_ = std::make_unique<Art>(shell->renderer_, LoadArtContent());
   shell->audio_ = AudioOut::Open();
   shell->scene_ = std::make_unique<SceneRenderer>(shell->renderer_, *shell->texts_, shell->art_.get());
   shell->overlay_ = std::make_unique<DebugOverlay>(shell->renderer_, *shell->texts_);
@@ -226,6 +227,7 @@ bool Shell::PumpEvents(engine::Engine* engine) {
 
 bool Shell::DrawFrame(engine::Engine& engine, const std::filesystem::path* screenshot, std::string& error) {
   SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+  scene_->SetDefaultFont(DefaultLabelFont());
   scene_->Draw(engine, Letterbox(outputW_, outputH_));
   overlay_->Draw(engine, outputW_, outputH_);
   saveNotice_->Draw(engine.prefs(), outputW_, outputH_);
@@ -253,6 +255,7 @@ bool Shell::DrawFrame(engine::Engine& engine, const std::filesystem::path* scree
 bool Shell::DrawIfChanged(engine::Engine& engine) {
   SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
   // The overlay lists values that change without changing the scene: while shown, every frame draws.
+  scene_->SetDefaultFont(DefaultLabelFont());
   const uint64_t fingerprint = scene_->Fingerprint(engine, Letterbox(outputW_, outputH_));
   if (!redraw_ && !overlay_->visible() && fingerprint == shownFingerprint_) {
     ++framesSkipped_;

@@ -12,15 +12,14 @@
 #include "desktop/art/item_painter.h"
 #include "desktop/art/opponent_look.h"
 #include "desktop/art/palette.h"
+#include "desktop/art/sprite_table.h"
 #include "desktop/art/ui_painter.h"
 #include "desktop/render/frame_fingerprint.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/fighter_look.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
-#include "game/combat/opponent_data.h"
-#include "game/combat/opponent_manager.h"
-#include "game/combat/player_data.h"
-#include "game/progression/item_manager.h"
+#include "game/combat/roster_looks.h"
 
 namespace desktop {
 namespace {
@@ -28,10 +27,6 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-// Grounds are drawn 760 x 1340 design units; painted at 40 % and stretched smoothly, their soft
-// gradients lose nothing and each takes a few milliseconds.
-constexpr int kBackgroundWidth = 304, kBackgroundHeight = 536;
-constexpr int kIconSize = 96;
 // A fighter's sword, painted lying along +x with room above and below for the glow of the top ranks.
 constexpr int kWeaponWidth = 192, kWeaponHeight = 80;
 
@@ -55,7 +50,7 @@ std::array<Color, kRanks> FallbackRankColors() {
 
 }  // namespace
 
-// What a fighter wears and how it looks, gathered from the game's managers each frame.
+// What a fighter wears and how it looks, read from its body's look each frame.
 struct Art::Look {
   Color skin = Hex(0xf1c9a5);
   Color cloth = Hex(0x4a78c8);
@@ -71,12 +66,10 @@ struct Art::Look {
   Color auraColor = Color::White();
 };
 
-Art::Art(SDL_Renderer* renderer) : renderer_(renderer) {
-  std::string error;
-  if (auto catalogue = game::ItemManager::Catalogue::Load(error)) {
-    rankColors_ = catalogue->rankColors;
+Art::Art(SDL_Renderer* renderer, const ArtContent& content) : renderer_(renderer), titles_(content.titles) {
+  if (content.rankColors.size() == rankColors_.size()) {
+    std::copy(content.rankColors.begin(), content.rankColors.end(), rankColors_.begin());
   } else {
-    engine::Log::Warning("art: the item catalogue cannot be read ({}); ranks take built-in colours", error);
     rankColors_ = FallbackRankColors();
   }
   PaintSprites();
@@ -115,9 +108,7 @@ std::vector<std::string> Art::SpriteIds() const {
 }
 
 void Art::PaintSprites() {
-  // The pictures of the first screens are painted now; the big families (the other stages' grounds,
-  // portraits, item icons) when first asked for, a millisecond or two each, so start-up stays short.
-  auto paint = [this](std::string id, int w, int h, std::function<void(Canvas&)> painter, bool now = true) {
+  auto paint = [this](std::string id, int w, int h, std::function<void(Canvas&)> painter, bool now) {
     if (now) {
       Canvas canvas(w, h);
       painter(canvas);
@@ -126,340 +117,19 @@ void Art::PaintSprites() {
       painters_[std::move(id)] = Painter{w, h, std::move(painter)};
     }
   };
-  constexpr bool kLater = false;
-
-  for (int stage = 0; stage < kStages; ++stage) {
-    paint(
-        "bg/training/" + std::to_string(stage), kBackgroundWidth, kBackgroundHeight,
-        [=](Canvas& c) { PaintBackground(c, stage, false); }, stage == 0);
-    paint(
-        "bg/fight/" + std::to_string(stage), kBackgroundWidth, kBackgroundHeight,
-        [=](Canvas& c) { PaintBackground(c, stage, true); }, kLater);
+  for (const SpritePainter& sprite : SpritePainters()) {
+    paint(std::string(sprite.id), sprite.width, sprite.height, sprite.paint, sprite.atStart);
   }
-  paint("title/background", kBackgroundWidth, kBackgroundHeight,
-        [](Canvas& c) { PaintBackground(c, 2, false); });
-
-  for (int rank = 0; rank < kRanks; ++rank) {
-    const Color color = rankColors_[static_cast<size_t>(rank)];
-    paint(
-        "icon/weapon/" + std::to_string(rank), kIconSize, kIconSize,
-        [=](Canvas& c) {
-          IconFrame(c, color);
-          PaintSword(c, rank, 52, 48, 90, 45);
-        },
-        kLater);
-    paint(
-        "icon/costume/" + std::to_string(rank), kIconSize, kIconSize,
-        [=](Canvas& c) {
-          IconFrame(c, color);
-          PaintChest(c, rank, color, kIconSize * 0.2f, kIconSize * 0.22f, kIconSize * 0.6f, kIconSize * 0.6f,
-                     true);
-        },
-        kLater);
-  }
-  for (int relic = 0; relic < kRelics; ++relic) {
-    paint(
-        "icon/relic/" + std::to_string(relic), kIconSize, kIconSize, [=](Canvas& c) { PaintRelic(c, relic); },
-        kLater);
-  }
-  paint("icon/gold", 64, 64, PaintCoin);
-  paint("icon/gem", 64, 64, [](Canvas& c) { PaintGem(c, Hex(0x40c8f0)); });
-  paint("icon/exp", 64, 64, [](Canvas& c) {
-    c.Circle(32, 32, 26, Lit(Hex(0x60e070), 3));
-    c.Circle(25, 24, 8, Paint::Solid(Alpha(Color::White(), 0.6f)));
-  });
-  paint("icon/chest", 96, 96, PaintTreasureChest);
-
-  // Buttons in the roles the screens give them.
-  paint("button/blue", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0x3d8fe0)); });
-  paint("button/grey", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0x9098a0)); });
-  paint("button/yellow", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
-  paint("button/fight", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0xe0483a)); });
-  paint("button/give_up", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0x7a6a80)); });
-  paint("button/gold_mode", 96, 96, [](Canvas& c) {
-    PaintButton(c, Hex(0xf2c230));
-    for (int i = 2; i >= 0; --i) {  // a stack of coins
-      const float y = 56 - 9.0f * static_cast<float>(i);
-      c.Ellipse(48, y, 24, 10, Lit(Hex(0xffc830), 2.5f));
-      c.Ellipse(48, y - 2, 16, 5, Paint::Solid(Alpha(Hex(0xfff0a0), 0.7f)));
+  // The context refers to the art's own colours and titles, which outlive every painter.
+  const SpriteContext context{std::span<const Color, kRanks>(rankColors_),
+                              std::span<const std::string, 3>(titles_)};
+  for (const SpriteFamily& family : SpriteFamilies()) {
+    for (int i = 0; i < family.count; ++i) {
+      paint(
+          family.Id(i), family.width, family.height,
+          [paint = family.paint, context, i](Canvas& c) { paint(c, context, i); }, i < family.atStart);
     }
-  });
-  paint("button/attack", 240, 128, [](Canvas& c) {
-    PaintButton(c, Hex(0xe05040));
-    PaintSword(c, 7, 124, 66, 170, 28);
-  });
-  paint("button/parry", 240, 128, [](Canvas& c) {
-    PaintButton(c, Hex(0x3d8fe0));
-    PaintShieldGlyph(c, 120, 60, 80);
-  });
-  paint("button/disable_layer", 240, 128,
-        [](Canvas& c) { c.RoundRect(3, 3, 237, 120, 36, Paint::Solid(Color::Black())); });
-  paint("button/options", 80, 80, [](Canvas& c) {
-    PaintButton(c, Hex(0x9098a0));
-    c.Ring(40, 37, 9, 20, Paint::Solid(Hex(0xf4f4f4)).Outlined(kInk, 2));
-  });
-  paint("button/close", 80, 80, [](Canvas& c) {
-    PaintButton(c, Hex(0xe0483a));
-    c.Capsule(26, 23, 54, 51, 5, Paint::Solid(Color::White()));
-    c.Capsule(54, 23, 26, 51, 5, Paint::Solid(Color::White()));
-  });
-
-  // HUD: panels, bars (fills are plain shapes the renderer crops), tabs, toggles.
-  paint("hud/panel", 240, 300, [](Canvas& c) { PaintPanel(c, Hex(0xf6ead2), Hex(0xc8a060)); });
-  paint("hud/dialog", 240, 160, [](Canvas& c) { PaintPanel(c, Hex(0xfaf2e0), Hex(0xd0a860)); });
-  paint("hud/toast", 240, 64, [](Canvas& c) {
-    c.RoundRect(2, 2, 238, 62, 28, Paint::Solid(Alpha(Hex(0x201828), 0.82f)).Outlined(Hex(0xf0c040), 2));
-  });
-  paint("hud/bar_fill", 128, 24, [](Canvas& c) { PaintBar(c, Hex(0xffa040), Hex(0xe06010)); });
-  paint("hud/hp_fill", 128, 24, [](Canvas& c) { PaintBar(c, Hex(0xff6060), Hex(0xc81e28)); });
-  paint("hud/stamina_fill", 128, 24, [](Canvas& c) { PaintBar(c, Hex(0xb8f060), Hex(0x5aa820)); });
-  paint("hud/exp_fill", 128, 24, [](Canvas& c) { PaintBar(c, Hex(0x70d0ff), Hex(0x2a78d0)); });
-  paint("hud/gold_fill", 128, 24, [](Canvas& c) { PaintBar(c, Hex(0xffe070), Hex(0xd89a10)); });
-  paint("hud/bar_white", 128, 24,
-        [](Canvas& c) { c.RoundRect(0, 0, 128, 24, 8, Paint::Solid(Color::White())); });
-  paint("hud/slider", 192, 32, [](Canvas& c) {
-    c.RoundRect(2, 6, 190, 26, 10, Paint::Gradient(Hex(0x5a4a40), Hex(0x7a6a5a)).Outlined(kInk, 2));
-  });
-  // A switch's track alone: the renderer puts the knob at the switch's state and greys the track when off.
-  paint("hud/toggle", 96, 48, [](Canvas& c) {
-    // Neutral, so the renderer's tint alone says on (green) or off (grey).
-    c.RoundRect(2, 2, 94, 46, 22, Paint::Gradient(Hex(0xffffff), Hex(0xb8b8b8)).Outlined(kInk, 2.5f));
-    c.RoundRect(10, 6, 86, 16, 6, Paint::Solid(Alpha(Color::White(), 0.35f)));
-  });
-  // Behind every question: the game dimmed, so the dialog is all that asks for a tap.
-  paint("hud/dim", 16, 16,
-        [](Canvas& c) { c.RoundRect(0, 0, 16, 16, 0, Paint::Solid(Alpha(Hex(0x0c0812), 0.62f))); });
-  // The plate under a lock's words, dark enough for white type on any card.
-  paint("hud/plate", 240, 48, [](Canvas& c) {
-    c.RoundRect(2, 2, 238, 46, 22, Paint::Solid(Alpha(Hex(0x201828), 0.8f)).Outlined(Alpha(kInk, 0.9f), 2));
-  });
-  paint("hud/bottom_button", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0x6a5a78)); });
-  paint("hud/bottom_button_selected", 128, 96, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
-  paint("hud/lock", 64, 64, [](Canvas& c) { PaintLock(c, 32, 32, 56); });
-  // The dimming behind a question that must be answered first (the tint comes from the image's colour).
-  paint("hud/shade", 16, 16, [](Canvas& c) { c.RoundRect(0, 0, 16, 16, 0, Paint::Solid(Color::White())); });
-  // The game-services account: a cloud.
-  paint("icon/store", 64, 64, [](Canvas& c) {
-    const Paint cloud = Paint::Solid(Color::White()).Outlined(kInk, 2);
-    c.Circle(22, 38, 12, cloud);
-    c.Circle(36, 28, 16, cloud);
-    c.Circle(46, 40, 11, cloud);
-    c.RoundRect(14, 36, 54, 50, 7, Paint::Solid(Color::White()));
-  });
-  paint("hud/bar_track", 128, 32, [](Canvas& c) {
-    c.RoundRect(1, 1, 127, 31, 10, Paint::Solid(Alpha(Hex(0x201828), 0.7f)).Outlined(kInk, 2));
-  });
-  // The buff badges: a round token with its glyph, and the darkening that shrinks as the buff runs out.
-  paint("icon/buff_x2", 96, 96, [](Canvas& c) { PaintMenuGlyph(c, MenuGlyph::Power, Hex(0xe0483a)); });
-  paint("icon/buff_gold_exp", 96, 96, [](Canvas& c) { PaintMenuGlyph(c, MenuGlyph::Coin, Hex(0x3d8fe0)); });
-  paint("hud/badge_fill", 96, 96,
-        [](Canvas& c) { c.Circle(48, 48, 44, Paint::Solid(Alpha(Hex(0xffffff), 0.35f))); });
-  // The bottom menu's glyphs, one per panel; the options panel's; the yes and no of the quit questions.
-  const std::array<std::pair<const char*, MenuGlyph>, 19> glyphs = {
-      {{"menu/myInfoPanel", MenuGlyph::Person},
-       {"menu/upgradePanel", MenuGlyph::Arrow},
-       {"menu/itemPanel", MenuGlyph::Sword},
-       {"menu/opponentPanel", MenuGlyph::Swords},
-       {"menu/gachaPanel", MenuGlyph::Chest},
-       {"menu/shopPanel", MenuGlyph::Gem},
-       {"menu/boosterPanel", MenuGlyph::Power},
-       {"menu/achievementPanel", MenuGlyph::Star},
-       {"menu/dailyMissions", MenuGlyph::Check},
-       {"option/music", MenuGlyph::Music},
-       {"option/sound", MenuGlyph::Speaker},
-       {"option/hand", MenuGlyph::Hand},
-       {"option/effects", MenuGlyph::Sparkle},
-       {"option/exit", MenuGlyph::Door},
-       {"option/review", MenuGlyph::Star},
-       {"option/tutorial", MenuGlyph::Question},
-       {"option/privacy", MenuGlyph::Shield},
-       {"option/yes", MenuGlyph::Check},
-       {"option/no", MenuGlyph::Cross}}};
-  for (const auto& [id, glyph] : glyphs) {
-    paint(id, 96, 96, [glyph = glyph](Canvas& c) { PaintMenuGlyph(c, glyph); });
   }
-
-  // The upgrade rows and the opponent list.
-  paint("upgrade/row", 340, 60, [](Canvas& c) { PaintPanel(c, Hex(0xf3e4c6), Hex(0xc8a060)); });
-  // Locked rows keep their words readable under a light grey wash; the padlock takes the buy or select
-  // button's place at the right, off the names and figures.
-  paint("upgrade/lock", 340, 60, [](Canvas& c) {
-    c.RoundRect(2, 2, 338, 58, 12, Paint::Solid(Alpha(Hex(0x50485a), 0.45f)));
-    PaintLock(c, 285, 30, 46);
-  });
-  paint("opponent/row", 340, 42, [](Canvas& c) { PaintPanel(c, Hex(0xf3e4c6), Hex(0xc8a060)); });
-  paint("opponent/lock", 340, 42, [](Canvas& c) {
-    c.RoundRect(2, 2, 338, 40, 10, Paint::Solid(Alpha(Hex(0x50485a), 0.4f)));
-    PaintLock(c, 295, 21, 34);
-  });
-  paint("opponent/select_button", 150, 64, [](Canvas& c) { PaintButton(c, Hex(0x3d8fe0)); });
-  paint("opponent/tab_selected", 100, 60, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
-  paint("opponent/tab_unselected", 100, 60, [](Canvas& c) { PaintButton(c, Hex(0x8a7a90)); });
-  paint("opponent/unlock_marker", 60, 60, [](Canvas& c) {
-    c.Circle(30, 30, 25, Lit(Hex(0xe0483a), 3));
-    c.RoundRect(26, 14, 34, 36, 3, Paint::Solid(Color::White()));
-    c.Circle(30, 44, 4.5f, Paint::Solid(Color::White()));
-  });
-  // The challenge's difficulty medals: bronze, silver, gold, each on its ribbon.
-  const std::array<uint32_t, 3> medals = {0xc8803a, 0xc8d0d8, 0xf5c030};
-  for (size_t rank = 0; rank < medals.size(); ++rank) {
-    paint("challenge/rank/" + std::to_string(rank), 64, 64, [color = Hex(medals[rank])](Canvas& c) {
-      c.RoundRect(22, 2, 42, 26, 3, Lit(Hex(0xd04040), 2));
-      c.Circle(32, 38, 22, Lit(color, 3));
-      c.Circle(32, 38, 13, Paint::Solid(Alpha(Color::White(), 0.35f)));
-    });
-  }
-  for (int entry = 0; entry < game::OpponentData::kClassicOpponentLimit; ++entry) {
-    // Painted when first shown, by which time the roster (and its skin colours) is loaded.
-    paint(
-        "opponent/portrait/" + std::to_string(entry), kIconSize, kIconSize,
-        [entry](Canvas& c) { PaintPortrait(c, entry, AppearanceOf(entry)); }, kLater);
-  }
-
-  // The fight's effects.
-  for (int i = 0; i < 3; ++i) {
-    paint("fight/blood/" + std::to_string(i), 64, 64, [&](Canvas& c) { PaintBlood(c, i); });
-  }
-  // Block, hit, critical, super, ultra and beyond: the hotter the colour, the rarer the blow.
-  const std::array<uint32_t, 6> sparkTiers = {0xfff2a0, 0x80d8ff, 0xff9040, 0xff50d0, 0xb070ff, 0xffffff};
-  for (size_t i = 0; i < sparkTiers.size(); ++i) {
-    paint("fight/spark/" + std::to_string(i), 96, 96, [&](Canvas& c) { PaintSpark(c, Hex(sparkTiers[i])); });
-  }
-  paint("fight/golden_carriage", 192, 160, PaintCarriage);
-  // A gacha reveal bursts in three sizes, gold at the centre.
-  paint("gacha/particle_big", 192, 192, [](Canvas& c) { PaintSpark(c, Hex(0xffd84a)); });
-  paint("gacha/particle_medium", 96, 96, [](Canvas& c) { PaintSpark(c, Hex(0xffe890)); });
-  paint("gacha/particle_small", 64, 64, [](Canvas& c) { c.Circle(32, 32, 14, Lit(Hex(0xfff0b0), 1.5f)); });
-
-  // The item, gacha, shop and player-info screens. Slots are white so the screens tint them with the
-  // rank's colour; the buttons the HUD lends the item screens come in their roles.
-  paint("button/white", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0xe8e4ee)); });
-  paint("button/max", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0xc06ad8)); });
-  paint("button/selected", 192, 72, [](Canvas& c) { PaintButton(c, Hex(0x3cb86a)); });
-  paint("button/info", 64, 64, [](Canvas& c) {
-    c.Circle(32, 32, 28, Lit(Hex(0x3d8fe0), 3));
-    c.RoundRect(28, 27, 36, 50, 3, Paint::Solid(Color::White()));
-    c.Circle(32, 18, 5, Paint::Solid(Color::White()));
-  });
-  paint("button/plus", 64, 64, [](Canvas& c) {
-    c.Circle(32, 32, 27, Lit(Hex(0x3cb86a), 3));
-    c.Capsule(20, 32, 44, 32, 5, Paint::Solid(Color::White()));
-    c.Capsule(32, 20, 32, 44, 5, Paint::Solid(Color::White()));
-  });
-  paint("item/row", 340, 64, [](Canvas& c) { PaintPanel(c, Hex(0xf3e4c6), Hex(0xc8a060)); });
-  paint("item/slot", 96, 96, [](Canvas& c) {
-    c.RoundRect(3, 3, 93, 93, 16, Paint::Gradient(Color::White(), Hex(0xd8d8d8)).Outlined(kInk, 3));
-    c.RoundRect(10, 8, 86, 40, 10, Paint::Solid(Alpha(Color::White(), 0.35f)));
-  });
-  paint("item/tab_pressed", 214, 72, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
-  paint("item/tab_unpressed", 214, 72, [](Canvas& c) { PaintButton(c, Hex(0x8a7a90)); });
-  paint("item/page_selected", 124, 50, [](Canvas& c) { PaintButton(c, Hex(0xffd86a)); });
-  paint("item/page_unselected", 124, 50, [](Canvas& c) { PaintButton(c, Hex(0xd8ccb4)); });
-  paint("item/relic_lock", 336, 140, [](Canvas& c) {
-    c.RoundRect(2, 2, 334, 138, 16, Paint::Solid(Alpha(Hex(0x201828), 0.75f)));
-    PaintLock(c, 168, 56, 56);
-  });
-  paint("hud/call_icon", 32, 32, [](Canvas& c) {
-    c.Circle(16, 16, 13, Lit(Hex(0xff3b30), 2.5f));
-    c.Circle(12, 11, 4, Paint::Solid(Alpha(Color::White(), 0.6f)));
-  });
-  paint("icon/video", 64, 64, [](Canvas& c) {
-    c.RoundRect(6, 14, 46, 50, 8, Lit(Hex(0xf4f4f4), 2.5f));
-    const std::array<Vec2, 3> lens = {{{46, 32}, {60, 20}, {60, 44}}};
-    c.Polygon(lens, Lit(Hex(0xf4f4f4), 2.5f));
-    const std::array<Vec2, 3> play = {{{20, 22}, {20, 42}, {36, 32}}};
-    c.Polygon(play, Paint::Solid(Hex(0xe0483a)));
-  });
-  paint("gacha/row", 340, 150, [](Canvas& c) { PaintPanel(c, Hex(0xf3e4c6), Hex(0xc8a060)); });
-  paint("gacha/tile_cover", 96, 96, [](Canvas& c) {
-    c.RoundRect(3, 3, 93, 93, 16, Paint::Gradient(Hex(0x6a4ab0), Hex(0x3a2a70)).Outlined(kInk, 3));
-    PaintMenuGlyph(c, MenuGlyph::Question);
-  });
-  const std::array<uint32_t, 3> boxHues = {0xe0483a, 0x3d8fe0, 0xa060e0};  // weapon, costume, relic
-  for (size_t box = 0; box < boxHues.size(); ++box) {
-    paint("gacha/box/" + std::to_string(box), 160, 160, [hue = Hex(boxHues[box]), box](Canvas& c) {
-      c.Circle(80, 80, 74, Paint::Solid(Alpha(hue, 0.25f)));
-      PaintTreasureChest(c);
-      if (box == 0) PaintSword(c, 6, 112, 46, 60, 45);
-      if (box == 1) PaintShieldGlyph(c, 118, 44, 44);
-      if (box == 2) PaintGem(c, hue);
-    });
-  }
-  paint("shop/tab_selected", 214, 64, [](Canvas& c) { PaintButton(c, Hex(0xf5b82a)); });
-  paint("shop/tab_unselected", 214, 64, [](Canvas& c) { PaintButton(c, Hex(0x8a7a90)); });
-  paint("info/health", 64, 64, [](Canvas& c) {
-    c.Circle(22, 24, 14, Lit(Hex(0xe8404a), 0));
-    c.Circle(42, 24, 14, Lit(Hex(0xe8404a), 0));
-    const std::array<Vec2, 3> tip = {{{9, 30}, {55, 30}, {32, 56}}};
-    c.Polygon(tip, Lit(Hex(0xe8404a), 0));
-  });
-  paint("info/stamina", 64, 64, [](Canvas& c) {
-    const std::array<Vec2, 6> bolt = {{{36, 4}, {14, 36}, {30, 36}, {24, 60}, {50, 26}, {34, 26}}};
-    c.Polygon(bolt, Lit(Hex(0x8ad040), 2.5f));
-  });
-
-  // The wind-up warning: a red burst with a white "!", a shape no hair or shirt has.
-  paint("fight/exclamation", 96, 96, [](Canvas& c) {
-    c.Path(
-        [](cairo_t* cr) {
-          constexpr int kPoints = 12;
-          for (int i = 0; i < 2 * kPoints; ++i) {
-            const double a = std::numbers::pi * static_cast<double>(i) / kPoints - std::numbers::pi / 2;
-            const double r = i % 2 == 0 ? 46 : 34;
-            const double x = 48 + r * std::cos(a), y = 48 + r * std::sin(a);
-            i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
-          }
-        },
-        Paint::Gradient(Hex(0xff5a3a), Hex(0xd01e1e)).Outlined(kInk, 3));
-    c.Path(
-        [](cairo_t* cr) {
-          cairo_move_to(cr, 40, 20);
-          cairo_curve_to(cr, 40, 16, 56, 16, 56, 20);
-          cairo_line_to(cr, 52, 58);
-          cairo_curve_to(cr, 51, 62, 45, 62, 44, 58);
-        },
-        Paint::Solid(Color::White()).Outlined(kInk, 1.5f));
-    c.Circle(48, 71, 6.5f, Paint::Solid(Color::White()).Outlined(kInk, 1.5f));
-  });
-  // Round the parry button while the opponent winds up: a hot glow that says "now".
-  paint("fight/press_halo", 186, 106, [](Canvas& c) {
-    for (int i = 6; i >= 1; --i) {
-      const float grow = 3.0f * static_cast<float>(i);
-      c.RoundRect(18 - grow, 18 - grow, 168 + grow, 88 + grow, 28 + grow,
-                  Paint::Solid(Alpha(Hex(0xffb020), 0.16f)));
-    }
-    c.RoundRect(14, 14, 172, 92, 30, Paint::Solid(Color::Clear()).Outlined(Hex(0xfff070), 4));
-  });
-  paint("fight/radial_gauge", 128, 128,
-        [](Canvas& c) { c.Circle(64, 64, 60, Paint::Gradient(Hex(0xffe070), Hex(0xff7020))); });
-  paint("fight/vertical_gauge", 32, 128,
-        [](Canvas& c) { c.RoundRect(0, 0, 32, 128, 10, Paint::Gradient(Hex(0xffe070), Hex(0xff5020))); });
-  for (int i = 0; i < 2; ++i) {
-    // The fever's flame; its second frame is the white flash it blinks with.
-    paint("fever/banner_" + std::to_string(i), 128, 128, [&](Canvas& c) {
-      const bool flash = i == 1;
-      PaintFlame(c, 64, 124, 34, flash ? Color::White() : Hex(0xe8401a),
-                 flash ? Color::White() : Hex(0xffb020));
-      PaintFlame(c, 64, 120, 21, flash ? Color::White() : Hex(0xffc030),
-                 flash ? Color::White() : Hex(0xfff0a0));
-    });
-  }
-  paint("tutorial/pointer", 64, 64, [](Canvas& c) {
-    const std::array<Vec2, 7> hand = {{{20, 4}, {32, 4}, {32, 30}, {56, 34}, {52, 60}, {20, 60}, {14, 36}}};
-    c.Polygon(hand, Lit(Hex(0xfff4e0), 3));
-  });
-  // The title in the three languages the logo is drawn for; the others show the title as text.
-  const std::array<std::string, 3> titles = TitleTexts();
-  const std::array<const char*, 3> logos = {"title/logo_kr", "title/logo_en", "title/logo_jp"};
-  const std::array<const char*, 3> families = {"Noto Serif CJK KR:bold", "DejaVu Serif:bold",
-                                               "Noto Serif CJK JP:bold"};
-  for (size_t i = 0; i < logos.size(); ++i) {
-    paint(
-        logos[i], 512, 200,
-        [title = titles[i], family = families[i]](Canvas& c) { PaintLogo(c, title, family); }, kLater);
-  }
-  // The same banner without words, under the title written in the player's language.
-  paint("title/banner", 512, 200, [](Canvas& c) { PaintLogo(c, "", ""); });
 }
 
 void Art::PaintFighterParts() {
@@ -661,25 +331,27 @@ void Art::PaintFighterParts() {
   }
 }
 
-Art::Look Art::PlayerLook() const {
+Art::Look Art::LookOf(const engine::Node& body) const {
+  const auto* fighter = body.GetComponent<engine::FighterLook>();
+  if (fighter == nullptr) return Look{};
+  return fighter->opponent ? OpponentLook(*fighter) : PlayerLook(*fighter);
+}
+
+Art::Look Art::PlayerLook(const engine::FighterLook& fighter) const {
   Look look;
-  if (const game::PlayerData* data = game::PlayerData::Instance) {
-    const int costume = std::clamp(data->costumeFrame, 0, kRanks - 1);
-    look.costume = costume;
-    look.cloth = CostumeOf(costume, rankColors_[static_cast<size_t>(costume)]).main;
-    look.weapon = std::clamp(data->weaponFrame, 0, kRanks - 1);
-    look.face = data->faceFrame;
-    look.sweat = data->sweatFrame;
-  }
+  const int costume = std::clamp(fighter.costume, 0, kRanks - 1);
+  look.costume = costume;
+  look.cloth = CostumeOf(costume, rankColors_[static_cast<size_t>(costume)]).main;
+  look.weapon = std::clamp(fighter.weapon, 0, kRanks - 1);
+  look.face = fighter.face;
+  look.sweat = fighter.sweat;
   return look;
 }
 
-Art::Look Art::OpponentLook(const engine::Node& /*body*/) const {
+Art::Look Art::OpponentLook(const engine::FighterLook& fighter) const {
   Look look;
-  const game::OpponentManager* manager = game::OpponentManager::instance;
-  if (manager == nullptr) return look;
   // The portraits of the darker tiers repeat the first forty entries, and so do their looks.
-  const int entry = std::max(0, manager->OpponentBody.frame) % game::OpponentManager::kPortraitsPerTier;
+  const int entry = std::max(0, fighter.entry) % game::roster_looks::kPortraitsPerTier;
   const Appearance appearance = AppearanceOf(entry);
   look.skin = appearance.skin;
   look.cloth = appearance.cloth;
@@ -687,11 +359,11 @@ Art::Look Art::OpponentLook(const engine::Node& /*body*/) const {
   look.hairStyle = appearance.hairStyle;
   look.beard = appearance.beard;
   // Frame 0 is bare-handed; frame n carries weapon n - 1, the top rank for the entries beyond it.
-  look.weapon = std::min(manager->OpponentWeapon.frame - 1, kRanks - 1);
-  look.face = manager->OpponentFace.frame;
-  look.tint = manager->OpponentBody.color;
-  look.aura = manager->AuraFX != nullptr && manager->AuraFX->activeSelf();
-  look.auraColor = manager->auraStartColor;
+  look.weapon = std::min(fighter.weapon - 1, kRanks - 1);
+  look.face = fighter.face;
+  look.tint = fighter.tint;
+  look.aura = fighter.aura;
+  look.auraColor = fighter.auraColor;
   return look;
 }
 
@@ -700,9 +372,7 @@ void Art::DrawFighter(const engine::Node& body, SDL_FPoint feet, float scale, bo
   if (animator == nullptr) return;
   pose_.assign(animator->jointCount(), engine::JointPose{});
   animator->SamplePose(pose_);
-  const game::OpponentManager* opponents = game::OpponentManager::instance;
-  const bool opponent = opponents != nullptr && opponents->OpponentAnim == animator;
-  DrawLook(opponent ? OpponentLook(body) : PlayerLook(), pose_, feet, scale, mirrored);
+  DrawLook(LookOf(body), pose_, feet, scale, mirrored);
 }
 
 void Art::AddFighter(const engine::Node& body, FrameFingerprint& fingerprint) {
@@ -715,9 +385,7 @@ void Art::AddFighter(const engine::Node& body, FrameFingerprint& fingerprint) {
     fingerprint.Add(joint.y);
     fingerprint.Add(joint.rotation);
   }
-  const game::OpponentManager* opponents = game::OpponentManager::instance;
-  const bool opponent = opponents != nullptr && opponents->OpponentAnim == animator;
-  const Look look = opponent ? OpponentLook(body) : PlayerLook();
+  const Look look = LookOf(body);
   for (const Color& c : {look.skin, look.cloth, look.hair, look.tint, look.auraColor}) fingerprint.Add(c);
   for (int v : {look.costume, look.weapon, look.face, look.sweat, look.hairStyle}) fingerprint.Add(v);
   fingerprint.Add(look.beard);

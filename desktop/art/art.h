@@ -21,6 +21,7 @@
 #include "engine/ui/color.h"
 
 namespace engine {
+class FighterLook;
 class Node;
 }  // namespace engine
 
@@ -29,9 +30,19 @@ namespace desktop {
 class Canvas;
 class FrameFingerprint;
 
+// What the pictures take from the game's content, read once by the window before it paints them.
+struct ArtContent {
+  // The item catalogue's thirty rank colours; without them (an unreadable catalogue) the ranks take
+  // built-in colours.
+  std::vector<engine::Color> rankColors;
+  // The game's name as the localization table writes it in Korean, English and Japanese.
+  std::array<std::string, 3> titles = {"The Arenhold", "The Arenhold", "The Arenhold"};
+};
+
 class Art {
  public:
-  explicit Art(SDL_Renderer* renderer);  // generates every texture; fast enough for start-up (<300 ms)
+  // Generates every texture; fast enough for start-up (<300 ms).
+  Art(SDL_Renderer* renderer, const ArtContent& content);
   ~Art();
   Art(const Art&) = delete;
   Art& operator=(const Art&) = delete;
@@ -42,8 +53,8 @@ class Art {
   // Draws the fighter whose body node is `body` (it has an engine::Animator; the pose comes from
   // Animator::SamplePose with the controller's joints). `feet` is the body's origin in window pixels,
   // `scale` window pixels per design unit, `mirrored` true for the one facing left (the opponent).
-  // Reads what it needs from the game (costume and weapon rank of the equipped items, the opponent's
-  // entry and skin colour, face/sweat/hit frames, aura) through the managers' instances.
+  // The costume and weapon ranks, the opponent's entry, face and sweat frames, tint and aura come from
+  // the body's engine::FighterLook, which the game keeps current; a body without one is drawn plain.
   void DrawFighter(const engine::Node& body, SDL_FPoint feet, float scale, bool mirrored);
   // Adds to `fingerprint` all that DrawFighter would read: the pose and the look.
   void AddFighter(const engine::Node& body, FrameFingerprint& fingerprint);
@@ -65,13 +76,15 @@ class Art {
   void Add(std::string id, SDL_Texture* texture);
   void PaintSprites();
   void PaintFighterParts();
-  Look PlayerLook() const;
-  Look OpponentLook(const engine::Node& body) const;
+  Look LookOf(const engine::Node& body) const;
+  Look PlayerLook(const engine::FighterLook& fighter) const;
+  Look OpponentLook(const engine::FighterLook& fighter) const;
   void DrawLook(Look look, std::span<const engine::JointPose> pose, SDL_FPoint feet, float scale,
                 bool mirrored);
 
   SDL_Renderer* renderer_;
   std::array<engine::Color, 30> rankColors_{};
+  std::array<std::string, 3> titles_;
   std::unordered_map<std::string, Texture> sprites_;
   std::unordered_map<std::string, Painter> painters_;  // pictures painted when first asked for
   std::unordered_set<std::string> warned_;

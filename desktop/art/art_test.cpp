@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "desktop/app/art_content.h"
 #include "engine/anim/animator.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
@@ -165,7 +166,7 @@ class ArtTest : public ::testing::Test {
 
 TEST_F(ArtTest, EverySpriteTheScenesUseResolves) {
   ASSERT_NE(target.renderer(), nullptr) << SDL_GetError();
-  Art art(target.renderer());
+  Art art(target.renderer(), LoadArtContent());
   std::set<std::string> uses;
   game::testing::Scenario game;
   game.StartInTitle();
@@ -191,7 +192,7 @@ TEST_F(ArtTest, EverySpriteTheScenesUseResolves) {
 // portraits, logos with their fonts) all paint, at a size worth drawing.
 TEST_F(ArtTest, EverySpriteItListsPaints) {
   engine::LogCapture log;
-  Art art(target.renderer());
+  Art art(target.renderer(), LoadArtContent());
   const std::vector<std::string> ids = art.SpriteIds();
   for (const char* family : {"bg/training/7", "bg/fight/0", "opponent/portrait/59", "icon/relic/9",
                              "fight/spark/3", "icon/chest", "title/logo_jp"}) {
@@ -209,7 +210,7 @@ TEST_F(ArtTest, EverySpriteItListsPaints) {
 
 TEST_F(ArtTest, EmptyAndUnknownIdsHaveNoTextureAndUnknownOnesAreLoggedOnce) {
   engine::LogCapture log;
-  Art art(target.renderer());
+  Art art(target.renderer(), LoadArtContent());
   EXPECT_EQ(art.Sprite(""), nullptr);
   EXPECT_EQ(art.Sprite("icon/weapon/30"), nullptr);
   EXPECT_EQ(art.Sprite("icon/weapon/30"), nullptr);
@@ -225,7 +226,7 @@ TEST_F(ArtTest, EmptyAndUnknownIdsHaveNoTextureAndUnknownOnesAreLoggedOnce) {
 // The fighters draw from their animator's pose in every kind of motion, facing either way, around the
 // feet they are given.
 TEST_F(ArtTest, FightersDrawAroundTheirFeetInEveryMotion) {
-  Art art(target.renderer());
+  Art art(target.renderer(), LoadArtContent());
   game::testing::Scenario game;
   game.StartInGame();
   game.Frames(2);

@@ -4,8 +4,7 @@
 #include <array>
 
 #include "desktop/art/palette.h"
-#include "game/combat/opponent_data.h"
-#include "game/combat/opponent_manager.h"
+#include "game/combat/roster_looks.h"
 
 namespace desktop {
 
@@ -16,11 +15,10 @@ Appearance AppearanceOf(int entry) {
   const uint32_t seed = static_cast<uint32_t>(std::max(0, entry));
   Appearance a;
   a.skin = Mix(Hex(0xf6d2b0), Hex(0x8a5a3a), static_cast<float>(Hash(seed, 1) % 100) / 100.0f);
-  const game::OpponentData* roster = game::OpponentData::instance;
-  if (roster != nullptr && entry >= 0 && entry < game::OpponentManager::kFirstTierEntry &&
-      static_cast<size_t>(entry) < roster->OpponentSkinColor.size()) {
-    const Color listed = roster->OpponentSkinColor[static_cast<size_t>(entry)];
-    if (listed != Color{}) a.skin = listed;  // an unset colour keeps the chosen one
+  // The classic entries' skin is the hand colour matched to their art, as the roster gives it.
+  if (entry >= 0 && entry < game::roster_looks::kFirstTierEntry &&
+      static_cast<size_t>(entry) < game::roster_looks::kHandColors.size()) {
+    a.skin = game::roster_looks::kHandColors[static_cast<size_t>(entry)];
   }
   a.cloth = Hex(0x404040 + (Hash(seed, 2) & 0x9f9f9f));
   a.hair = Mix(Hex(0x2a1a10), Hex(0xe0c070), static_cast<float>(Hash(seed, 3) % 100) / 100.0f);

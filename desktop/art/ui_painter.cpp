@@ -12,9 +12,7 @@
 
 #include "desktop/art/item_painter.h"
 #include "desktop/art/palette.h"
-#include "engine/content/content_directory.h"
 #include "engine/log/log.h"
-#include "game/presentation/localization_manager.h"
 
 namespace desktop {
 namespace {
@@ -157,20 +155,6 @@ void PaintCarriage(Canvas& c) {
     c.Circle(x, h * 0.78f, h * 0.17f, Lit(Hex(0x8a5a2b), 4));
     c.Circle(x, h * 0.78f, h * 0.06f, Lit(Hex(0xf0c040), 2));
   }
-}
-
-std::array<std::string, 3> TitleTexts() {
-  std::array<std::string, 3> titles = {"The Arenhold", "The Arenhold", "The Arenhold"};
-  const engine::ContentFile file = engine::ReadContentFile(game::LocalizationManager::kResource);
-  if (!file.text) return titles;
-  game::LocalizationTable table;
-  game::LocalizationManager::Parse(*file.text, table);
-  if (auto it = table.find(std::string_view("the_arenhold")); it != table.end()) {
-    for (size_t i = 0; i < titles.size(); ++i) {
-      if (!it->second.texts[i].empty()) titles[i] = it->second.texts[i];
-    }
-  }
-  return titles;
 }
 
 // The title logo: a ribbon with crossed swords behind the name in gold, outlined in ink.

@@ -42,8 +42,6 @@ enum class MenuGlyph {
   Cross
 };
 void PaintMenuGlyph(Canvas& c, MenuGlyph glyph, engine::Color token = engine::Color::Clear());
-// The game's name as the localization table writes it in Korean, English and Japanese.
-std::array<std::string, 3> TitleTexts();
 // `family` is a fontconfig pattern ("DejaVu Serif:bold"); without such a font the ribbon stays bare.
 void PaintLogo(Canvas& c, const std::string& title, const char* family);
 

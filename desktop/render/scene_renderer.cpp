@@ -16,8 +16,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "game/core/data_ctrl.h"
-#include "game/presentation/localization_manager.h"
 
 namespace desktop {
 namespace {
@@ -62,11 +60,6 @@ uint64_t SceneRenderer::Fingerprint(engine::Engine& engine, const Letterbox& box
 
 void SceneRenderer::Walk(engine::Engine& engine, const Letterbox& box) {
   box_ = box;
-  // Labels without a font of their own take the plain font of the player's language.
-  defaultFont_.clear();
-  if (const auto* localization = game::LocalizationManager::Instance) {
-    defaultFont_ = localization->PlainFont(game::DataCtrl::GameFont());
-  }
   // Layer by layer (the arena, the HUD, panels, dialogs, toasts), tree order within each: the same walk
   // the pointer's hit test and the layout check make.
   engine::VisitInDrawOrder(engine, [this](const engine::Node& node, const engine::DrawPlace& place) {

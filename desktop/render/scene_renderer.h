@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "desktop/render/frame_fingerprint.h"
@@ -35,6 +36,11 @@ class SceneRenderer {
   void Draw(engine::Engine& engine, const Letterbox& box);
   // Walks the tree as Draw does without drawing anything: the fingerprint of what Draw would show.
   uint64_t Fingerprint(engine::Engine& engine, const Letterbox& box);
+  // The font of labels without one of their own: the plain font of the player's language, which the
+  // window hands over before each frame. Empty: the font library's default.
+  void SetDefaultFont(std::string_view font) {
+    if (font != defaultFont_) defaultFont_ = font;
+  }
 
  private:
   void Walk(engine::Engine& engine, const Letterbox& box);

@@ -7,6 +7,7 @@
 #include "game/combat/balancing_tool.h"
 #include "game/combat/opponent_manager.h"
 #include "game/combat/player_data.h"
+#include "game/combat/roster_looks.h"
 #include "game/core/data_ctrl.h"
 #include "game/core/game_config.h"
 #include "game/core/game_manager.h"
@@ -22,27 +23,7 @@ constexpr double kFirstPower = 1, kFirstMaxHp = 15, kFirstGoldReward = 10, kFirs
 // Names of the classic roster; the new layout repeats the first kRepeatedNames after it.
 constexpr size_t kClassicNames = 60, kRepeatedNames = 20;
 // From this entry on the new layout's opponents carry a tier word and their own skin colour.
-constexpr int kFirstTierEntry = 40;
-
 using engine::Color;
-
-// Hands of entries 0 to 39, matched to each opponent's art.
-constexpr std::array<Color, 40> kHandColors = {
-    Color::Bytes(231, 173, 148), Color::Bytes(242, 189, 166), Color::Bytes(209, 153, 128),
-    Color::Bytes(255, 214, 196), Color::Bytes(238, 204, 189), Color::Bytes(89, 41, 22),
-    Color::Bytes(236, 189, 154), Color::Bytes(243, 186, 160), Color::Bytes(249, 218, 204),
-    Color::Bytes(244, 188, 173), Color::Bytes(245, 199, 179), Color::Bytes(255, 214, 196),
-    Color::Bytes(235, 190, 170), Color::Bytes(245, 184, 158), Color::Bytes(248, 187, 179),
-    Color::Bytes(255, 204, 181), Color::Bytes(247, 195, 172), Color::Bytes(255, 228, 216),
-    Color::Bytes(120, 67, 36),   Color::Bytes(255, 214, 196), Color::Bytes(225, 161, 133),
-    Color::Bytes(239, 197, 178), Color::Bytes(255, 204, 181), Color::Bytes(241, 186, 161),
-    Color::Bytes(255, 204, 181), Color::Bytes(245, 184, 158), Color::Bytes(255, 214, 196),
-    Color::Bytes(255, 226, 212), Color::Bytes(255, 226, 212), Color::Bytes(219, 155, 125),
-    Color::Bytes(75, 97, 101),   Color::Bytes(95, 67, 45),    Color::Bytes(155, 99, 49),
-    Color::Bytes(50, 43, 39),    Color::Bytes(115, 44, 22),   Color::Bytes(173, 191, 211),
-    Color::Bytes(98, 127, 156),  Color::Bytes(213, 106, 28),  Color::Bytes(150, 135, 131),
-    Color::Bytes(102, 153, 49),
-};
 
 // Tab colours of the first six stage slots; the new layout's later slots repeat them.
 constexpr std::array<Color, 6> kStageColors = {
@@ -220,8 +201,8 @@ void OpponentData::NameSetting() {
   if (newLayout) {
     // The second half of the new roster replays earlier opponents in darker tiers of ten.
     const std::array<const std::string*, 4> tiers = {&evilID, &demonicID, &cursedID, &infernalID};
-    for (size_t i = kFirstTierEntry; i < opponentName.size(); ++i) {
-      const size_t tier = (i - kFirstTierEntry) / 10;
+    for (size_t i = roster_looks::kFirstTierEntry; i < opponentName.size(); ++i) {
+      const size_t tier = (i - roster_looks::kFirstTierEntry) / 10;
       if (tier >= tiers.size()) break;
       opponentName[i] = Localized(*tiers[tier]) + " " + opponentName[i];
     }
@@ -233,8 +214,8 @@ void OpponentData::NameSetting() {
 }
 
 void OpponentData::OpponentHandColorSetting() {
-  for (size_t i = 0; i < kHandColors.size() && i < OpponentSkinColor.size(); ++i) {
-    OpponentSkinColor[i] = kHandColors[i];
+  for (size_t i = 0; i < roster_looks::kHandColors.size() && i < OpponentSkinColor.size(); ++i) {
+    OpponentSkinColor[i] = roster_looks::kHandColors[i];
   }
 }
 

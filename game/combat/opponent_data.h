@@ -8,6 +8,7 @@
 
 #include "engine/scene/behaviour.h"
 #include "engine/ui/color.h"
+#include "game/combat/roster_looks.h"
 
 namespace engine {
 class Node;
@@ -22,7 +23,8 @@ class OpponentData : public engine::Behaviour {
   static inline OpponentData* instance = nullptr;
 
   // Roster sizes of the two layouts: entries in the roster and entries the ladder can reach.
-  static constexpr int kClassicOpponentLimit = 60, kClassicAvailableOpponentLimit = 40;
+  static constexpr int kClassicOpponentLimit = roster_looks::kClassicEntries,
+                       kClassicAvailableOpponentLimit = 40;
   static constexpr int kNewOpponentLimit = 80, kNewAvailableOpponentLimit = 60;
 
   OpponentData();

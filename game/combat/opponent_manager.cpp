@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/fighter_look.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/random/random.h"
@@ -321,6 +322,7 @@ void OpponentManager::OnOpponentDie() {
     OpponentAnim->SetTrigger(triggers::Lose);
   }
   if (AuraFX != nullptr) AuraFX->SetActive(false);
+  WriteLook();
 }
 
 void OpponentManager::OpponentReload(bool /*fromCheat*/) {
@@ -375,6 +377,17 @@ void OpponentManager::Update(float dt) {
                          : share >= 0.25   ? 2
                                            : 3;
   }
+  if (look != nullptr) look->face = OpponentFace.frame;
+}
+
+void OpponentManager::WriteLook() {
+  if (look == nullptr) return;
+  look->entry = OpponentBody.frame;
+  look->weapon = OpponentWeapon.frame;
+  look->face = OpponentFace.frame;
+  look->tint = OpponentBody.color;
+  look->aura = AuraFX != nullptr && AuraFX->activeSelf();
+  look->auraColor = auraStartColor;
 }
 
 std::array<OpponentManager::SpriteMesh*, 15> OpponentManager::AllSpriteMeshes() {
@@ -386,6 +399,7 @@ std::array<OpponentManager::SpriteMesh*, 15> OpponentManager::AllSpriteMeshes() 
 void OpponentManager::UpdateAura(int entry) {
   if (entry < kFirstTierEntry) {
     if (AuraFX != nullptr) AuraFX->SetActive(false);
+    WriteLook();
     return;
   }
   const std::array<engine::Color, 4> tiers = {EvilAuraColor, DemonicAuraColor, CursedAuraColor,
@@ -393,6 +407,7 @@ void OpponentManager::UpdateAura(int entry) {
   const size_t tier = static_cast<size_t>((entry - kFirstTierEntry) / 10);
   auraStartColor = tiers[std::min(tier, tiers.size() - 1)];
   if (AuraFX != nullptr) AuraFX->SetActive(true);
+  WriteLook();
 }
 
 void OpponentManager::UpdateOpponentSprite(int currentOpponent, bool /*fromCheat*/) {
@@ -411,6 +426,7 @@ void OpponentManager::UpdateOpponentSprite(int currentOpponent, bool /*fromCheat
 
   if (!NewLayout()) {
     if (OpponentAnim != nullptr) OpponentAnim->SetFloat(kIdleSpeed, 1.0f);
+    WriteLook();
     return;
   }
   // The new layout's tiers (entry 40 on) tint the whole fighter but the face, idle faster and glow;
@@ -420,6 +436,7 @@ void OpponentManager::UpdateOpponentSprite(int currentOpponent, bool /*fromCheat
   OpponentFace.color = engine::Color::White();
   if (OpponentAnim != nullptr) OpponentAnim->SetFloat(kIdleSpeed, tier ? kTierIdleSpeed : 1.0f);
   UpdateAura(n);
+  WriteLook();
 }
 
 void OpponentManager::ExpandOpponentSprites() {
@@ -434,6 +451,7 @@ void OpponentManager::ExpandOpponentSprites() {
 void OpponentManager::SwitchOpponentWeapon(int value) {
   OpponentWeapon.frame = value;
   OpponentShield.frame = value;
+  WriteLook();
 }
 
 void OpponentManager::OpponentRankChange(int difficulty) {

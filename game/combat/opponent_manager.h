@@ -13,9 +13,11 @@
 #include "engine/scene/behaviour.h"
 #include "engine/ui/color.h"
 #include "game/combat/opponent_decision.h"
+#include "game/combat/roster_looks.h"
 
 namespace engine {
 class Animator;
+class FighterLook;
 class Image;
 class Node;
 class Text;
@@ -33,9 +35,9 @@ class OpponentManager : public engine::Behaviour {
   static constexpr double kWindUpHoldSeconds = 0.5;
   static constexpr int kRowsPerStage = 10;
   // The new layout's portraits: the first 40 repeated once per tier of the roster.
-  static constexpr int kPortraitsPerTier = 40, kExpandedPortraits = 160;
+  static constexpr int kPortraitsPerTier = roster_looks::kPortraitsPerTier, kExpandedPortraits = 160;
   // In the new layout the entries from 40 on are the darker tiers, ten entries each.
-  static constexpr int kFirstTierEntry = 40;
+  static constexpr int kFirstTierEntry = roster_looks::kFirstTierEntry;
   static constexpr float kTierIdleSpeed = 2.2f;
 
   // One animated sprite mesh of the fighter: the frame it shows and its tint, drawn by the desktop shell.
@@ -75,6 +77,8 @@ class OpponentManager : public engine::Behaviour {
   engine::Node* AuraFX = nullptr;
   engine::Color auraStartColor = engine::Color::White();  // the aura particles' start colour
   engine::Color EvilAuraColor, DemonicAuraColor, CursedAuraColor, InfernalAuraColor;
+  // The body's look the painter draws: written from the meshes and the aura whenever they change.
+  engine::FighterLook* look = nullptr;
 
   engine::Animator* PlayerAnim = nullptr;
   AnimEventManager* OpponentAnimEventManager = nullptr;
@@ -139,6 +143,7 @@ class OpponentManager : public engine::Behaviour {
   void UpdateAura(int entry);
   // Every sprite mesh under the animator.
   std::array<SpriteMesh*, 15> AllSpriteMeshes();
+  void WriteLook();
 };
 
 }  // namespace game

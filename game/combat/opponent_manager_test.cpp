@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/fighter_look.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -273,6 +274,14 @@ TEST_F(OpponentManagerTest, TheNewLayoutsTiersTintTheWholeFighterAndGlow) {
     if (tier) {
       EXPECT_EQ(o.auraStartColor, c.aura);
     }
+    // The body's look, which the window draws from, says the same.
+    ASSERT_NE(o.look, nullptr);
+    EXPECT_TRUE(o.look->opponent);
+    EXPECT_EQ(o.look->entry, c.entry);
+    EXPECT_EQ(o.look->weapon, o.OpponentWeapon.frame);
+    EXPECT_EQ(o.look->tint, body);
+    EXPECT_EQ(o.look->aura, tier);
+    EXPECT_EQ(o.look->auraColor, o.auraStartColor);
   }
   EXPECT_EQ(roster().OpponentSkinColor[45], roster().EvilSkinColor);
 
@@ -281,8 +290,10 @@ TEST_F(OpponentManagerTest, TheNewLayoutsTiersTintTheWholeFighterAndGlow) {
   o.OpponentReload(false);
   EXPECT_TRUE(o.AuraFX->activeSelf());
   EXPECT_EQ(o.auraStartColor, o.DemonicAuraColor);
+  EXPECT_TRUE(o.look->aura);
   o.OnOpponentDie();
   EXPECT_FALSE(o.AuraFX->activeSelf());
+  EXPECT_FALSE(o.look->aura);
   // Eight stage tabs stay in the new layout.
   EXPECT_EQ(o.TapBtnOpponent.size(), 8u);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/fighter_look.h"
 #include "engine/loop/engine.h"
 #include "engine/random/random.h"
 #include "engine/scene/node.h"
@@ -122,6 +123,15 @@ void PlayerData::PlayerSpriteUpdate() {
   if (items == nullptr) return;
   weaponFrame = items->CurrentWeapon().ID();
   costumeFrame = items->CurrentCostume().ID();
+  WriteLook();
+}
+
+void PlayerData::WriteLook() {
+  if (look == nullptr) return;
+  look->costume = costumeFrame;
+  look->weapon = weaponFrame;
+  look->face = faceFrame;
+  look->sweat = sweatFrame;
 }
 
 void PlayerData::CriticalAddedPow() {
@@ -306,6 +316,7 @@ void PlayerData::Update(float dt) {
               : share >= 0.5      ? 1
               : share >= 0.25     ? 2
                                   : 3;
+  WriteLook();
 
   // 6. Stamina, unless the opponent has won.
   const BalancingConfig& config = Config();

@@ -12,6 +12,7 @@
 #include "engine/scene/behaviour.h"
 
 namespace engine {
+class FighterLook;
 class Image;
 }  // namespace engine
 
@@ -61,6 +62,8 @@ class PlayerData : public engine::Behaviour {
   int sweatFrame = 0;
   int costumeFrame = 0;
   int weaponFrame = 0;
+  // The body's look the painter draws: written from the frames above whenever they change.
+  engine::FighterLook* look = nullptr;
 
   // Blood: the splash sprites, and the spots on the fighter that may show one (hidden until they do).
   std::vector<std::string> BloodSprite;
@@ -83,8 +86,14 @@ class PlayerData : public engine::Behaviour {
   void PlayerReload();
   void PlayerBloodEffect();
   void PlayerSpriteUpdate();
-  void PlayerCostumeSwitchForUa(int value) { costumeFrame = value; }
-  void PlayerWeaponSwitchForUa(int value) { weaponFrame = value; }
+  void PlayerCostumeSwitchForUa(int value) {
+    costumeFrame = value;
+    WriteLook();
+  }
+  void PlayerWeaponSwitchForUa(int value) {
+    weaponFrame = value;
+    WriteLook();
+  }
   // How many blood spots show now.
   int BloodShown() const;
   // Saves all the EXP earned so far at once, with every level it completes (the bar's animation is
@@ -95,6 +104,7 @@ class PlayerData : public engine::Behaviour {
   void ExpIncrease();
   // A level-up when `exp`, the EXP just saved, has reached the level's need; false when it has not.
   bool LevelUpIfDue(double exp);
+  void WriteLook();
 };
 
 }  // namespace game

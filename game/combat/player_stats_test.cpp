@@ -6,10 +6,12 @@
 
 #include <cmath>
 
+#include "engine/anim/fighter_look.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/node.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/image.h"
+#include "game/combat/opponent_manager.h"
 #include "game/combat/player_controller.h"
 #include "game/combat/player_data.h"
 #include "game/core/data_ctrl.h"
@@ -82,10 +84,17 @@ TEST_F(PlayerStatsTest, TheTopWeaponAndCostumeRanksCutStaminaCostsAndBlockedDama
   stats().PlayerSpriteUpdate();
   EXPECT_EQ(stats().weaponFrame, 29);
   EXPECT_EQ(stats().costumeFrame, 29);
+  // The body's look, which the window draws from, follows.
+  ASSERT_NE(stats().look, nullptr);
+  EXPECT_FALSE(stats().look->opponent);
+  EXPECT_EQ(stats().look->weapon, 29);
+  EXPECT_EQ(stats().look->costume, 29);
   stats().PlayerWeaponSwitchForUa(3);
   stats().PlayerCostumeSwitchForUa(4);
   EXPECT_EQ(stats().weaponFrame, 3);
   EXPECT_EQ(stats().costumeFrame, 4);
+  EXPECT_EQ(stats().look->weapon, 3);
+  EXPECT_EQ(stats().look->costume, 4);
   EXPECT_EQ(items.CurrentWeapon().ID(), 29);
 }
 
@@ -228,6 +237,23 @@ TEST_F(PlayerStatsTest, BloodGathersOnAWeakenedFighterOnlyInAChallenge) {
     }
   }
   manager().gameMode = 0;
+}
+
+// The window draws the fighters from their bodies' looks: a tired, hurt fighter shows it there in the
+// same frame as in the managers' own frames.
+TEST_F(PlayerStatsTest, TheFightersLooksFollowTheirFaceAndSweatEveryFrame) {
+  const engine::FighterLook& player = *stats().look;
+  ASSERT_NE(OpponentManager::instance, nullptr);
+  const OpponentManager& opponent = *OpponentManager::instance;
+  ASSERT_NE(opponent.look, nullptr);
+  DataCtrl::PlayerCurrentStamina = stats().playerMaxStaminaSum * 0.35;
+  DataCtrl::PlayerCurrentHp = stats().playerMaxHpSum * 0.3;
+  game.Frames(1);
+  EXPECT_GT(stats().sweatFrame, 0);
+  EXPECT_NE(stats().faceFrame, 0);
+  EXPECT_EQ(player.sweat, stats().sweatFrame);
+  EXPECT_EQ(player.face, stats().faceFrame);
+  EXPECT_EQ(opponent.look->face, opponent.OpponentFace.frame);
 }
 
 TEST_F(PlayerStatsTest, WithoutSplashSpritesOrSpotsNoBloodShows) {

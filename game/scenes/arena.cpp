@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/fighter_look.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "game/combat/anim_event_manager.h"
@@ -37,7 +38,9 @@ Arena BuildArena(engine::Node& root, const GameContent& content) {
     auto& animator = body.AddComponent<engine::Animator>(std::move(graph));
     auto& flags = body.AddComponent<AnimEventManager>();
     animator.SetEventReceiver([&flags](std::string_view event) { flags.OnAnimationEvent(event); });
-    return Fighter{&animator, &flags};
+    // What the painter draws on the pose; the player's and the opponent's managers keep it current.
+    auto& look = body.AddComponent<engine::FighterLook>(std::string_view(name) == "Opponent");
+    return Fighter{&animator, &flags, &look};
   };
   const Fighter player = fighter("Player", -150, content.animations.player);
   const Fighter opponent = fighter("Opponent", 150, content.animations.opponent);

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Animator;
+class FighterLook;
 class Node;
 }  // namespace engine
 
@@ -18,6 +19,7 @@ struct GameContent;
 struct Fighter {
   engine::Animator* animator;
   AnimEventManager* flags;
+  engine::FighterLook* look;
 };
 
 struct Arena {

@@ -94,6 +94,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto& items = root.AddChild("ItemManager").AddComponent<ItemManager>(content.items, &content.balancing);
   auto& stats = root.AddChild("PlayerData").AddComponent<PlayerData>();
   stats.playerFlags = player.flags;
+  stats.look = player.look;
   stats.opponentFlags = opponent.flags;
   // Blood splashes of a challenge, over the player's body.
   stats.BloodSprite = {"fight/blood/0", "fight/blood/1", "fight/blood/2"};
@@ -119,6 +120,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   opponentManager.PlayerAnim = player.animator;
   opponentManager.OpponentAnimEventManager = opponent.flags;
   opponentManager.PlayerAnimEventManager = player.flags;
+  opponentManager.look = opponent.look;
   opponentManager.exclamationMark = &exclamation;
   opponentManager.blockBtnBackground = parryBtn.node().GetComponent<engine::Image>();
   // The parry button keeps its full colour during a wind-up, ringed by its glow: bright says "press now",
