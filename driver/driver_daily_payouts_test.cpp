@@ -304,8 +304,8 @@ TEST(DailyPayouts, AnOfflineFirstStartWaitsForTheTrustedDayAndThenPaysIt) {
   EXPECT_EQ(play.Pref("dailyMissionDay"), "03/08/2024 00:00:00");
   auto ids = [](const Json& record) {
     std::vector<std::string> found;
-    for (const Json& m : Json::parse(record.get<std::string>())["activeMissions"])
-      found.push_back(m["missionId"]);
+    const Json set = Json::parse(record.get<std::string>());  // kept alive for the loop over its member
+    for (const Json& m : set["activeMissions"]) found.push_back(m["missionId"]);
     return found;
   };
   EXPECT_EQ(ids(play.Pref("dailyMissionData")), ids(offlineSet));

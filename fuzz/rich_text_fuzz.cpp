@@ -2,15 +2,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "desktop/render/rich_text.h"
+#include "driver/layout/rich_text.h"
 #include "fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const engine::Color base{1, 1, 1, 1};
-  (void)desktop::ParseRichText(text, base, true);
-  (void)desktop::ParseRichText(text, base, false);
+  (void)game::ParseRichText(text, base, true);
+  (void)game::ParseRichText(text, base, false);
   engine::Color color = base;
-  (void)desktop::ParseColor(text, color);
+  (void)game::ParseColor(text, color);
   return 0;
 }

@@ -14,10 +14,12 @@ void JournalAttributionService::TrackEvent(const std::string& eventToken,
   if (!measurementConsent_) return;
   ServiceEvent event{"attribution", "event", eventToken, std::nullopt, {}};
   for (const auto& [name, value] : callbackParameters) event.fields.emplace_back(name, value);
-  for (const auto& [name, value] : globalParameters_) {
-    const bool own = std::any_of(callbackParameters.begin(), callbackParameters.end(),
-                                 [&name](const auto& parameter) { return parameter.first == name; });
-    if (!own) event.fields.emplace_back(name, value);
+  // An event's own parameter of the same name wins over the global one.
+  for (const auto& global : globalParameters_) {
+    const bool own =
+        std::any_of(callbackParameters.begin(), callbackParameters.end(),
+                    [&global](const auto& parameter) { return parameter.first == global.first; });
+    if (!own) event.fields.emplace_back(global.first, global.second);
   }
   journal_.Append(event);
 }
